@@ -1,0 +1,58 @@
+#pragma once
+// An album file (".albm") in memory: header, slot layouts, text boxes,
+// music, cover and pictures, the pictures read up front or on demand.
+
+#include "album/album_records.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace qm {
+
+class TQuillmereAlbum {
+public:
+    TQuillmereAlbumInfo AlbumInfo;
+    TQuillmereCoverItem AlbumCover;
+    TQuillmereAlbumItemList AlbumItems;
+    TQuillmereDetailData DetailData;
+    TQuillmereImageSettingList ImageSettings;
+    TQuillmereTextItemList TextItems;
+    TQuillmereBgmInfo BgmInfo;
+
+    // After loading: where item 0 starts when items were not read up front.
+    // After an item read: where that item starts.
+    int64_t StreamPosition = 0;
+    // Highest item index located by walking; -1 after loading.
+    int ReadedMaxIndex = -1;
+
+    // 0 on success; -1 when the version is not "1.1" or anything fails.
+    // With readBgmAndCover false only the header, layouts, text boxes and
+    // DetailData are read; readItems must then be false.
+    int LoadAlbum(const QString &fileName, bool readItems, bool readBgmAndCover);
+
+    // Fills `item` with item `index`. 0 on success, 1 when index is not an
+    // item of the album, -1 when reading fails. A `position` above 0 is used
+    // as the item's start; 0 asks for it to be located and returned.
+    int ReadAlbumItem(int index, TQuillmereAlbumItem &item, int64_t &position);
+
+    // A copy of the music bytes (implicitly shared, so cheap until written to).
+    QByteArray BgmDataStream() const { return BgmData; }
+
+    // Why the last load or item read failed (for tools and tests).
+    const QString &lastError() const { return lastError_; }
+
+private:
+    void reset();
+    int failWith(const QString &message);
+
+    QString SourceFileName;
+    std::vector<int64_t> ItemPositions;
+    QByteArray BgmData;
+    int64_t DetailDataOffset = 0;
+    QString lastError_;
+};
+
+}  // namespace qm

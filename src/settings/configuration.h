@@ -1,0 +1,84 @@
+#pragma once
+// The viewer's configuration: the settings store with its file, typed
+// readers for every key with their fallbacks, and the save operations.
+
+#include "settings/config_groups.h"
+#include "settings/xml_manager.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace qm {
+
+class TQuillmereViewerConfigration {
+public:
+    enum class LoadResult { Loaded, Missing, Damaged };
+
+    // programFolder holds "config/config_quillmere_viewer.dat".
+    explicit TQuillmereViewerConfigration(QString programFolder);
+
+    // Loads the settings file. A missing or damaged file gives the built-in
+    // settings (the values the program ships with); a damaged file is kept
+    // and copied aside before it is first overwritten.
+    LoadResult Load();
+    const QString &loadError() const { return loadError_; }
+    // A message for the user about a missing or damaged file; empty when loaded.
+    QString loadMessage() const;
+
+    TZekXmlManager &store() { return store_; }
+    const TZekXmlManager &store() const { return store_; }
+    QString settingsFileName() const;
+    const QString &programFolder() const { return programFolder_; }
+
+    // Writes the whole document to the settings file; false when it could not.
+    bool Save();
+    void SaveLastPlay(int track);
+    void SaveOpenHistory(const QStringList &folders);
+    void ClearOpenHistory();
+
+    // Required keys that were absent or malformed and gave built-in values
+    // instead; the window reports them once.
+    QStringList takeProblems() const;
+
+    GeneralSettings readGeneral() const;
+    QStringList readOpenHistory() const;
+    ImageShowSettings readImageShow() const;
+    AlbumShowSettings readAlbumShow() const;
+    TRecCommnetSetting readAlbumComment() const;
+    ThumbShowSettings readThumbShow() const;
+    ThumbnailSettings readThumbnail() const;
+    CacheSystemSettings readCacheSystem() const;
+    ExpShowSettings readExpShow() const;
+    ExplorerSettings readExplorer() const;
+    SlideShowSettings readSlideShow() const;
+    BgmSettings readBgm() const;
+    SusiePluginSettings readSusiePlugin() const;
+    ExecSoftSettings readExecSoft(int slot) const;  // slot 1 … 6
+    MakeAlbumSettings readMakeAlbum() const;
+    EffectSettings readEffect() const;
+    ExpRelationSettings readExpRelation() const;
+
+    // The folder opened at a start without target: the stored one, or the
+    // user's Pictures folder (home when there is none) when it is empty.
+    static QString resolveDefaultFolder(const QString &stored);
+
+    // The settings the program ships with, parsed once (plain XML text).
+    static const TZekXmlManager &builtinSettings();
+    static QByteArray builtinSettingsXml();
+
+private:
+    QString text(const QString &key) const;  // key below "/system_config/"
+    bool flag(const QString &key) const;
+    int integer(const QString &key, int fallback) const;
+    int requiredInteger(const QString &key) const;
+    TModeLayout layout(const QString &group) const;
+
+    QString programFolder_;
+    TZekXmlManager store_;
+    QString loadError_;
+    LoadResult loadResult_ = LoadResult::Missing;
+    bool keepDamagedCopy_ = false;
+    mutable QStringList problems_;
+};
+
+}  // namespace qm

@@ -1,0 +1,41 @@
+#pragma once
+// Reading component streams ("TPF0" property lists) and framed records into
+// objects described by property tables.
+
+#include "settings/stream/byte_source.h"
+#include "settings/stream/property.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+namespace qm::stream {
+
+// Result of a read: failures carry a message for tools and tests; no
+// message reaches the user from here.
+struct ReadStatus {
+    bool ok = true;
+    QString error;
+
+    static ReadStatus failure(QString message) { return {false, std::move(message)}; }
+    explicit operator bool() const { return ok; }
+};
+
+// Reads one plain component stream at the source's position into `object`.
+// On success the source is left right after the stream's final 0 byte.
+// Values stored before a failure stay stored.
+ReadStatus ReadComponent(ByteSource &source, Streamable &object);
+
+// Reads one framed record (ten ASCII digits of length, then a component
+// stream scrambled with keyText's key byte). The source is left right after
+// the payload.
+ReadStatus ReadComponentRecord(ByteSource &source, Streamable &object, QByteArrayView keyText);
+
+// Passes over one plain component stream without storing anything, seeking
+// over binary payloads instead of reading them.
+ReadStatus SkipComponent(ByteSource &source);
+
+// The ten-digit count of a framed record: decimal, leading blanks and zeros
+// allowed, nothing after the last digit. -1 when malformed.
+int64_t parseCountField(QByteArrayView text);
+
+}  // namespace qm::stream

@@ -1,0 +1,65 @@
+#pragma once
+// The settings document: one XML tree, addressed by absolute element paths
+// ("/system_config/image_show/position"), stored as scrambled Shift_JIS.
+
+#include <QString>
+
+#include <memory>
+
+namespace pugi {
+class xml_document;
+class xml_node;
+}  // namespace pugi
+
+namespace qm {
+
+class TZekXmlManager {
+public:
+    TZekXmlManager();
+    ~TZekXmlManager();
+    TZekXmlManager(const TZekXmlManager &) = delete;
+    TZekXmlManager &operator=(const TZekXmlManager &) = delete;
+
+    void SetProtectKey(const QByteArray &keyText) { keyText_ = keyText; }
+
+    // Reads, unscrambles and parses the file; true when a document was
+    // obtained. On failure the current document is none and `error` says why.
+    bool LoadFromFile(const QString &fileName, QString *error = nullptr);
+    // Parses plain XML text (not scrambled): used for built-in settings and tools.
+    bool LoadFromText(const QByteArray &plainText, QString *error = nullptr);
+    bool hasDocument() const;
+    // Makes the current document one holding only the root element.
+    void ResetToRoot(const QString &rootName);
+
+    bool FindNode(const QString &path) const;
+    QString GetValue(const QString &path) const;
+    bool SetNodeText(const QString &path, const QString &value);
+    // A null `value` appends an element without text.
+    bool AppendElement(const QString &parentPath, const QString &name, const QString &value);
+    void SetValue(const QString &groupPath, const QString &leafName, const QString &value);
+    bool DeleteNode(const QString &path);
+
+    // The document as plain Shift_JIS text, re-broken by FormatLines; empty
+    // when there is no document.
+    QByteArray SaveToText() const;
+    // Writes the scrambled text beside the file and renames it over the file,
+    // so a crash or a full disk never leaves a half-written settings file.
+    // Returns the plain text written; empty (file untouched) on failure.
+    QByteArray SaveToFile(const QString &fileName, QString *error = nullptr) const;
+
+    // The document as UTF-8 XML (for tools).
+    QByteArray toUtf8Xml() const;
+
+private:
+    pugi::xml_node find(const QString &path) const;
+
+    std::unique_ptr<pugi::xml_document> doc_;
+    bool loaded_ = false;
+    QByteArray keyText_;
+};
+
+// Re-breaks serialized XML: one line per declaration, empty-element tag and
+// end tag, no indentation, CR LF after every line.
+QByteArray FormatLines(const QByteArray &text);
+
+}  // namespace qm

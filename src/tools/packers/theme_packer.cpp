@@ -1,0 +1,105 @@
+#include "packers/theme_packer.h"
+
+#include "settings/theme_file.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <memory>
+
+namespace qm::packers {
+namespace {
+
+bool failWith(QString *error, const QString &message) {
+    if (error) *error = message;
+    return false;
+}
+
+// Theme pictures are stored as BMP files; 24-bit keeps them plain.
+QByteArray toBmp(const QImage &image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.convertToFormat(QImage::Format_RGB888).save(&buffer, "BMP");
+    return bytes;
+}
+
+}  // namespace
+
+bool PackTheme(const QString &folder, const QString &outFile, QString *error) {
+    const QDir dir(folder);
+    QFile manifestFile(dir.filePath(QStringLiteral("theme.json")));
+    if (!manifestFile.open(QIODevice::ReadOnly))
+        return failWith(error, QStringLiteral("cannot read %1: %2").arg(manifestFile.fileName(), manifestFile.errorString()));
+    QJsonParseError parseError;
+    const QJsonObject manifest = QJsonDocument::fromJson(manifestFile.readAll(), &parseError).object();
+    if (parseError.error != QJsonParseError::NoError)
+        return failWith(error, QStringLiteral("theme.json: %1").arg(parseError.errorString()));
+
+    TQuilViewResourceInfo info;
+    info.Software = manifest.value(QStringLiteral("Software")).toString();
+    info.QuilViewVersion = manifest.value(QStringLiteral("QuilViewVersion")).toString();
+    info.ThemeName = manifest.value(QStringLiteral("ThemeName")).toString();
+    info.Author = manifest.value(QStringLiteral("Author")).toString();
+    info.Comment = manifest.value(QStringLiteral("Comment")).toString();
+    info.BackColor = manifest.value(QStringLiteral("BackColor")).toInt();
+    info.ArranLeftOnly = manifest.value(QStringLiteral("ArranLeftOnly")).toBool();
+    info.Credate = manifest.value(QStringLiteral("Credate")).toString();
+
+    std::vector<std::unique_ptr<TQuilViewResourceFile>> pictures;
+    for (const QJsonValue &entry : manifest.value(QStringLiteral("files")).toArray()) {
+        const QJsonObject file = entry.toObject();
+        auto picture = std::make_unique<TQuilViewResourceFile>();
+        picture->FileName = file.value(QStringLiteral("FileName")).toString();
+        picture->Location = file.value(QStringLiteral("Location")).toString();
+        picture->Comment = file.value(QStringLiteral("Comment")).toString();
+        if (!kThemeLocations.contains(picture->Location))
+            return failWith(error, QStringLiteral("unknown location \"%1\"").arg(picture->Location));
+        const QImage image(dir.filePath(picture->FileName));
+        if (image.isNull()) return failWith(error, QStringLiteral("cannot read picture %1").arg(picture->FileName));
+        picture->Image.bytes = toBmp(image);
+        pictures.push_back(std::move(picture));
+    }
+    QList<TQuilViewResourceFile *> records;
+    for (auto &p : pictures) records.append(p.get());
+    return WriteThemeFile(outFile, info, records, error);
+}
+
+bool UnpackTheme(const QString &themeFile, const QString &folder, QString *error) {
+    QDir dir(folder);
+    if (!dir.mkpath(QStringLiteral("."))) return failWith(error, QStringLiteral("cannot create %1").arg(folder));
+    TQuilViewResourceInfo info;
+    QJsonArray files;
+    bool written = true;
+    const stream::ReadStatus status = ReadThemeFile(themeFile, info, [&](TQuilViewResourceFile &picture) {
+        // Named by location: stored file names may repeat or hold folders.
+        const QString name = QStringLiteral("%1.bmp").arg(QString(picture.Location).replace(QLatin1Char('/'), QLatin1Char('_')));
+        QFile out(dir.filePath(name));
+        written = written && out.open(QIODevice::WriteOnly) && out.write(picture.Image.bytes) == picture.Image.bytes.size();
+        files.append(QJsonObject{{QStringLiteral("Location"), picture.Location},
+                                 {QStringLiteral("FileName"), name},
+                                 {QStringLiteral("Comment"), picture.Comment}});
+    });
+    if (!status) return failWith(error, status.error);
+    if (!written) return failWith(error, QStringLiteral("cannot write the pictures into %1").arg(folder));
+    const QJsonObject manifest{{QStringLiteral("Software"), info.Software},
+                               {QStringLiteral("QuilViewVersion"), info.QuilViewVersion},
+                               {QStringLiteral("ThemeName"), info.ThemeName},
+                               {QStringLiteral("Author"), info.Author},
+                               {QStringLiteral("Comment"), info.Comment},
+                               {QStringLiteral("BackColor"), info.BackColor},
+                               {QStringLiteral("ArranLeftOnly"), info.ArranLeftOnly},
+                               {QStringLiteral("Credate"), info.Credate},
+                               {QStringLiteral("files"), files}};
+    QFile out(dir.filePath(QStringLiteral("theme.json")));
+    if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(manifest).toJson()) < 0)
+        return failWith(error, QStringLiteral("cannot write theme.json"));
+    return true;
+}
+
+}  // namespace qm::packers

@@ -1,0 +1,161 @@
+// album info | extract | create
+
+#include "tool_io.h"
+
+#include "album/album.h"
+#include "album/album_builder.h"
+#include "settings/stream/json_export.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+
+namespace qm::tool {
+namespace {
+
+QJsonObject albumJson(TQuillmereAlbum &album) {
+    QJsonArray settings;
+    for (auto &s : album.ImageSettings) settings.append(stream::toJson(*s));
+    QJsonArray texts;
+    for (auto &t : album.TextItems) texts.append(stream::toJson(*t));
+    QJsonArray items;
+    for (int i = 0; i < album.AlbumInfo.FileCount; ++i) {
+        TQuillmereAlbumItem item;
+        int64_t position = 0;
+        if (album.ReadAlbumItem(i, item, position) != 0) {
+            items.append(QJsonObject{{QStringLiteral("result"), -1}});
+            continue;
+        }
+        QJsonObject json = stream::toJson(item);
+        json.insert(QStringLiteral("position"), static_cast<double>(position));
+        items.append(json);
+    }
+    const QJsonObject cover{{QStringLiteral("Enabled"), album.AlbumCover.Enabled},
+                            {QStringLiteral("Image"), stream::toJson(album.AlbumCover.Image)},
+                            {QStringLiteral("Setting"), stream::toJson(album.AlbumCover.Setting)}};
+    return {{QStringLiteral("result"), 0},
+            {QStringLiteral("AlbumInfo"), stream::toJson(album.AlbumInfo)},
+            {QStringLiteral("ImageSettings"), settings},
+            {QStringLiteral("TextItems"), texts},
+            {QStringLiteral("BgmInfo"), stream::toJson(album.BgmInfo)},
+            {QStringLiteral("AlbumCover"), cover},
+            {QStringLiteral("DetailData"), stream::toJson(album.DetailData)},
+            {QStringLiteral("Items"), items}};
+}
+
+// A stored name may come from another system or a hostile file: keep only
+// its last component so that nothing is written outside the target folder.
+QString safeFileName(const QString &stored, int index) {
+    QString name = stored;
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    name = name.section(QLatin1Char('/'), -1);
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        name = QStringLiteral("item_%1.jpg").arg(index);
+    return name;
+}
+
+QString uniquePath(const QDir &dir, const QString &name) {
+    QString path = dir.filePath(name);
+    const QFileInfo info(name);
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = dir.filePath(QStringLiteral("%1_%2%3").arg(info.completeBaseName()).arg(n).arg(
+            info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix()));
+    return path;
+}
+
+int extract(const QString &file, const QString &folder) {
+    TQuillmereAlbum album;
+    if (album.LoadAlbum(file, false, true) != 0) return fail(QStringLiteral("%1: %2").arg(file, album.lastError()));
+    QDir dir(folder);
+    if (!dir.mkpath(QStringLiteral("."))) return fail(QStringLiteral("cannot create %1").arg(folder));
+    int failures = 0;
+    for (int i = 0; i < album.AlbumInfo.FileCount; ++i) {
+        TQuillmereAlbumItem item;
+        int64_t position = 0;
+        if (album.ReadAlbumItem(i, item, position) != 0) {
+            fail(QStringLiteral("item %1: %2").arg(i).arg(album.lastError()));
+            ++failures;
+            break;  // later items cannot be located either
+        }
+        QFile out(uniquePath(dir, safeFileName(item.FileName, i)));
+        if (!out.open(QIODevice::WriteOnly) || out.write(item.JpgImage.bytes) != item.JpgImage.bytes.size()) {
+            fail(QStringLiteral("cannot write %1: %2").arg(out.fileName(), out.errorString()));
+            ++failures;
+        }
+    }
+    return failures ? kFailed : kOk;
+}
+
+int create(const QStringList &rawArgs) {
+    const Args args(rawArgs,
+                    {QStringLiteral("--type"), QStringLiteral("--per-page"), QStringLiteral("--thumb-size"),
+                     QStringLiteral("--name"), QStringLiteral("--description"), QStringLiteral("--author"),
+                     QStringLiteral("--cover"), QStringLiteral("--cover-text"), QStringLiteral("--background"),
+                     QStringLiteral("--music"), QStringLiteral("--music-title"), QStringLiteral("--comment"),
+                     QStringLiteral("--text")},
+                    {QStringLiteral("--background-tiled"), QStringLiteral("--background-stretch")});
+    if (!args.ok()) return usage(args.error());
+    if (args.positional().isEmpty()) return usage(QStringLiteral("album create OUT [options] PICTURES..."));
+
+    AlbumBuildOptions options;
+    const QString type = args.value(QStringLiteral("--type"), QStringLiteral("thumb"));
+    if (type == QLatin1String("thumb")) options.displayType = adThumb;
+    else if (type == QLatin1String("image")) options.displayType = adImage;
+    else if (type == QLatin1String("item")) options.displayType = adItem;
+    else return usage(QStringLiteral("--type must be thumb, image or item"));
+    for (const auto &[option, target] : {std::pair{QStringLiteral("--per-page"), &options.perPage},
+                                         std::pair{QStringLiteral("--thumb-size"), &options.thumbSize}}) {
+        if (!args.has(option)) continue;
+        const auto v = args.integer(option);
+        if (!v || *v < 1 || *v > 1000) return usage(QStringLiteral("%1 takes a number from 1 to 1000").arg(option));
+        *target = static_cast<int>(*v);
+    }
+    options.name = args.value(QStringLiteral("--name"));
+    options.description = args.value(QStringLiteral("--description"));
+    options.author = args.value(QStringLiteral("--author"));
+    options.coverPicture = args.value(QStringLiteral("--cover"));
+    options.coverText = args.value(QStringLiteral("--cover-text"));
+    options.background = args.value(QStringLiteral("--background"));
+    options.backgroundCentered = !args.has(QStringLiteral("--background-tiled"));
+    options.backgroundStretched = args.has(QStringLiteral("--background-stretch"));
+    options.music = args.value(QStringLiteral("--music"));
+    options.musicTitle = args.value(QStringLiteral("--music-title"));
+    for (const QString &comment : args.values(QStringLiteral("--comment"))) {
+        bool ok = false;
+        const int index = comment.section(QLatin1Char('='), 0, 0).toInt(&ok);
+        if (!ok || !comment.contains(QLatin1Char('='))) return usage(QStringLiteral("--comment takes INDEX=TEXT"));
+        options.comments.insert(index, comment.section(QLatin1Char('='), 1));
+    }
+    for (const QString &text : args.values(QStringLiteral("--text")))
+        options.texts.append(QString(text).replace(QLatin1String("\\n"), QLatin1String("\n")));
+
+    QString error;
+    if (!BuildAlbum(args.positional().mid(1), options, args.positional().front(), &error)) return fail(error);
+    return kOk;
+}
+
+}  // namespace
+
+int albumCommand(const QStringList &args) {
+    const QString command = args.value(0);
+    const QStringList rest = args.mid(1);
+    if (command == QLatin1String("info")) {
+        if (rest.size() != 1) return usage(QStringLiteral("album info FILE"));
+        TQuillmereAlbum album;
+        if (album.LoadAlbum(rest[0], false, true) != 0) {
+            printJson({{QStringLiteral("result"), -1}});
+            return kFailed;
+        }
+        printJson(albumJson(album));
+        return kOk;
+    }
+    if (command == QLatin1String("extract")) {
+        if (rest.size() != 2) return usage(QStringLiteral("album extract FILE DIR"));
+        return extract(rest[0], rest[1]);
+    }
+    if (command == QLatin1String("create")) return create(rest);
+    return usage(QStringLiteral("unknown album command \"%1\"").arg(command));
+}
+
+}  // namespace qm::tool

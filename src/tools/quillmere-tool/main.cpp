@@ -1,0 +1,55 @@
+// quillmere-tool: the command-line face of the core library.
+
+#include "tool_io.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+namespace {
+
+const char kHelp[] = R"(usage: quillmere-tool GROUP COMMAND [ARGS]
+
+settings decode FILE                     the settings file as plain UTF-8 XML
+settings encode XML OUT                  write XML as a settings file (Shift_JIS, scrambled)
+settings get FILE PATH                   the value at an element path (/system_config/...)
+settings set FILE GROUP_PATH LEAF VALUE  store a value and save the file
+
+album info FILE                          the whole album as JSON
+album extract FILE DIR                   every picture's JPEG data under its file name
+album create OUT [options] PICTURES...   make an album
+    --type thumb|image|item  --per-page N  --thumb-size N
+    --name TEXT  --description TEXT  --author TEXT
+    --cover PICTURE  --cover-text TEXT
+    --background PICTURE  [--background-tiled]  [--background-stretch]
+    --music MP3  --music-title TEXT
+    --comment INDEX=TEXT (repeatable)  --text TEXT (repeatable, "\n" breaks lines)
+
+stream dump FILE [--offset N] [--framed] [--key TEXT]
+                                         component streams at that place as JSON, by tags alone;
+                                         --key unscrambles the record (--framed) or the whole file
+
+theme info FILE                          a theme's header and pictures as JSON
+theme pack DIR OUT                       make a theme file from DIR/theme.json and its pictures
+theme unpack FILE DIR                    write a theme's pictures and theme.json into DIR
+
+Exit status: 0 success, 1 failure, 2 wrong usage.
+)";
+
+}  // namespace
+
+int main(int argc, char *argv[]) {
+    QCoreApplication app(argc, argv);
+    QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.isEmpty()) return qm::tool::usage(QStringLiteral("no command given"));
+    if (args.front() == QLatin1String("--help") || args.front() == QLatin1String("-h")) {
+        std::fputs(kHelp, stdout);
+        return qm::tool::kOk;
+    }
+    const QString group = args.takeFirst();
+    if (group == QLatin1String("settings")) return qm::tool::settingsCommand(args);
+    if (group == QLatin1String("album")) return qm::tool::albumCommand(args);
+    if (group == QLatin1String("stream")) return qm::tool::streamCommand(args);
+    if (group == QLatin1String("theme")) return qm::tool::themeCommand(args);
+    return qm::tool::usage(QStringLiteral("unknown command group \"%1\"").arg(group));
+}

@@ -1,0 +1,177 @@
+#include "settings/config_values.h"
+#include "settings/configuration.h"
+#include "settings/scramble.h"
+#include "support/test_support.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace qm {
+namespace {
+
+const QString kKeyRoot = QStringLiteral("/system_config/");
+
+// A program folder holding a settings file made from the shipped settings.
+struct ProgramFolder {
+    test::Sandbox box;
+    TQuillmereViewerConfigration config{box.path(QStringLiteral("program"))};
+
+    ProgramFolder() {
+        QDir().mkpath(box.path(QStringLiteral("program/config")));
+        TZekXmlManager shipped;
+        shipped.SetProtectKey(kSettingsKeyText);
+        EXPECT_TRUE(shipped.LoadFromText(TQuillmereViewerConfigration::builtinSettingsXml()));
+        EXPECT_FALSE(shipped.SaveToFile(config.settingsFileName()).isEmpty());
+        EXPECT_EQ(config.Load(), TQuillmereViewerConfigration::LoadResult::Loaded);
+    }
+    void set(const QString &groupPath, const QString &leaf, const QString &value) {
+        config.store().SetValue(kKeyRoot + groupPath, leaf, value);
+    }
+};
+
+TEST(ConfigValues, SizePairsReadTheirFixedWidthHeight) {
+    using config::parseIconSize;
+    using config::parseWindowSize;
+    EXPECT_EQ(parseWindowSize(QStringLiteral("1024 x 768 px")), QSize(1024, 768));
+    EXPECT_EQ(parseWindowSize(QStringLiteral("800x600")), QSize(800, 600));
+    EXPECT_EQ(parseWindowSize(QStringLiteral("800 x 12000")), QSize(800, 1200));
+    EXPECT_EQ(parseWindowSize(QStringLiteral("wide x 480 px")), QSize(0, 480));
+    EXPECT_EQ(parseWindowSize(QString()), QSize(0, 0));
+    EXPECT_EQ(parseIconSize(QStringLiteral("100 x 100 px")), QSize(100, 100));
+    EXPECT_EQ(parseIconSize(QStringLiteral("8 x 18 px")), QSize(8, 18));
+    EXPECT_EQ(parseIconSize(QStringLiteral("120 x 120 px")), QSize(120, 120));
+}
+
+TEST(ConfigValues, FlagsAndIntegers) {
+    EXPECT_TRUE(config::parseFlag(QStringLiteral("true")));
+    EXPECT_FALSE(config::parseFlag(QStringLiteral("True")));
+    EXPECT_FALSE(config::parseFlag(QString()));
+    EXPECT_EQ(config::parseInteger(QStringLiteral("-16777216")), -16777216);
+    EXPECT_EQ(config::parseInteger(QStringLiteral(" 42 ")), 42);
+    EXPECT_FALSE(config::parseInteger(QStringLiteral("4x")));
+    EXPECT_FALSE(config::parseInteger(QStringLiteral("--1")));
+    EXPECT_FALSE(config::parseInteger(QStringLiteral("99999999999")));
+}
+
+TEST(Configuration, ShippedSettingsGiveTheDialogsInitialValues) {
+    ProgramFolder program;
+    const auto &c = program.config;
+    EXPECT_EQ(c.readGeneral().theme, QStringLiteral("standard.dat"));
+    EXPECT_EQ(c.readGeneral().defaultMode, QStringLiteral("サムネイルモード"));
+    const ThumbnailSettings thumbs = c.readThumbnail();
+    EXPECT_EQ(thumbs.size, 100);
+    EXPECT_EQ(thumbs.margin, 3);
+    EXPECT_EQ(thumbs.effectKind, zekAlpha);
+    EXPECT_EQ(thumbs.effectValue, 120);
+    EXPECT_DOUBLE_EQ(thumbs.brightness, 1.0);
+    const TRecCommnetSetting comment = c.readAlbumComment();
+    EXPECT_EQ(comment.FontSize, 12);
+    EXPECT_EQ(comment.FontName, QStringLiteral("ＭＳ Ｐゴシック"));
+    EXPECT_EQ(comment.FrameAlpha, 70);
+    const SlideShowSettings slide = c.readSlideShow();
+    EXPECT_EQ(slide.fontColor, 16777215);
+    EXPECT_EQ(slide.slideTime, 9999);
+    EXPECT_EQ(slide.textDir, QStringLiteral("[$D][$F] ([$P]/[$M])"));
+    EXPECT_TRUE(slide.wheelMoves);
+    EXPECT_TRUE(c.readImageShow().fitWindow);
+    EXPECT_EQ(c.readThumbShow().size, QSize(640, 480));
+    EXPECT_EQ(c.readExpShow().iconMargin, QSize(8, 18));
+    EXPECT_TRUE(c.readCacheSystem().enable);
+    EXPECT_EQ(c.readEffect().blur, 5);
+    EXPECT_TRUE(c.takeProblems().isEmpty());
+}
+
+TEST(Configuration, ValuesFollowTheirReadingRules) {
+    ProgramFolder program;
+    program.set(QStringLiteral("image_show"), QStringLiteral("fit_window"), QStringLiteral("True"));
+    program.set(QStringLiteral("image_show"), QStringLiteral("position"), QStringLiteral("elsewhere"));
+    program.set(QStringLiteral("thumbnail"), QStringLiteral("brightness"), QStringLiteral("30"));
+    program.set(QStringLiteral("thumbnail"), QStringLiteral("effect"), QStringLiteral("sparkle"));
+    program.set(QStringLiteral("thumbnail"), QStringLiteral("imageposi"), QStringLiteral("arrangle"));
+    program.set(QStringLiteral("slide_show"), QStringLiteral("wheel"), QStringLiteral("Move"));
+    program.set(QStringLiteral("thumb_show"), QStringLiteral("size"), QStringLiteral("800 x 12000"));
+    program.set(QStringLiteral("effect/sepia"), QStringLiteral("value"), QStringLiteral("strong"));
+    program.set(QStringLiteral("susie_plugin"), QStringLiteral("use_plugin"), QStringLiteral("\"mag.spi,優先\",\"pi.spi,使用\""));
+    const auto &c = program.config;
+    EXPECT_FALSE(c.readImageShow().fitWindow);
+    EXPECT_FALSE(c.readImageShow().desktopCenter);
+    EXPECT_DOUBLE_EQ(c.readThumbnail().brightness, 1.5);
+    EXPECT_EQ(c.readThumbnail().effectKind, zekNone);
+    EXPECT_EQ(c.readThumbnail().effectValue, 0);
+    EXPECT_FALSE(c.readThumbnail().centerImage);
+    EXPECT_FALSE(c.readSlideShow().wheelMoves);
+    EXPECT_EQ(c.readThumbShow().size, QSize(800, 1200));
+    EXPECT_EQ(c.readEffect().sepia, 30);
+    const SusiePluginSettings plugins = c.readSusiePlugin();
+    ASSERT_EQ(plugins.usePlugin.size(), 2);
+    EXPECT_EQ(plugins.usePlugin[0], (QStringList{"mag.spi", "優先"}));
+}
+
+TEST(Configuration, MissingRequiredKeysGiveBuiltInValuesAndAreReported) {
+    ProgramFolder program;
+    program.config.store().DeleteNode(QStringLiteral("/system_config/thumbnail/size"));
+    program.set(QStringLiteral("albam_commnet"), QStringLiteral("frame_alpha"), QStringLiteral("lots"));
+    program.config.store().DeleteNode(QStringLiteral("/system_config/theme"));
+    EXPECT_EQ(program.config.readThumbnail().size, 100);
+    EXPECT_EQ(program.config.readThumbnail().margin, 3);  // the keys after it still apply
+    EXPECT_EQ(program.config.readAlbumComment().FrameAlpha, 70);
+    EXPECT_EQ(program.config.readGeneral().theme, QStringLiteral("standard.dat"));
+    const QStringList problems = program.config.takeProblems();
+    EXPECT_TRUE(problems.contains(QStringLiteral("thumbnail/size")));
+    EXPECT_TRUE(problems.contains(QStringLiteral("albam_commnet/frame_alpha")));
+    EXPECT_TRUE(problems.contains(QStringLiteral("theme")));
+    EXPECT_TRUE(program.config.takeProblems().isEmpty());
+}
+
+TEST(Configuration, SaveOperationsReachTheFile) {
+    ProgramFolder program;
+    program.config.SaveLastPlay(7);
+    program.config.SaveOpenHistory({QStringLiteral("/home/u/My Pictures"), QStringLiteral("/tmp")});
+    TQuillmereViewerConfigration reread(program.config.programFolder());
+    ASSERT_EQ(reread.Load(), TQuillmereViewerConfigration::LoadResult::Loaded);
+    EXPECT_EQ(reread.readBgm().lastPlay, 7);
+    EXPECT_EQ(reread.readOpenHistory(), (QStringList{"/home/u/My Pictures", "/tmp"}));
+
+    reread.ClearOpenHistory();
+    TQuillmereViewerConfigration cleared(program.config.programFolder());
+    ASSERT_EQ(cleared.Load(), TQuillmereViewerConfigration::LoadResult::Loaded);
+    EXPECT_TRUE(cleared.store().FindNode(QStringLiteral("/system_config/open_history")));
+    EXPECT_TRUE(cleared.readOpenHistory().isEmpty());
+}
+
+TEST(Configuration, MissingFileGivesBuiltInSettingsAndWritesNothing) {
+    test::Sandbox box;
+    TQuillmereViewerConfigration config(box.path(QStringLiteral("program")));
+    EXPECT_EQ(config.Load(), TQuillmereViewerConfigration::LoadResult::Missing);
+    EXPECT_FALSE(config.loadMessage().isEmpty());
+    EXPECT_EQ(config.readThumbnail().size, 100);
+    EXPECT_FALSE(QFileInfo::exists(config.settingsFileName()));
+    config.SaveLastPlay(2);
+    EXPECT_TRUE(QFileInfo::exists(config.settingsFileName()));
+}
+
+TEST(Configuration, DamagedFileIsKeptAsideBeforeItIsOverwritten) {
+    test::Sandbox box;
+    TQuillmereViewerConfigration config(box.path(QStringLiteral("program")));
+    const QByteArray damaged(64, '\x01');
+    box.write(QStringLiteral("program/config/config_quillmere_viewer.dat"), damaged);
+    EXPECT_EQ(config.Load(), TQuillmereViewerConfigration::LoadResult::Damaged);
+    EXPECT_EQ(config.readSlideShow().slideTime, 9999);
+    EXPECT_EQ(test::readFile(config.settingsFileName()), damaged);  // untouched until a save
+    config.SaveLastPlay(3);
+    EXPECT_EQ(test::readFile(config.settingsFileName() + QStringLiteral(".damaged")), damaged);
+    TQuillmereViewerConfigration reread(config.programFolder());
+    EXPECT_EQ(reread.Load(), TQuillmereViewerConfigration::LoadResult::Loaded);
+    EXPECT_EQ(reread.readBgm().lastPlay, 3);
+}
+
+TEST(Configuration, EmptyDefaultFolderMeansPicturesOrHome) {
+    EXPECT_EQ(TQuillmereViewerConfigration::resolveDefaultFolder(QStringLiteral("/srv/photos")), QStringLiteral("/srv/photos"));
+    const QString resolved = TQuillmereViewerConfigration::resolveDefaultFolder(QString());
+    EXPECT_FALSE(resolved.isEmpty());
+    EXPECT_TRUE(QFileInfo(resolved).isDir());
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,76 @@
+#include "support/test_support.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace qm::test {
+
+Sandbox::Sandbox() { EXPECT_TRUE(dir_.isValid()); }
+
+QString Sandbox::path(const QString &name) const { return QDir(dir_.path()).filePath(name); }
+
+QString Sandbox::write(const QString &name, const QByteArray &bytes) const {
+    const QString file = path(name);
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QFile out(file);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    return file;
+}
+
+QByteArray Sandbox::read(const QString &name) const { return readFile(path(name)); }
+
+QByteArray readFile(const QString &path) {
+    QFile in(path);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+QString testDataPath(const QString &name) { return QDir(QStringLiteral(QM_TEST_DATA_DIR)).filePath(name); }
+
+QByteArray makeJpeg(int width, int height, int seed) {
+    QImage image(width, height, QImage::Format_RGB888);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb((x * 255 / std::max(1, width - 1) + seed) & 0xFF,
+                                      (y * 255 / std::max(1, height - 1)) & 0xFF, (seed * 37) & 0xFF));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 90);
+    return bytes;
+}
+
+void fillAlbum(TQuillmereAlbum &album, int items, TQuillmereAlbumDisp type) {
+    album.AlbumInfo.AlbumName = QStringLiteral("テストアルバム");
+    album.AlbumInfo.AlbumDispType = type;
+    for (int i = 0; i < items; ++i) {
+        auto item = std::make_unique<TQuillmereAlbumItem>();
+        item->IndexNo = i;
+        item->FileName = QStringLiteral("photo_%1.jpg").arg(i);
+        item->FileSize = 1000 + i;
+        item->JpgImage.bytes = makeJpeg(16 + i, 12, i);
+        item->ThumbImage.bytes = makeJpeg(8, 6, i);
+        item->Text1 = QStringLiteral("caption %1").arg(i);
+        album.AlbumItems.push_back(std::move(item));
+    }
+}
+
+ToolResult runTool(const QStringList &arguments) {
+    QProcess process;
+    process.start(QStringLiteral(QM_TOOL_PATH), arguments);
+    ToolResult result;
+    if (!process.waitForFinished(60000)) return result;
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+
+QString hex(const QByteArray &bytes) { return QString::fromLatin1(bytes.toHex(' ')); }
+
+}  // namespace qm::test

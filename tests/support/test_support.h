@@ -1,0 +1,46 @@
+#pragma once
+// Shared test helpers: a sandbox folder, small picture and album fixtures,
+// and running the command-line tool.
+
+#include "album/album.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace qm::test {
+
+// A fresh temporary folder for one test.
+class Sandbox {
+public:
+    Sandbox();
+    QString path(const QString &name) const;
+    QString write(const QString &name, const QByteArray &bytes) const;  // returns the path
+    QByteArray read(const QString &name) const;
+
+private:
+    QTemporaryDir dir_;
+};
+
+QByteArray readFile(const QString &path);
+QString testDataPath(const QString &name);
+
+// A small real JPEG (w × h, a colour gradient).
+QByteArray makeJpeg(int width, int height, int seed = 0);
+
+// An album in memory with `items` pictures; each item's IndexNo is its
+// index, FileName "photo_N.jpg" and Text1 "caption N".
+void fillAlbum(TQuillmereAlbum &album, int items, TQuillmereAlbumDisp type = adThumb);
+
+struct ToolResult {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+ToolResult runTool(const QStringList &arguments);
+
+// Bytes as a hex string ("54 50 46 30") for readable failure messages.
+QString hex(const QByteArray &bytes);
+
+}  // namespace qm::test
