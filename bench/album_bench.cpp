@@ -5,6 +5,8 @@
 #include "album/album_writer.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -36,16 +38,33 @@ const QString &albumPath() {
     return path;
 }
 
+// Bytes this process has read through system calls so far ("rchar").
+double bytesReadSoFar() {
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray &line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:")) return line.mid(6).trimmed().toDouble();
+    return 0;
+}
+
 void BM_OpenAlbumAndReadLastItem(benchmark::State &state) {
     const QString &path = albumPath();
+    double readBytes = 0;
     for (auto _ : state) {
+        const double before = bytesReadSoFar();
         TQuillmereAlbum album;
         if (album.LoadAlbum(path, false, true) != 0) state.SkipWithError("load failed");
         TQuillmereAlbumItem item;
         int64_t position = 0;
         if (album.ReadAlbumItem(kItems - 1, item, position) != 0) state.SkipWithError("read failed");
         benchmark::DoNotOptimize(item.JpgImage.bytes.size());
+        readBytes += bytesReadSoFar() - before;
     }
+    // What opening and locating cost per preceding item (the last item's own
+    // 63 KB and the header included).
+    state.counters["read_KB_per_preceding_item"] =
+        benchmark::Counter(readBytes / 1024.0 / (kItems - 1), benchmark::Counter::kAvgIterations);
+    state.counters["album_MB"] = QFileInfo(path).size() / 1048576.0;
 }
 BENCHMARK(BM_OpenAlbumAndReadLastItem)->Unit(benchmark::kMillisecond);
 
