@@ -3,7 +3,7 @@
 #include "settings/scramble.h"
 #include "settings/stream/component_writer.h"
 
-#include <QSaveFile>
+#include "thumbs/common_helpers.h"
 
 namespace qm {
 using namespace stream;
@@ -48,12 +48,7 @@ bool WriteAlbum(const QString &path, TQuillmereAlbum &album, const QByteArray &m
         if (error) *error = QStringLiteral("the album would exceed 2 GiB");
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit()) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    return true;
+    return WriteFileAtomically(path, out, error);
 }
 
 }  // namespace qm

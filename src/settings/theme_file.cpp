@@ -3,10 +3,10 @@
 #include "settings/scramble.h"
 #include "settings/stream/byte_source.h"
 #include "settings/stream/component_writer.h"
+#include "thumbs/common_helpers.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace qm {
 using namespace stream;
@@ -84,12 +84,7 @@ bool WriteThemeFile(const QString &path, TQuilViewResourceInfo &info, QList<TQui
     QByteArray bytes = WriteComponent(info);
     for (TQuilViewResourceFile *picture : pictures) WriteComponent(bytes, *picture);
     ScrambleMemoryStream(bytes, kThemeKeyText);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    return true;
+    return WriteFileAtomically(path, bytes, error);
 }
 
 }  // namespace qm

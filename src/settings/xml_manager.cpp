@@ -2,10 +2,10 @@
 
 #include "settings/cp932.h"
 #include "settings/scramble.h"
+#include "thumbs/common_helpers.h"
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <pugixml.hpp>
 
@@ -262,11 +262,7 @@ QByteArray TZekXmlManager::SaveToFile(const QString &fileName, QString *error) c
     }
     QByteArray scrambled = plain;
     ScrambleMemoryStream(scrambled, keyText_);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(scrambled) != scrambled.size() || !file.commit()) {
-        if (error) *error = file.errorString();
-        return {};
-    }
+    if (!WriteFileAtomically(fileName, scrambled, error)) return {};
     return plain;
 }
 
