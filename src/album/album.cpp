@@ -12,6 +12,12 @@ namespace {
 constexpr int kSkippedHeaderBytes = 100;
 constexpr int kOffsetFieldLength = 15;
 constexpr const char kSupportedVersion[] = "1.1";
+// Sane limits for the header's counts: each record costs far more memory
+// than its smallest form takes in the file.
+constexpr int32_t kMaxSlots = 1000;
+constexpr int32_t kMaxTextItems = 1000;
+constexpr int32_t kMaxItems = 1000000;
+constexpr int64_t kSmallestItemBytes = 8;  // an empty component stream
 
 }  // namespace
 
@@ -42,6 +48,8 @@ int TQuillmereAlbum::failWith(const QString &message) {
 int TQuillmereAlbum::LoadAlbum(const QString &fileName, bool readItems, bool readBgmAndCover) {
     reset();
     SourceFileName = fileName;
+    itemsReadable_ = false;
+    if (readItems && !readBgmAndCover) return failWith(QStringLiteral("items can only be read with the music and cover"));
     auto file = FileSource::open(fileName);
     if (!file) return failWith(QStringLiteral("cannot open %1").arg(fileName));
     ByteSource &src = *file;
@@ -69,9 +77,12 @@ int TQuillmereAlbum::LoadAlbum(const QString &fileName, bool readItems, bool rea
 
     if (AlbumInfo.FileCount < 0 || AlbumInfo.VisibleCount < 0 || AlbumInfo.TextItemCount < 0)
         return failWith(QStringLiteral("negative count in the album header"));
+    if (AlbumInfo.FileCount > kMaxItems || AlbumInfo.TextItemCount > kMaxTextItems ||
+        (AlbumInfo.AlbumDispType == adImage && AlbumInfo.VisibleCount > kMaxSlots))
+        return failWith(QStringLiteral("implausible count in the album header"));
 
     // Every record takes at least its ten-digit count, so a count larger than
-    // what is left cannot be honest; refusing it keeps allocation bounded.
+    // what is left cannot be honest either.
     const int64_t settingCount = AlbumInfo.AlbumDispType == adImage ? AlbumInfo.VisibleCount
                                  : AlbumInfo.AlbumDispType == adThumb ? 1
                                                                       : 0;
@@ -98,6 +109,8 @@ int TQuillmereAlbum::LoadAlbum(const QString &fileName, bool readItems, bool rea
         AlbumCover.Enabled = !AlbumCover.Image.JpgImage.isEmpty();
     }
 
+    if (readBgmAndCover && AlbumInfo.FileCount > src.remaining() / kSmallestItemBytes)
+        return failWith(QStringLiteral("%1 items cannot fit in the file").arg(AlbumInfo.FileCount));
     if (readItems) {
         for (int32_t i = 0; i < AlbumInfo.FileCount; ++i) {
             auto item = std::make_unique<TQuillmereAlbumItem>();
@@ -107,27 +120,27 @@ int TQuillmereAlbum::LoadAlbum(const QString &fileName, bool readItems, bool rea
         }
     }
     StreamPosition = src.position();
-    // Each item is at least an empty component stream; more items than the
-    // rest of the file can hold means the header is damaged.
-    constexpr int64_t kSmallestItemBytes = 8;
-    if (readBgmAndCover && !readItems && AlbumInfo.FileCount > src.remaining() / kSmallestItemBytes)
-        return failWith(QStringLiteral("%1 items cannot fit in the file").arg(AlbumInfo.FileCount));
 
     if (!src.seek(DetailDataOffset)) return failWith(QStringLiteral("detail offset %1 lies beyond the end").arg(DetailDataOffset));
     if (!record(DetailData, "detail data")) return -1;
     AlbumCover.Image.Text1 = DetailData.CoverText;
+    itemsReadable_ = readBgmAndCover;
     return 0;
 }
 
 int TQuillmereAlbum::ReadAlbumItem(int index, TQuillmereAlbumItem &item, int64_t &position) {
     if (index < 0 || index >= AlbumInfo.FileCount) return 1;
     lastError_.clear();
+    if (!itemsReadable_) return failWith(QStringLiteral("the album was loaded without its items"));
     auto file = FileSource::open(SourceFileName);
     if (!file) return failWith(QStringLiteral("cannot open %1").arg(SourceFileName));
     ByteSource &src = *file;
 
     auto readAt = [&](int64_t offset) {
-        if (!src.seek(offset)) return failWith(QStringLiteral("item offset %1 lies beyond the end").arg(offset)) == 0;
+        if (!src.seek(offset)) {
+            lastError_ = QStringLiteral("item offset %1 lies beyond the end").arg(offset);
+            return false;
+        }
         const ReadStatus status = ReadComponent(src, item);
         if (!status) lastError_ = QStringLiteral("album item %1: %2").arg(index).arg(status.error);
         return status.ok;
@@ -141,12 +154,15 @@ int TQuillmereAlbum::ReadAlbumItem(int index, TQuillmereAlbumItem &item, int64_t
         position = StreamPosition;
         if (!readAt(StreamPosition)) return -1;
     } else if (index > ReadedMaxIndex) {
-        // Locate the items before `index` by passing over them: only their
-        // ends are needed, and nothing of them may reach the caller's item.
+        // Locate the items before `index` by reading them into a scratch item,
+        // checked as strictly as any read but seeking over their pictures:
+        // only their ends are needed, and nothing of them may reach the
+        // caller's item.
         for (int64_t k = known; k <= index; ++k) {
             if (k > 0) {
                 if (!src.seek(ItemPositions[static_cast<size_t>(k - 1)])) return failWith(QStringLiteral("bad item offset"));
-                const ReadStatus status = SkipComponent(src);
+                TQuillmereAlbumItem passedOver;
+                const ReadStatus status = ReadComponent(src, passedOver, ReadMode::SkipPictures);
                 if (!status) return failWith(QStringLiteral("album item %1: %2").arg(k - 1).arg(status.error));
             } else if (!src.seek(StreamPosition)) {
                 return failWith(QStringLiteral("bad start of items"));

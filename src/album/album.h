@@ -53,6 +53,7 @@ private:
     QByteArray BgmData;
     int64_t DetailDataOffset = 0;
     QString lastError_;
+    bool itemsReadable_ = false;  // the last load read the music and cover, so items can be located
 };
 
 }  // namespace qm

@@ -13,7 +13,7 @@ namespace qm {
 
 struct AlbumBuildOptions {
     TQuillmereAlbumDisp displayType = adThumb;
-    int perPage = 4;        // adImage: picture slots on a page
+    int perPage = 4;        // adImage: picture slots on a page (1 … 64)
     int thumbSize = 120;    // thumbnail box edge
     QString name;
     QString description;

@@ -47,11 +47,12 @@ TQuillmereViewerConfigration::LoadResult TQuillmereViewerConfigration::Load() {
     if (!QFileInfo::exists(file)) {
         loadError_ = QStringLiteral("%1 does not exist").arg(file);
         loadResult_ = LoadResult::Missing;
-    } else if (store_.LoadFromFile(file, &loadError_)) {
+    } else if (store_.LoadFromFile(file, &loadError_) && store_.FindNode(QStringLiteral("/system_config"))) {
         loadError_.clear();
         loadResult_ = LoadResult::Loaded;
         return loadResult_;
     } else {
+        if (loadError_.isEmpty()) loadError_ = QStringLiteral("the document has no system_config root");
         loadResult_ = LoadResult::Damaged;
         keepDamagedCopy_ = true;
     }

@@ -96,7 +96,6 @@ bool tryEncode(const QString &text, QByteArray &out) {
     }
     std::string result;
     bool invalid = false;
-    decoder();  // keep both converters alive on this thread
     encoder().convert(utf8.constData(), static_cast<size_t>(utf8.size()), result, invalid);
     if (invalid) return false;
     out = QByteArray(result.data(), static_cast<qsizetype>(result.size()));
@@ -108,18 +107,24 @@ bool canEncode(const QString &text) {
     return tryEncode(text, ignored);
 }
 
-QByteArray encodeLossy(const QString &text) {
+QByteArray encodeWithFallback(const QString &text, const std::function<QByteArray(char32_t)> &fallback) {
     QByteArray out;
     if (tryEncode(text, out)) return out;
     out.clear();
-    for (const QChar *c = text.constData(), *end = c + text.size(); c < end; ++c) {
-        const bool pair = c->isHighSurrogate() && c + 1 < end && (c + 1)->isLowSurrogate();
-        const QString one = pair ? QString(c, 2) : QString(*c);
-        if (pair) ++c;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
         QByteArray piece;
-        out += tryEncode(one, piece) ? piece : QByteArray("?");
+        if (tryEncode(text.mid(i, pair ? 2 : 1), piece))
+            out += piece;
+        else
+            out += fallback(pair ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode());
+        if (pair) ++i;
     }
     return out;
+}
+
+QByteArray encodeLossy(const QString &text) {
+    return encodeWithFallback(text, [](char32_t) { return QByteArray("?"); });
 }
 
 }  // namespace qm::cp932

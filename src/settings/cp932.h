@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace qm::cp932 {
 
 // Decodes CP932 bytes. Bytes that are not valid CP932 become U+FFFD, so
@@ -17,6 +19,10 @@ bool tryEncode(const QString &text, QByteArray &out);
 
 // True when every character of `text` has a CP932 form.
 bool canEncode(const QString &text);
+
+// Encodes, replacing each character without a CP932 form (a code point)
+// by what `fallback` gives for it.
+QByteArray encodeWithFallback(const QString &text, const std::function<QByteArray(char32_t)> &fallback);
 
 // Encodes, replacing characters without a CP932 form by '?'. Only for
 // places where a lossless fallback exists elsewhere (never for stored data).

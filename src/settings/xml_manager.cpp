@@ -77,22 +77,8 @@ void appendNode(QString &out, const pugi::xml_node &node) {
 // Shift_JIS bytes; characters without a Shift_JIS form become character
 // references, so nothing is lost.
 QByteArray encodeXml(const QString &text) {
-    QByteArray out;
-    if (cp932::tryEncode(text, out)) return out;
-    out.clear();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
-        const QString one = text.mid(i, pair ? 2 : 1);
-        QByteArray piece;
-        if (cp932::tryEncode(one, piece)) {
-            out += piece;
-        } else {
-            const char32_t code = pair ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
-            out += "&#" + QByteArray::number(static_cast<uint32_t>(code)) + ';';
-        }
-        if (pair) ++i;
-    }
-    return out;
+    return cp932::encodeWithFallback(
+        text, [](char32_t code) { return "&#" + QByteArray::number(static_cast<uint32_t>(code)) + ';'; });
 }
 
 bool isTrimmable(char c) { return static_cast<unsigned char>(c) <= 0x20; }
@@ -121,12 +107,12 @@ QByteArray FormatLines(const QByteArray &text) {
                     inEndTag = false;
                 }
             }
-            if (!out.endsWith("\r\n")) out += "\r\n";
         }
         if (end >= text.size()) break;
         start = end + 1;
         if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
     }
+    if (!out.isEmpty() && !out.endsWith("\r\n")) out += "\r\n";
     return out;
 }
 
@@ -215,18 +201,32 @@ bool TZekXmlManager::SetNodeText(const QString &path, const QString &value) {
     return true;
 }
 
+namespace {
+// Element names the document can store and read back; anything else would
+// leave a file that no longer parses.
+bool isElementName(const QString &name) {
+    if (name.isEmpty() || name[0].isDigit() || name[0] == QLatin1Char('-') || name[0] == QLatin1Char('.')) return false;
+    for (QChar c : name)
+        if (c.isSpace() || QStringLiteral("/<>&\"'=!?;,()[]{}").contains(c)) return false;
+    return true;
+}
+}  // namespace
+
 bool TZekXmlManager::AppendElement(const QString &parentPath, const QString &name, const QString &value) {
     pugi::xml_node parent = find(parentPath);
-    if (!parent) return false;
+    if (!parent || !isElementName(name)) return false;
     pugi::xml_node element = parent.append_child(name.toUtf8().constData());
     if (!value.isNull()) element.append_child(pugi::node_pcdata).set_value(value.toUtf8().constData());
     return true;
 }
 
-void TZekXmlManager::SetValue(const QString &groupPath, const QString &leafName, const QString &value) {
+bool TZekXmlManager::SetValue(const QString &groupPath, const QString &leafName, const QString &value) {
     // The leading "/" yields an empty first name; the root is never created
     // because nothing can be appended to the empty path.
     const QStringList names = groupPath.split(QLatin1Char('/'));
+    if (!names.front().isEmpty() || !isElementName(leafName)) return false;
+    for (qsizetype i = 1; i < names.size(); ++i)
+        if (!isElementName(names[i])) return false;
     QString prefix = QStringLiteral("/");
     for (qsizetype i = 1; i < names.size(); ++i) {
         if (!FindNode(prefix + names[i])) {
@@ -237,8 +237,8 @@ void TZekXmlManager::SetValue(const QString &groupPath, const QString &leafName,
         prefix += names[i] + QLatin1Char('/');
     }
     const QString leafPath = groupPath + QLatin1Char('/') + leafName;
-    if (FindNode(leafPath)) SetNodeText(leafPath, value);
-    else AppendElement(groupPath, leafName, value.isEmpty() ? QString() : value);
+    if (FindNode(leafPath)) return SetNodeText(leafPath, value);
+    return AppendElement(groupPath, leafName, value.isEmpty() ? QString() : value);
 }
 
 bool TZekXmlManager::DeleteNode(const QString &path) {

@@ -36,7 +36,9 @@ public:
     bool SetNodeText(const QString &path, const QString &value);
     // A null `value` appends an element without text.
     bool AppendElement(const QString &parentPath, const QString &name, const QString &value);
-    void SetValue(const QString &groupPath, const QString &leafName, const QString &value);
+    // Stores a value, creating missing groups and the leaf. False when
+    // nothing could be stored (no root, or a name that is not an element name).
+    bool SetValue(const QString &groupPath, const QString &leafName, const QString &value);
     bool DeleteNode(const QString &path);
 
     // The document as plain Shift_JIS text, re-broken by FormatLines; empty
@@ -58,8 +60,9 @@ private:
     QByteArray keyText_;
 };
 
-// Re-breaks serialized XML: one line per declaration, empty-element tag and
-// end tag, no indentation, CR LF after every line.
+// Re-breaks serialized XML: the text's own line breaks and the blanks around
+// them go; CR LF follows the declaration, every empty-element tag and every
+// end tag, and ends the text.
 QByteArray FormatLines(const QByteArray &text);
 
 }  // namespace qm

@@ -14,9 +14,11 @@ QString withThousands(int64_t n) {
     return n < 0 ? QLatin1Char('-') + digits : digits;
 }
 
+// Components of a path; trailing separators do not make an empty last
+// component, so "/media/" and "/media" agree and "/" is the root alone.
 QStringList pathComponents(const QString &path) {
     QString p = path;
-    while (p.size() > 1 && p.endsWith(QLatin1Char('/'))) p.chop(1);
+    while (p.endsWith(QLatin1Char('/'))) p.chop(1);
     return p.split(QLatin1Char('/'));
 }
 

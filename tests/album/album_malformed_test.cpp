@@ -81,7 +81,8 @@ TEST(AlbumMalformed, BadFieldsFailTheLoad) {
         {"huge text item count", [](Parts &p) { p.info.TextItemCount = 2147483647; }},
         {"music longer than the file", [](Parts &p) { p.bgm.BgmFileSize = 2147483647; }},
         {"negative music size", [](Parts &p) { p.bgm.BgmFileSize = -10; }},
-        {"more items than the file can hold", [](Parts &p) { p.info.FileCount = 2147483647; }},
+        {"more items than the file can hold", [](Parts &p) { p.info.FileCount = 900000; }},
+        {"implausible item count", [](Parts &p) { p.info.FileCount = 2147483647; }},
     };
     for (const auto &c : cases) {
         Parts parts;
@@ -139,6 +140,26 @@ TEST(AlbumMalformed, DamagedItemsFailTheirReadOnly) {
     EXPECT_EQ(damaged.ReadAlbumItem(2, item, position), -1);
     position = 999999999;
     EXPECT_EQ(damaged.ReadAlbumItem(0, item, position), -1);  // a start beyond the end
+}
+
+TEST(AlbumMalformed, AnItemPassedOverIsCheckedLikeAnyRead) {
+    test::Sandbox box;
+    TQuillmereAlbum source;
+    test::fillAlbum(source, 3);
+    source.AlbumItems[1]->Text2 = QStringLiteral("XXXX");
+    const QString path = box.path(QStringLiteral("a.albm"));
+    ASSERT_TRUE(WriteAlbum(path, source, {}));
+    // Rename item 1's "Text2" property to one that items do not have.
+    QByteArray bytes = test::readFile(path);
+    const qsizetype at = bytes.indexOf("Text2\x06\x04XXXX");
+    ASSERT_GT(at, 0);
+    bytes.replace(at, 5, "TextZ");
+    const QString damagedPath = box.write(QStringLiteral("b.albm"), bytes);
+    TQuillmereAlbum album;
+    ASSERT_EQ(album.LoadAlbum(damagedPath, false, true), 0);
+    TQuillmereAlbumItem item;
+    int64_t position = 0;
+    EXPECT_EQ(album.ReadAlbumItem(2, item, position), -1);
 }
 
 TEST(AlbumMalformed, MissingAndForeignFiles) {

@@ -207,6 +207,10 @@ TEST_F(AlbumTest, HeaderOnlyLoadSkipsMusicCoverAndItems) {
     EXPECT_FALSE(album.AlbumCover.Enabled);
     EXPECT_TRUE(album.BgmDataStream().isEmpty());
     EXPECT_EQ(album.DetailData.CoverText, QStringLiteral("cover"));
+    TQuillmereAlbumItem item;
+    int64_t position = 0;
+    EXPECT_EQ(album.ReadAlbumItem(0, item, position), -1);  // items cannot be located
+    EXPECT_EQ(album.LoadAlbum(path, true, false), -1);       // and cannot be read up front
 }
 
 TEST_F(AlbumTest, SecondLoadLeavesNothingOfTheFirst) {

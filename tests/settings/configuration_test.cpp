@@ -166,6 +166,16 @@ TEST(Configuration, DamagedFileIsKeptAsideBeforeItIsOverwritten) {
     EXPECT_EQ(reread.readBgm().lastPlay, 3);
 }
 
+TEST(Configuration, ForeignDocumentCountsAsDamaged) {
+    test::Sandbox box;
+    TQuillmereViewerConfigration config(box.path(QStringLiteral("program")));
+    QByteArray bytes("<?xml version=\"1.0\"?><other><theme>x</theme></other>");
+    ScrambleMemoryStream(bytes, kSettingsKeyText);
+    box.write(QStringLiteral("program/config/config_quillmere_viewer.dat"), bytes);
+    EXPECT_EQ(config.Load(), TQuillmereViewerConfigration::LoadResult::Damaged);
+    EXPECT_EQ(config.readGeneral().theme, QStringLiteral("standard.dat"));
+}
+
 TEST(Configuration, EmptyDefaultFolderMeansPicturesOrHome) {
     EXPECT_EQ(TQuillmereViewerConfigration::resolveDefaultFolder(QStringLiteral("/srv/photos")), QStringLiteral("/srv/photos"));
     const QString resolved = TQuillmereViewerConfigration::resolveDefaultFolder(QString());

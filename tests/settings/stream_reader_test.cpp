@@ -79,9 +79,14 @@ TEST(StreamReader, StreamsStoredBackToBackAreReadOneAfterTheOther) {
     EXPECT_EQ(a.IndexNo, 1);
     EXPECT_EQ(b.IndexNo, 2);
 
+    // Passing over the first stream's picture ends at the same place and keeps the old picture.
     MemorySource skipper(bytes);
-    ASSERT_TRUE(SkipComponent(skipper));
+    TQuillmereAlbumItem passedOver;
+    passedOver.JpgImage.bytes = "old";
+    ASSERT_TRUE(ReadComponent(skipper, passedOver, ReadMode::SkipPictures));
     EXPECT_EQ(skipper.position(), boundary);
+    EXPECT_EQ(passedOver.JpgImage.bytes, QByteArray("old"));
+    EXPECT_EQ(passedOver.IndexNo, 1);
 }
 
 TEST(StreamReader, NamesAndIdentifiersAreMatchedWithoutCase) {
@@ -210,7 +215,7 @@ TEST(StreamReader, EveryTruncationOfAValidStreamFails) {
         MemorySource source(full.left(n));
         ASSERT_FALSE(ReadComponent(source, back)) << "cut at " << n;
         MemorySource skipper(full.left(n));
-        ASSERT_FALSE(SkipComponent(skipper)) << "cut at " << n;
+        ASSERT_FALSE(ReadComponent(skipper, back, ReadMode::SkipPictures)) << "cut at " << n;
     }
 }
 

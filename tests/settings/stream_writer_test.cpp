@@ -125,6 +125,18 @@ TEST(StreamWriter, EmptyAndDefaultValuesAreNotWritten) {
     EXPECT_TRUE(WriteComponent(info).contains(prop("Tag", "\x02\x05")));
 }
 
+TEST(StreamWriter, FontSizeFollowsHeightWithinRange) {
+    FontRecord font;
+    font.Height = -16;
+    EXPECT_EQ(font.size(), 12);
+    font.setSize(9);
+    EXPECT_EQ(font.Height, -12);
+    TZekArea area;  // a hostile stream may carry any Size
+    MemorySource source(QByteArray("TPF0\x01X\x00", 7) + char(9) + "Font.Size" + QByteArray("\x04\x00\x00\x00\x60", 5) + QByteArray(2, '\0'));
+    ASSERT_TRUE(ReadComponent(source, area));
+    EXPECT_EQ(area.Font.Height, INT32_MIN);
+}
+
 TEST(StreamWriter, ExtendedNumbersRoundTrip) {
     for (double v : {1.0, -1.0, 0.5, 1.5, 2.0, 1e-300, 1.7976931348623157e308, 0.1, -123456.789}) {
         const auto bytes = doubleToExtended(v);

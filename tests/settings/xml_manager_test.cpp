@@ -24,7 +24,8 @@ QString writeSettings(const test::Sandbox &box, const QString &xml) {
 TEST(FormatLines, BreaksAfterDeclarationEmptyTagsAndEndTags) {
     const QByteArray in = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n  <a>\r\n\t<b>x</b><c/><d>y</d>  \n\n</a>";
     EXPECT_EQ(FormatLines(in),
-              QByteArray("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\r\n<a>\r\n<b>x</b>\r\n<c/>\r\n<d>y</d>\r\n</a>\r\n"));
+              QByteArray("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\r\n<a><b>x</b>\r\n<c/>\r\n<d>y</d>\r\n</a>\r\n"));
+    EXPECT_EQ(FormatLines("<a>text"), QByteArray("<a>text\r\n"));
 }
 
 TEST(XmlManager, ReadsTheFirstOfTwoElementsAndWritesIt) {
@@ -86,6 +87,20 @@ TEST(XmlManager, NothingIsStoredWithoutTheRoot) {
     EXPECT_FALSE(store.AppendElement(QStringLiteral("/system_config"), QStringLiteral("a"), QStringLiteral("b")));
     EXPECT_FALSE(store.SetNodeText(QStringLiteral("/system_config/a"), QStringLiteral("b")));
     EXPECT_FALSE(store.DeleteNode(QStringLiteral("/system_config")));
+}
+
+TEST(XmlManager, NamesThatCannotBeStoredAreRefused) {
+    TZekXmlManager store;
+    ASSERT_TRUE(store.LoadFromText("<system_config/>"));
+    EXPECT_FALSE(store.SetValue(QStringLiteral("/system_config/bgm/"), QStringLiteral("lastplay"), QStringLiteral("5")));
+    EXPECT_FALSE(store.SetValue(QStringLiteral("/system_config//bgm"), QStringLiteral("lastplay"), QStringLiteral("5")));
+    EXPECT_FALSE(store.SetValue(QStringLiteral("/system_config/bgm"), QString(), QStringLiteral("5")));
+    EXPECT_FALSE(store.SetValue(QStringLiteral("/system_config/bgm"), QStringLiteral("a b"), QStringLiteral("5")));
+    EXPECT_FALSE(store.SetValue(QStringLiteral("system_config/bgm"), QStringLiteral("x"), QStringLiteral("5")));
+    EXPECT_FALSE(store.AppendElement(QStringLiteral("/system_config"), QStringLiteral("<x>"), QString()));
+    TZekXmlManager again;
+    EXPECT_TRUE(again.LoadFromText(store.SaveToText()));
+    EXPECT_FALSE(again.FindNode(QStringLiteral("/system_config/bgm")));
 }
 
 TEST(XmlManager, DeleteNodeRemovesTheSubtree) {

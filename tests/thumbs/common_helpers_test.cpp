@@ -43,6 +43,7 @@ TEST(CommonHelpers, IsSameOrSubFolderComparesWholeComponents) {
     EXPECT_FALSE(IsSameOrSubFolder(QStringLiteral("/home/u/Pictures"), QStringLiteral("/home/u/Pictures2")));
     EXPECT_FALSE(IsSameOrSubFolder(QStringLiteral("/home/u/pictures"), QStringLiteral("/home/u/Pictures")));
     EXPECT_FALSE(IsSameOrSubFolder(QStringLiteral("/home/u/Pictures/a"), QStringLiteral("/home/u/Pictures")));
+    EXPECT_TRUE(IsSameOrSubFolder(QStringLiteral("/"), QStringLiteral("/home")));
 }
 
 TEST(CommonHelpers, FileFacts) {

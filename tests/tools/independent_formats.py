@@ -449,6 +449,48 @@ def write_component(obj):
     return bytes(out.buf)
 
 
+def _raw_value(out, tag, value):
+    out.tag(tag)
+    if tag in (T_INT8, T_INT16, T_INT32, T_INT64):
+        out.buf += struct.pack({T_INT8: "<b", T_INT16: "<h", T_INT32: "<i", T_INT64: "<q"}[tag], value)
+    elif tag == T_EXTENDED:
+        out.buf += value if isinstance(value, bytes) else encode_extended(value)
+    elif tag in (T_STRING, T_IDENT):
+        out.short(value)
+    elif tag in (T_LSTRING, T_BINARY):
+        out.buf += struct.pack("<I", len(value)) + value
+    elif tag == T_WSTRING:
+        raw = value.encode("utf-16-le")
+        out.buf += struct.pack("<I", len(raw) // 2) + raw
+    elif tag == T_UTF8:
+        raw = value.encode("utf-8")
+        out.buf += struct.pack("<I", len(raw)) + raw
+    elif tag == T_SET:
+        for m in value:
+            out.short(m.encode("ascii"))
+        out.tag(T_END)
+    elif tag == T_LIST:
+        for t, v in value:
+            _raw_value(out, t, v)
+        out.tag(T_END)
+
+
+def write_raw(cls, props, name=b"", flags=b""):
+    """A stream spelled out tag by tag: props are (path, tag, value) as
+    read_raw gives them; flags are the optional bytes after the signature.
+    Lets a caller use encodings no writer produces."""
+    out = _Out()
+    out.buf += SIGNATURE + flags
+    out.short(cls.encode("ascii"))
+    out.short(name)
+    for path, tag, value in props:
+        out.short(path.encode("ascii"))
+        _raw_value(out, tag, value)
+    out.tag(T_END)
+    out.tag(T_END)
+    return bytes(out.buf)
+
+
 def count_field(n, width=COUNT_FIELD_SIZE, pad="0"):
     text = str(n).rjust(width, pad)
     if len(text) != width:
@@ -739,9 +781,18 @@ def setting_count(info):
     return 1 if disp == "adThumb" else 0
 
 
-def write_album(album, offset_pad="0", gap=b""):
+def write_album(album, offset_pad="0", gap=b"", replace=None, count_pad="0"):
     """The album file's bytes.  Counts in the header follow the lists;
-    gap is put between the last item and the DetailData record."""
+    gap is put between the last item and the DetailData record; replace maps
+    a stream label (as read_album names them) to plain bytes used instead."""
+    replace = replace or {}
+
+    def framed(obj, label):
+        return frame(replace.get(label) or write_component(obj), ALBUM_KEY, count_pad)
+
+    def plain(obj, label):
+        return replace.get(label) or write_component(obj)
+
     info = album.info
     info["FileCount"] = len(album.items)
     info["TextItemCount"] = len(album.text_items)
@@ -753,25 +804,25 @@ def write_album(album, offset_pad="0", gap=b""):
     if len(album.header) != ALBUM_HEADER_SIZE:
         raise FormatError("header must be 100 bytes")
     out = bytearray(album.header)
-    out += write_framed(info)
+    out += framed(info, "AlbumInfo")
     field_at = len(out)
     out += b"?" * OFFSET_FIELD_SIZE
-    for s in album.image_settings:
-        out += write_framed(s)
-    for t in album.text_items:
-        out += write_framed(t)
-    out += write_framed(album.bgm)
+    for i, s in enumerate(album.image_settings):
+        out += framed(s, "ImageSetting%d" % i)
+    for i, t in enumerate(album.text_items):
+        out += framed(t, "TextItem%d" % i)
+    out += framed(album.bgm, "BgmInfo")
     out += album.bgm_data
-    out += write_framed(album.cover_setting)
-    out += write_component(album.cover_item)
+    out += framed(album.cover_setting, "CoverSetting")
+    out += plain(album.cover_item, "CoverItem")
     album.item_positions = []
-    for item in album.items:
+    for i, item in enumerate(album.items):
         album.item_positions.append(len(out))
-        out += write_component(item)
+        out += plain(item, "Item%d" % i)
     out += gap
     album.detail_offset = len(out)
     out[field_at:field_at + OFFSET_FIELD_SIZE] = count_field(len(out), OFFSET_FIELD_SIZE, offset_pad)
-    out += write_framed(album.detail)
+    out += framed(album.detail, "DetailData")
     return bytes(out)
 
 

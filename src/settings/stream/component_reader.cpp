@@ -3,7 +3,6 @@
 #include "settings/cp932.h"
 #include "settings/scramble.h"
 #include "settings/stream/extended_float.h"
-#include "settings/stream/generic_value.h"
 #include "settings/stream/raw_reader.h"
 #include "settings/stream/identifiers.h"
 #include "settings/stream/tags.h"
@@ -103,7 +102,7 @@ Target resolve(Streamable &root, const QByteArray &path) {
     fail(QStringLiteral("empty property path"));
 }
 
-void readValue(Reader &r, const Target &target, const QByteArray &path) {
+void readValue(Reader &r, const Target &target, const QByteArray &path, ReadMode mode) {
     const Property &p = target.property;
     if (!p.writable) fail(QStringLiteral("property \"%1\" cannot be set").arg(path));
     const uint8_t tag = r.byte();
@@ -122,8 +121,12 @@ void readValue(Reader &r, const Target &target, const QByteArray &path) {
             if (length > r.src_.remaining()) fail(QStringLiteral("picture data runs past the end"));
             const int64_t size = r.length32();
             if (size > length - 4) fail(QStringLiteral("picture size %1 exceeds its data").arg(size));
-            p.picture()->bytes = r.bytes(size);
-            r.src_.skip(length - 4 - size);
+            if (mode == ReadMode::SkipPictures) {
+                r.src_.skip(length - 4);
+            } else {
+                p.picture()->bytes = r.bytes(size);
+                r.src_.skip(length - 4 - size);
+            }
         }
         return;
     }
@@ -196,23 +199,23 @@ void readValue(Reader &r, const Target &target, const QByteArray &path) {
     }
 }
 
-void readComponent(Reader &r, Streamable &object) {
+void readComponent(Reader &r, Streamable &object, ReadMode mode = ReadMode::Full) {
     r.header();  // the class name is ignored: the caller chose the object
     const QByteArray name = r.shortString();
     if (!name.isEmpty() && !isIdentifier(name)) fail(QStringLiteral("component name \"%1\" is not an identifier").arg(name));
     object.componentName = QString::fromLatin1(name);
     for (uint8_t length = r.byte(); length != 0; length = r.byte()) {
         const QByteArray path = r.bytes(length);
-        readValue(r, resolve(object, path), path);
+        readValue(r, resolve(object, path), path, mode);
     }
     if (r.byte() != 0) fail(QStringLiteral("streamed children are not supported"));
 }
 
 }  // namespace
 
-ReadStatus ReadComponent(ByteSource &source, Streamable &object) {
+ReadStatus ReadComponent(ByteSource &source, Streamable &object, ReadMode mode) {
     Reader r(source);
-    return guarded([&] { readComponent(r, object); });
+    return guarded([&] { readComponent(r, object, mode); });
 }
 
 ReadStatus ReadComponentRecord(ByteSource &source, Streamable &object, QByteArrayView keyText) {
@@ -229,6 +232,5 @@ ReadStatus ReadComponentRecord(ByteSource &source, Streamable &object, QByteArra
     });
 }
 
-ReadStatus SkipComponent(ByteSource &source) { return ReadGenericComponent(source, nullptr); }
 
 }  // namespace qm::stream

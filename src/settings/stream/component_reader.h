@@ -20,19 +20,22 @@ struct ReadStatus {
     explicit operator bool() const { return ok; }
 };
 
+enum class ReadMode {
+    Full,
+    // Checks everything as a full read does but seeks over picture data
+    // instead of reading it; pictures are left as they were.
+    SkipPictures,
+};
+
 // Reads one plain component stream at the source's position into `object`.
 // On success the source is left right after the stream's final 0 byte.
 // Values stored before a failure stay stored.
-ReadStatus ReadComponent(ByteSource &source, Streamable &object);
+ReadStatus ReadComponent(ByteSource &source, Streamable &object, ReadMode mode = ReadMode::Full);
 
 // Reads one framed record (ten ASCII digits of length, then a component
 // stream scrambled with keyText's key byte). The source is left right after
 // the payload.
 ReadStatus ReadComponentRecord(ByteSource &source, Streamable &object, QByteArrayView keyText);
-
-// Passes over one plain component stream without storing anything, seeking
-// over binary payloads instead of reading them.
-ReadStatus SkipComponent(ByteSource &source);
 
 // The ten-digit count of a framed record: decimal, leading blanks and zeros
 // allowed, nothing after the last digit. -1 when malformed.

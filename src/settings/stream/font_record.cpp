@@ -1,5 +1,7 @@
 #include "settings/stream/font_record.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 namespace qm::stream {
@@ -8,16 +10,19 @@ const EnumType kFontPitchType{"TFontPitch", {"fpDefault", "fpVariable", "fpFixed
 const EnumType kFontStyleType{"TFontStyle", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}};
 
 namespace {
-// a * b / c rounded half away from zero, as the platform's MulDiv does.
-int32_t mulDiv(int64_t a, int64_t b, int64_t c) {
+// -(a * b / c) rounded half away from zero, as the platform's MulDiv rounds,
+// kept within 32 bits even for hostile values.
+int32_t negatedMulDiv(int64_t a, int64_t b, int64_t c) {
     const int64_t product = a * b;
     const int64_t q = (std::llabs(product) + c / 2) / c;
-    return static_cast<int32_t>(product < 0 ? -q : q);
+    return static_cast<int32_t>(std::clamp<int64_t>(product < 0 ? q : -q, INT32_MIN, INT32_MAX));
 }
+int32_t pointsFromHeight(int64_t height) { return negatedMulDiv(height, 72, 96); }
+int32_t heightFromPoints(int64_t points) { return negatedMulDiv(points, 96, 72); }
 }  // namespace
 
-int32_t FontRecord::size() const { return -mulDiv(Height, 72, 96); }
-void FontRecord::setSize(int32_t points) { Height = -mulDiv(points, 96, 72); }
+int32_t FontRecord::size() const { return pointsFromHeight(Height); }
+void FontRecord::setSize(int32_t points) { Height = heightFromPoints(points); }
 
 void FontRecord::listProperties(PropertyList &out) {
     out.push_back(charsetProp("Charset", &Charset));
@@ -29,8 +34,8 @@ void FontRecord::listProperties(PropertyList &out) {
     out.push_back(pitch);
     Property sizeProp = intProp("Size", &Height);
     sizeProp.stored = false;
-    sizeProp.getInt = [](const void *height) -> int64_t { return -mulDiv(*static_cast<const int32_t *>(height), 72, 96); };
-    sizeProp.setInt = [](void *height, int64_t points) { *static_cast<int32_t *>(height) = -mulDiv(points, 96, 72); };
+    sizeProp.getInt = [](const void *height) -> int64_t { return pointsFromHeight(*static_cast<const int32_t *>(height)); };
+    sizeProp.setInt = [](void *height, int64_t points) { *static_cast<int32_t *>(height) = heightFromPoints(points); };
     out.push_back(sizeProp);
     out.push_back(setProp("Style", &Style, kFontStyleType));
 }

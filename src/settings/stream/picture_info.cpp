@@ -43,7 +43,7 @@ QSize bmpSize(const QByteArray &bytes) {
     if (bytes.size() < 26 || p[0] != 'B' || p[1] != 'M') return {};
     const int32_t headerSize = le32(p + 14);
     if (headerSize == 12) return QSize(static_cast<int>(le16(p + 18)), static_cast<int>(le16(p + 20)));
-    if (bytes.size() < 26 || headerSize < 16) return {};
+    if (headerSize < 16) return {};
     const int32_t width = le32(p + 18);
     const int32_t height = le32(p + 22);
     if (width < 0 || height == INT32_MIN) return {};

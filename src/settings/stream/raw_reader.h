@@ -39,9 +39,7 @@ public:
         if (!src_.read(raw, sizeof(T))) fail(QStringLiteral("unexpected end of data at offset %1").arg(src_.position()));
         uint64_t v = 0;
         for (size_t i = sizeof(T); i-- > 0;) v = (v << 8) | raw[i];
-        T out;
-        std::memcpy(&out, &v, sizeof(T));  // little-endian host assumed by the low bytes of v
-        return out;
+        return static_cast<T>(v);
     }
 
     QByteArray bytes(int64_t n) {

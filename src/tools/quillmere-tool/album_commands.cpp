@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QJsonArray>
 
+#include <tuple>
+
 namespace qm::tool {
 namespace {
 
@@ -20,10 +22,12 @@ QJsonObject albumJson(TQuillmereAlbum &album) {
     QJsonArray texts;
     for (auto &t : album.TextItems) texts.append(stream::toJson(*t));
     QJsonArray items;
+    bool located = true;  // once an item cannot be passed over, no later item can be found
     for (int i = 0; i < album.AlbumInfo.FileCount; ++i) {
         TQuillmereAlbumItem item;
         int64_t position = 0;
-        if (album.ReadAlbumItem(i, item, position) != 0) {
+        located = located && album.ReadAlbumItem(i, item, position) == 0;
+        if (!located) {
             items.append(QJsonObject{{QStringLiteral("result"), -1}});
             continue;
         }
@@ -104,11 +108,11 @@ int create(const QStringList &rawArgs) {
     else if (type == QLatin1String("image")) options.displayType = adImage;
     else if (type == QLatin1String("item")) options.displayType = adItem;
     else return usage(QStringLiteral("--type must be thumb, image or item"));
-    for (const auto &[option, target] : {std::pair{QStringLiteral("--per-page"), &options.perPage},
-                                         std::pair{QStringLiteral("--thumb-size"), &options.thumbSize}}) {
+    for (const auto &[option, target, most] : {std::tuple{QStringLiteral("--per-page"), &options.perPage, 64},
+                                               std::tuple{QStringLiteral("--thumb-size"), &options.thumbSize, 1000}}) {
         if (!args.has(option)) continue;
         const auto v = args.integer(option);
-        if (!v || *v < 1 || *v > 1000) return usage(QStringLiteral("%1 takes a number from 1 to 1000").arg(option));
+        if (!v || *v < 1 || *v > most) return usage(QStringLiteral("%1 takes a number from 1 to %2").arg(option).arg(most));
         *target = static_cast<int>(*v);
     }
     options.name = args.value(QStringLiteral("--name"));

@@ -56,7 +56,8 @@ int settingsCommand(const QStringList &args) {
         if (!load(store, rest[0], error)) return fail(QStringLiteral("cannot read %1: %2").arg(rest[0], error));
         if (!store.FindNode(QStringLiteral("/system_config")))
             return fail(QStringLiteral("%1 has no system_config root").arg(rest[0]));
-        store.SetValue(rest[1], rest[2], rest[3]);
+        if (!store.SetValue(rest[1], rest[2], rest[3]))
+            return fail(QStringLiteral("cannot store %1 below %2: not an element path").arg(rest[2], rest[1]));
         return save(store, rest[0]);
     }
     return usage(QStringLiteral("unknown settings command \"%1\"").arg(command));
