@@ -3,6 +3,9 @@
 #include "tool_io.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <memory>
 
 #include <cstdio>
 
@@ -33,13 +36,38 @@ theme info FILE                          a theme's header and pictures as JSON
 theme pack DIR OUT                       make a theme file from DIR/theme.json and its pictures
 theme unpack FILE DIR                    write a theme's pictures and theme.json into DIR
 
+load FILE [--mode normal|preview|stretch|fit] [--box WxH] [--out OUT.bmp|OUT.png]
+                                         load a file as the viewer does; JSON of the result
+resize IN W H OUT                        resample a picture to W x H
+filter NAME [VALUE] IN OUT               sepia N, mosaic N, monochrome, negative, blur N, giza N,
+                                         bright N, scalebrightness F, mirror, flip, rotateright,
+                                         rotateleft, rotate DEGREES
+
 Exit status: 0 success, 1 failure, 2 wrong usage.
 )";
 
 }  // namespace
 
+// Text and web pages are drawn with fonts, which need a GUI session; every
+// other command runs without one, so that it starts fast and needs no display.
+bool needsGui(int argc, char *argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]).toLower();
+        for (const char *ext : {".txt", ".htm", ".html", ".eml"})
+            if (arg.endsWith(QLatin1String(ext))) return true;
+    }
+    return false;
+}
+
 int main(int argc, char *argv[]) {
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> app;
+    if (needsGui(argc, argv)) {
+        if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty()) return qm::tool::usage(QStringLiteral("no command given"));
     if (args.front() == QLatin1String("--help") || args.front() == QLatin1String("-h")) {
@@ -51,5 +79,7 @@ int main(int argc, char *argv[]) {
     if (group == QLatin1String("album")) return qm::tool::albumCommand(args);
     if (group == QLatin1String("stream")) return qm::tool::streamCommand(args);
     if (group == QLatin1String("theme")) return qm::tool::themeCommand(args);
+    if (group == QLatin1String("load") || group == QLatin1String("resize") || group == QLatin1String("filter"))
+        return qm::tool::imagingCommand(group, args);
     return qm::tool::usage(QStringLiteral("unknown command group \"%1\"").arg(group));
 }

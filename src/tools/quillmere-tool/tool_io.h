@@ -42,5 +42,6 @@ int settingsCommand(const QStringList &args);
 int albumCommand(const QStringList &args);
 int streamCommand(const QStringList &args);
 int themeCommand(const QStringList &args);
+int imagingCommand(const QString &command, const QStringList &args);  // load, resize, filter
 
 }  // namespace qm::tool

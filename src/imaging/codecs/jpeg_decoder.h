@@ -1,0 +1,27 @@
+#pragma once
+// JPEG through libjpeg-turbo: the header alone, or the pixels at a DCT
+// scale of 1/1, 1/2, 1/4 or 1/8, as 24-bit B,G,R.
+
+#include "imaging/codecs/decoded.h"
+
+#include <QByteArray>
+#include <QSize>
+
+namespace qm::imaging {
+
+struct JpegHeader {
+    QSize size;  // full size
+};
+
+// False when the bytes do not start a readable JPEG.
+bool ReadJpegHeader(const uchar *data, qint64 size, JpegHeader &header);
+
+// Decodes at 1/denominator (1, 2, 4 or 8); `fastDct` chooses the fast
+// integer transform. False on any decoding error.
+bool DecodeJpeg(const uchar *data, qint64 size, int denominator, bool fastDct, Decoded &out, QString *error = nullptr);
+
+// The DCT reduction that still covers the box: the largest of 8, 4, 2 whose
+// reduced size is at least the box in both directions, else 1.
+int JpegScaleFor(QSize full, QSize box);
+
+}  // namespace qm::imaging

@@ -1,0 +1,329 @@
+#include "imaging/img_util.h"
+
+#include "imaging/bitmap.h"
+#include "imaging/codecs/bmp_codec.h"
+#include "imaging/codecs/icon_decoder.h"
+#include "imaging/codecs/jpeg_decoder.h"
+#include "imaging/resize.h"
+#include "platform/file_icons.h"
+#include "settings/cp932.h"
+#include "settings/file_types.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QStringDecoder>
+#include <QTextDocument>
+
+#include <cmath>
+
+namespace qm::imaging {
+
+const char *fileKindName(TFileKind kind) {
+    static const char *const names[] = {"fkUnknown", "fkSusie",       "fkBitmap",   "fkJpeg", "fkIcon",  "fkCursor",
+                                        "fkAniCursor", "fkEnhMetafile", "fkMetafile", "fkExe",  "fkDll",   "fkHtml",
+                                        "fkText",    "fkMail",        "fkFolder",   "fkHooked", "fkAvi"};
+    return kind >= fkUnknown && kind <= fkAvi ? names[kind] : "fkUnknown";
+}
+
+namespace {
+
+// Text pages and rich pages need fonts, which need a GUI session.
+bool canRenderText() { return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr; }
+
+QImage paintDevice(int width, int height, int32_t background) {
+    QImage image(width, height, kFormat24);
+    if (image.isNull()) return image;
+    image.setDotsPerMeterX(3780);  // 96 dpi: text sizes do not follow the screen
+    image.setDotsPerMeterY(3780);
+    image.fill(colorFromTColor(background));
+    return image;
+}
+
+bool isShiftJisLead(uchar c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+// The bytes of a text page decoded as UTF-8 when they are valid UTF-8, else as Shift_JIS.
+QString decodeText(const QByteArray &bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError()) return text;
+    return cp932::decode(bytes);
+}
+
+bool isValidUtf8(const QByteArray &bytes);
+
+bool isValidUtf8(const QByteArray &bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    decoder.decode(bytes);
+    return !decoder.hasError();
+}
+
+// Drops a character that the column limit cut in two at the end of a line.
+void dropCutCharacter(QByteArray &line) {
+    if (isValidUtf8(line)) return;
+    qsizetype cut = line.size();
+    while (cut > 0 && (static_cast<uchar>(line[cut - 1]) & 0xC0) == 0x80) --cut;
+    if (cut > 0 && static_cast<uchar>(line[cut - 1]) >= 0xC0 && isValidUtf8(line.left(cut - 1))) {
+        line.truncate(cut - 1);
+        return;
+    }
+    qsizetype i = 0, last = 0;  // Shift_JIS: a lead byte whose trail byte fell beyond the limit
+    while (i < line.size()) {
+        last = i;
+        i += isShiftJisLead(static_cast<uchar>(line[i])) ? 2 : 1;
+    }
+    if (i > line.size()) line.truncate(last);
+}
+
+}  // namespace
+
+TImgUtil::TImgUtil() { Font.setPointSize(12); }
+
+void TImgUtil::setAviFramePos(int percent) {
+    if (percent >= 0 && percent <= 100) aviFramePos_ = percent;
+}
+
+TFileKind TImgUtil::detectKind(const QString &fileName) const {
+    if (Hook && Hook->CanLoadFile(fileName)) return fkHooked;
+    const QString ext = LowerExtension(fileName);
+    if (ext.isEmpty()) return QFileInfo(fileName).isDir() ? fkFolder : fkUnknown;
+    static const struct {
+        const char *ext;
+        TFileKind kind;
+    } kinds[] = {{".bmp", fkBitmap}, {".jpg", fkJpeg},        {".jpeg", fkJpeg},      {".ico", fkIcon},
+                 {".cur", fkCursor}, {".ani", fkAniCursor},   {".emf", fkEnhMetafile}, {".wmf", fkMetafile},
+                 {".exe", fkExe},    {".dll", fkDll},         {".html", fkHtml},       {".htm", fkHtml},
+                 {".eml", fkMail},   {".txt", fkText},        {".avi", fkAvi}};
+    for (const auto &k : kinds)
+        if (ext == QLatin1String(k.ext)) return k.kind;
+    return fkUnknown;
+}
+
+int TImgUtil::LoadFile(const QString &fileName, int boxWidth, int boxHeight, int iconIndex) {
+    Q_UNUSED(iconIndex);  // every caller asks for the file's associated icon
+    FileKind = fkUnknown;
+    Bitmap = QImage(0, 0, kFormat24);
+    BitsPerPixel = 24;
+    OrgWidth = OrgHeight = 0;
+    lastError_.clear();
+    if (!QFileInfo::exists(fileName)) {
+        lastError_ = QStringLiteral("%1 does not exist").arg(fileName);
+        return 1;
+    }
+    FileKind = detectKind(fileName);
+    switch (FileKind) {
+    case fkUnknown:
+    case fkIcon:
+    case fkCursor:
+    case fkAniCursor:
+    case fkExe:
+    case fkDll:
+    case fkFolder:
+        takeIcon(fileName);
+        return 0;
+    default:
+        break;
+    }
+    if (decode(fileName, boxWidth, boxHeight)) return 0;
+    if (lastError_.isEmpty()) lastError_ = QStringLiteral("cannot decode %1").arg(fileName);
+    takeIcon(fileName);
+    return 2;
+}
+
+bool TImgUtil::decode(const QString &fileName, int boxWidth, int boxHeight) {
+    switch (FileKind) {
+    case fkJpeg:
+        return decodeJpeg(fileName, boxWidth, boxHeight);
+    case fkText:
+        return decodeTextPage(fileName, boxWidth, boxHeight);
+    case fkHtml:
+    case fkMail:
+        return decodeRichPage(fileName, boxWidth, boxHeight);
+    case fkBitmap: {
+        QFile file(fileName);
+        Decoded decoded;
+        if (!file.open(QIODevice::ReadOnly) || !DecodeBmp(file.readAll(), decoded, &lastError_)) return false;
+        Bitmap = decoded.image;
+        BitsPerPixel = decoded.bitsPerPixel;
+        break;
+    }
+    case fkHooked: {
+        int bits = 24;
+        if (!Hook->LoadFileToBitmap(fileName, Bitmap, bits)) return false;
+        BitsPerPixel = bits;
+        break;
+    }
+    default:  // metafiles and video frames have no decoder yet
+        lastError_ = QStringLiteral("no decoder for %1").arg(QLatin1String(fileKindName(FileKind)));
+        return false;
+    }
+    OrgWidth = Bitmap.width();
+    OrgHeight = Bitmap.height();
+    applyScaling(boxWidth, boxHeight);
+    return true;
+}
+
+bool TImgUtil::decodeJpeg(const QString &fileName, int boxWidth, int boxHeight) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        lastError_ = file.errorString();
+        return false;
+    }
+    const qint64 size = file.size();
+    const uchar *data = file.map(0, size);
+    QByteArray copy;
+    if (!data) {  // not mappable (a pipe, an empty file): read it instead
+        copy = file.readAll();
+        data = reinterpret_cast<const uchar *>(copy.constData());
+    }
+    JpegHeader header;
+    if (!ReadJpegHeader(data, size, header)) {
+        lastError_ = QStringLiteral("not a readable JPEG file");
+        return false;
+    }
+    OrgWidth = header.size.width();
+    OrgHeight = header.size.height();
+    const QSize box(boxWidth, boxHeight);
+    const bool exact = GetType == igtNormal || header.size == box;
+    Decoded decoded;
+    if (!DecodeJpeg(data, size, exact ? 1 : JpegScaleFor(header.size, box), FastDct, decoded, &lastError_)) return false;
+    Bitmap = decoded.image;
+    if (!exact) applyScaling(boxWidth, boxHeight);
+    return true;
+}
+
+void TImgUtil::applyScaling(int boxWidth, int boxHeight) {
+    const int w = Bitmap.width();
+    const int h = Bitmap.height();
+    QSize size(w, h);
+    switch (GetType) {
+    case igtNormal:
+        return;
+    case igtPreview:
+        size = FitInBox(w, h, boxWidth, boxHeight);
+        break;
+    case igtStretch:
+        size = (w < boxWidth && h < boxHeight) ? EnlargeToBox(w, h, boxWidth, boxHeight)
+                                               : FitInBox(w, h, boxWidth, boxHeight);
+        break;
+    case igtFit:
+        size = QSize(boxWidth, boxHeight);
+        break;
+    }
+    if (size != QSize(w, h)) {
+        ResizeBitmap(Bitmap, size.width(), size.height());
+        BitsPerPixel = 24;
+    }
+}
+
+bool TImgUtil::decodeTextPage(const QString &fileName, int boxWidth, int boxHeight) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        lastError_ = file.errorString();
+        return false;
+    }
+    if (!canRenderText() || boxWidth <= 0 || boxHeight <= 0) {
+        lastError_ = QStringLiteral("text pages need a box and a GUI session");
+        return false;
+    }
+    QImage page = paintDevice(2 * boxWidth, 2 * boxHeight, BKColor);
+    if (page.isNull()) return false;
+    const int lineHeight = QFontMetrics(Font, &page).boundingRect(QStringLiteral("H")).height();
+    if (lineHeight < 1) return false;
+    const int maxLines = (2 * boxHeight) / lineHeight + 1;
+    const int maxChars = boxWidth;
+
+    // Only as many lines and columns as the page can show are read.
+    QList<QByteArray> lines{QByteArray()};
+    int column = 0;
+    bool cut = false;
+    bool done = false;
+    while (!done) {
+        const QByteArray block = file.read(1024);
+        if (block.isEmpty()) break;
+        const qsizetype end = block.indexOf('\0');
+        for (qsizetype i = 0; i < (end < 0 ? block.size() : end); ++i) {
+            const char c = block[i];
+            if (c == '\n') {
+                if (cut) dropCutCharacter(lines.back());
+                if (lines.size() >= maxLines) {
+                    done = true;
+                    break;
+                }
+                lines.append(QByteArray());
+                column = 0;
+                cut = false;
+            } else if (c != '\r') {
+                if (column <= maxChars) lines.back().append(c);
+                else cut = true;
+                ++column;
+            }
+        }
+    }
+    if (cut) dropCutCharacter(lines.back());
+    QStringList text;
+    for (const QByteArray &line : lines) text.append(decodeText(line));
+    if (lines.size() > maxLines) text.removeLast();
+
+    QPainter painter(&page);
+    painter.setFont(Font);
+    painter.setPen(Qt::black);
+    painter.drawText(page.rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs, text.join(QLatin1Char('\n')));
+    painter.end();
+    Bitmap = page;
+    OrgWidth = page.width();
+    OrgHeight = page.height();
+    applyScaling(boxWidth, boxHeight);
+    return true;
+}
+
+bool TImgUtil::decodeRichPage(const QString &fileName, int boxWidth, int boxHeight) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly) || boxWidth <= 0 || !canRenderText()) {
+        lastError_ = QStringLiteral("rich pages need a readable file, a box and a GUI session");
+        return false;
+    }
+    const int width = 640;
+    const int height = static_cast<int>(std::trunc(640.0 / boxWidth * boxHeight));
+    if (height <= 0) return false;
+    const QByteArray bytes = file.read(4 * 1024 * 1024);  // a page shows the start only
+    QTextDocument document;
+    document.setDocumentMargin(8);
+    if (FileKind == fkHtml) {
+        QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
+        document.setHtml(decoder.isValid() ? decoder.decode(bytes) : QString::fromUtf8(bytes));
+    } else {
+        document.setPlainText(decodeText(bytes));
+    }
+    document.setTextWidth(width);
+    QImage page = paintDevice(width, height, 0xFFFFFF);
+    QPainter painter(&page);
+    document.drawContents(&painter, QRectF(0, 0, width, height));
+    painter.end();
+    Bitmap = page;
+    OrgWidth = width;
+    OrgHeight = height;
+    if (GetType != igtNormal) ResizeBitmap(Bitmap, boxWidth, boxHeight);
+    return true;
+}
+
+void TImgUtil::takeIcon(const QString &fileName) {
+    // Icons and cursors show their own picture, as the desktop does.
+    Decoded own;
+    QFile file(fileName);
+    const bool ownPicture =
+        (FileKind == fkIcon || FileKind == fkCursor || FileKind == fkAniCursor) && file.open(QIODevice::ReadOnly) &&
+        (FileKind == fkAniCursor ? DecodeAniCursor(file.readAll(), own) : DecodeIcon(file.readAll(), own));
+    const QImage icon = ownPicture ? own.image : platform::FileIcon(fileName);
+    Bitmap = QImage(icon.size(), kFormat24);
+    Bitmap.fill(colorFromTColor(BKColor));
+    QPainter painter(&Bitmap);
+    painter.drawImage(0, 0, icon);
+    painter.end();
+    BitsPerPixel = 24;
+    OrgWidth = Bitmap.width();
+    OrgHeight = Bitmap.height();
+}
+
+}  // namespace qm::imaging

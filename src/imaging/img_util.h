@@ -1,0 +1,54 @@
+#pragma once
+// The loader: any file to a bitmap scaled into a box. Files it cannot
+// decode still give a picture: the file's icon.
+
+#include "imaging/img_loader_types.h"
+
+#include <QFont>
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+
+namespace qm::imaging {
+
+class TImgUtil {
+public:
+    TImgUtil();
+
+    // 0 on success; 1 when neither a file nor a folder of that name exists
+    // (empty bitmap); another value when decoding failed (the bitmap then
+    // holds the file's icon). Callers of igtNormal pass a 0 × 0 box.
+    int LoadFile(const QString &fileName, int boxWidth, int boxHeight, int iconIndex = 0);
+
+    QImage Bitmap;                 // the result of the last load
+    int BitsPerPixel = 24;         // depth of the decoded pixels (a BMP keeps its own)
+    TFileKind FileKind = fkUnknown;
+    int OrgWidth = 0;              // size as decoded, before the scaling step
+    int OrgHeight = 0;
+    TGetType GetType = igtPreview;
+    int32_t BKColor = 0xFFFFFF;    // behind icons and text pages
+    QFont Font;                    // for text pages; 12 points
+    bool FastDct = true;           // the JPEG decoder's fast integer transform
+    TImgCustom *Hook = nullptr;    // not owned
+
+    int aviFramePos() const { return aviFramePos_; }
+    void setAviFramePos(int percent);  // outside 0 … 100 is ignored
+
+    // Why the last load failed, for tools and tests (the user sees the icon).
+    const QString &lastError() const { return lastError_; }
+
+private:
+    TFileKind detectKind(const QString &fileName) const;
+    bool decode(const QString &fileName, int boxWidth, int boxHeight);
+    bool decodeJpeg(const QString &fileName, int boxWidth, int boxHeight);
+    bool decodeTextPage(const QString &fileName, int boxWidth, int boxHeight);
+    bool decodeRichPage(const QString &fileName, int boxWidth, int boxHeight);
+    void applyScaling(int boxWidth, int boxHeight);
+    void takeIcon(const QString &fileName);
+
+    int aviFramePos_ = 20;
+    QString lastError_;
+};
+
+}  // namespace qm::imaging

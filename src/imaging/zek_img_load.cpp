@@ -1,0 +1,97 @@
+#include "imaging/zek_img_load.h"
+
+#include "album/album.h"
+#include "imaging/codecs/bmp_codec.h"
+#include "imaging/codecs/gif_decoder.h"
+#include "imaging/codecs/jpeg_decoder.h"
+#include "imaging/codecs/png_decoder.h"
+#include "imaging/codecs/tiff_decoder.h"
+#include "settings/stream/picture_info.h"
+
+#include <QFile>
+
+namespace qm::imaging {
+namespace {
+
+bool readAll(const QString &fileName, QByteArray &bytes) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    bytes = file.readAll();
+    return true;
+}
+
+bool take(const Decoded &decoded, QImage &bitmap, int &bitsPerPixel) {
+    bitmap = decoded.image;
+    bitsPerPixel = decoded.bitsPerPixel;
+    return true;
+}
+
+bool decodeJpegBytes(const QByteArray &bytes, Decoded &out) {
+    return DecodeJpeg(reinterpret_cast<const uchar *>(bytes.constData()), bytes.size(), 1, true, out);
+}
+
+}  // namespace
+
+bool DecodeByContent(const QByteArray &bytes, QImage &bitmap, int &bitsPerPixel, QString *error) {
+    Decoded decoded;
+    bool ok = false;
+    if (IsTiff(bytes)) ok = DecodeTiff(bytes, decoded, error);
+    else if (bytes.startsWith("\x89PNG\r\n\x1A\n")) ok = DecodePng(bytes, decoded, error);
+    else if (bytes.startsWith("\xFF\xD8\xFF")) ok = decodeJpegBytes(bytes, decoded);
+    else if (bytes.startsWith("GIF8")) ok = DecodeGif(bytes, decoded, error);
+    else if (bytes.startsWith("BM")) ok = DecodeBmp(bytes, decoded, error);
+    return ok && take(decoded, bitmap, bitsPerPixel);
+}
+
+TZekImgLoad::TZekImgLoad() = default;
+
+bool TZekImgLoad::CanLoadFile(const QString &fileName) {
+    const QString ext = LowerExtension(fileName);
+    if (ext.isEmpty()) return false;
+    for (const char *own : {".bmp", ".jpg", ".jpeg", ".jpe"})
+        if (ext == QLatin1String(own)) return false;
+    for (const char *hooked : {".albm", ".gif", ".png", ".psd", ".pdd", ".tif", ".tiff", ".pcd"})
+        if (ext == QLatin1String(hooked)) return true;
+    return IsImageFile(fileName, *exts_);
+}
+
+bool TZekImgLoad::preferred(const QString &ext) const {
+    return exts_->contains(ext + QStringLiteral("=true"));
+}
+
+bool TZekImgLoad::trySusie(const QString &fileName, QImage &bitmap) const {
+    return susieDecode_ && susieDecode_(fileName, bitmap) && !bitmap.isNull();
+}
+
+bool TZekImgLoad::LoadFileToBitmap(const QString &fileName, QImage &bitmap, int &bitsPerPixel) {
+    const QString ext = LowerExtension(fileName);
+    QByteArray bytes;
+    Decoded decoded;
+    if (ext == QLatin1String(".albm")) {
+        // An album shows its cover: the cover's thumbnail when it has one.
+        TQuillmereAlbum album;
+        if (album.LoadAlbum(fileName, false, true) != 0) return false;
+        const TQuillmereAlbumItem &cover = album.AlbumCover.Image;
+        const QByteArray &jpeg = stream::jpegSize(cover.ThumbImage.bytes).width() > 0 ? cover.ThumbImage.bytes
+                                                                                        : cover.JpgImage.bytes;
+        if (jpeg.isEmpty()) return true;  // no cover: an empty bitmap
+        return decodeJpegBytes(jpeg, decoded) && take(decoded, bitmap, bitsPerPixel);
+    }
+    if (ext == QLatin1String(".gif"))
+        return readAll(fileName, bytes) && DecodeGif(bytes, decoded) && take(decoded, bitmap, bitsPerPixel);
+    if (ext == QLatin1String(".png")) {
+        if (preferred(ext) && trySusie(fileName, bitmap)) return true;
+        return readAll(fileName, bytes) && DecodePng(bytes, decoded) && take(decoded, bitmap, bitsPerPixel);
+    }
+    for (const char *tested : {".tif", ".tiff", ".psd", ".pdd", ".pcd"}) {
+        if (ext != QLatin1String(tested)) continue;
+        if (preferred(ext) && trySusie(fileName, bitmap)) return true;
+        if (!readAll(fileName, bytes)) return false;
+        bitmap = QImage();
+        DecodeByContent(bytes, bitmap, bitsPerPixel);
+        return true;  // no format accepting the content leaves the bitmap empty
+    }
+    return trySusie(fileName, bitmap);
+}
+
+}  // namespace qm::imaging
