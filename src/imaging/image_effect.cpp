@@ -42,13 +42,17 @@ void quarterTurn(QImage &image, Place place) {
     const int w = image.width();
     const int h = image.height();
     QImage turned(h, w, image.format());
-    for (int y = 0; y < h; ++y) {
-        const uchar *src = image.constScanLine(y);
-        for (int x = 0; x < w; ++x) {
-            const auto [dx, dy] = place(x, y, w, h);
-            std::copy_n(src + x * bpp, bpp, turned.scanLine(dy) + dx * bpp);
-        }
-    }
+    // Tiles keep both the rows read and the rows written in the cache.
+    constexpr int kTile = 64;
+    for (int ty = 0; ty < h; ty += kTile)
+        for (int tx = 0; tx < w; tx += kTile)
+            for (int y = ty; y < std::min(h, ty + kTile); ++y) {
+                const uchar *src = image.constScanLine(y);
+                for (int x = tx; x < std::min(w, tx + kTile); ++x) {
+                    const auto [dx, dy] = place(x, y, w, h);
+                    std::copy_n(src + x * bpp, bpp, turned.scanLine(dy) + dx * bpp);
+                }
+            }
     image = turned;
 }
 
@@ -138,6 +142,7 @@ void TZekImageEffect::Blur(int radius) {
     // pixel costs the same whatever the radius. Sums are 32-bit, which keeps
     // the average right for any radius.
     std::vector<uint32_t> column(static_cast<size_t>(w) * 3, 0);
+    const bool exactReciprocal = r <= 127;
     auto addRow = [&](int y, int sign) {
         const uchar *p = image.constScanLine(y);
         for (int x = 0; x < w; ++x)
@@ -151,11 +156,20 @@ void TZekImageEffect::Blur(int radius) {
         for (int x = 0; x <= std::min(r, w - 1); ++x)
             for (int c = 0; c < 3; ++c) window[c] += column[size_t(x) * 3 + c];
         uchar *line = image.scanLine(y);
+        uint32_t lastCount = 0;
+        uint64_t reciprocal = 0;
         for (int x = 0; x < w; ++x) {
             const uint32_t count = static_cast<uint32_t>(std::min(w - 1, x + r) - std::max(0, x - r) + 1) * rows;
+            if (count != lastCount) {
+                lastCount = count;
+                reciprocal = ((uint64_t(1) << 40) + count - 1) / count;
+            }
             uchar *p = line + x * bpp;
             for (int c = 0; c < 3; ++c) {
-                const uint32_t value = window[c] / count;
+                // sum × ceil(2^40 / count) >> 40 is the exact quotient while the
+                // sum stays below 2^24 and the count below 2^16 (radius ≤ 127).
+                const uint32_t value = exactReciprocal ? static_cast<uint32_t>((window[c] * reciprocal) >> 40)
+                                                       : window[c] / count;
                 const uint32_t delta = value - p[c];  // modular: adding it applies the change
                 p[c] = static_cast<uint8_t>(value);
                 column[size_t(x) * 3 + c] += delta;

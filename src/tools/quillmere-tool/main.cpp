@@ -42,6 +42,8 @@ resize IN W H OUT                        resample a picture to W x H
 filter NAME [VALUE] IN OUT               sepia N, mosaic N, monochrome, negative, blur N, giza N,
                                          bright N, scalebrightness F, mirror, flip, rotateright,
                                          rotateleft, rotate DEGREES
+thumbs FOLDER --size N [--out DIR] [--jobs N]
+                                         thumbnails (fitted into N x N) of every picture of a folder
 
 Exit status: 0 success, 1 failure, 2 wrong usage.
 )";
@@ -81,5 +83,6 @@ int main(int argc, char *argv[]) {
     if (group == QLatin1String("theme")) return qm::tool::themeCommand(args);
     if (group == QLatin1String("load") || group == QLatin1String("resize") || group == QLatin1String("filter"))
         return qm::tool::imagingCommand(group, args);
+    if (group == QLatin1String("thumbs")) return qm::tool::thumbsCommand(args);
     return qm::tool::usage(QStringLiteral("unknown command group \"%1\"").arg(group));
 }

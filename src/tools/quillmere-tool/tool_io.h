@@ -43,5 +43,6 @@ int albumCommand(const QStringList &args);
 int streamCommand(const QStringList &args);
 int themeCommand(const QStringList &args);
 int imagingCommand(const QString &command, const QStringList &args);  // load, resize, filter
+int thumbsCommand(const QStringList &args);
 
 }  // namespace qm::tool
