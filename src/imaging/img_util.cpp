@@ -5,8 +5,8 @@
 #include "imaging/codecs/icon_decoder.h"
 #include "imaging/codecs/jpeg_decoder.h"
 #include "imaging/resize.h"
+#include "imaging/text_page.h"
 #include "platform/file_icons.h"
-#include "settings/cp932.h"
 #include "settings/file_types.h"
 
 #include <QFile>
@@ -39,41 +39,6 @@ QImage paintDevice(int width, int height, int32_t background) {
     image.setDotsPerMeterY(3780);
     image.fill(colorFromTColor(background));
     return image;
-}
-
-bool isShiftJisLead(uchar c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
-// The bytes of a text page decoded as UTF-8 when they are valid UTF-8, else as Shift_JIS.
-QString decodeText(const QByteArray &bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError()) return text;
-    return cp932::decode(bytes);
-}
-
-bool isValidUtf8(const QByteArray &bytes);
-
-bool isValidUtf8(const QByteArray &bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    decoder.decode(bytes);
-    return !decoder.hasError();
-}
-
-// Drops a character that the column limit cut in two at the end of a line.
-void dropCutCharacter(QByteArray &line) {
-    if (isValidUtf8(line)) return;
-    qsizetype cut = line.size();
-    while (cut > 0 && (static_cast<uchar>(line[cut - 1]) & 0xC0) == 0x80) --cut;
-    if (cut > 0 && static_cast<uchar>(line[cut - 1]) >= 0xC0 && isValidUtf8(line.left(cut - 1))) {
-        line.truncate(cut - 1);
-        return;
-    }
-    qsizetype i = 0, last = 0;  // Shift_JIS: a lead byte whose trail byte fell beyond the limit
-    while (i < line.size()) {
-        last = i;
-        i += isShiftJisLead(static_cast<uchar>(line[i])) ? 2 : 1;
-    }
-    if (i > line.size()) line.truncate(last);
 }
 
 }  // namespace
@@ -234,38 +199,7 @@ bool TImgUtil::decodeTextPage(const QString &fileName, int boxWidth, int boxHeig
     const int maxLines = (2 * boxHeight) / lineHeight + 1;
     const int maxChars = boxWidth;
 
-    // Only as many lines and columns as the page can show are read.
-    QList<QByteArray> lines{QByteArray()};
-    int column = 0;
-    bool cut = false;
-    bool done = false;
-    while (!done) {
-        const QByteArray block = file.read(1024);
-        if (block.isEmpty()) break;
-        const qsizetype end = block.indexOf('\0');
-        for (qsizetype i = 0; i < (end < 0 ? block.size() : end); ++i) {
-            const char c = block[i];
-            if (c == '\n') {
-                if (cut) dropCutCharacter(lines.back());
-                if (lines.size() >= maxLines) {
-                    done = true;
-                    break;
-                }
-                lines.append(QByteArray());
-                column = 0;
-                cut = false;
-            } else if (c != '\r') {
-                if (column <= maxChars) lines.back().append(c);
-                else cut = true;
-                ++column;
-            }
-        }
-    }
-    if (cut) dropCutCharacter(lines.back());
-    QStringList text;
-    for (const QByteArray &line : lines) text.append(decodeText(line));
-    if (lines.size() > maxLines) text.removeLast();
-
+    const QStringList text = ReadTextPageLines(file, maxLines, maxChars);
     QPainter painter(&page);
     painter.setFont(Font);
     painter.setPen(Qt::black);
@@ -294,7 +228,7 @@ bool TImgUtil::decodeRichPage(const QString &fileName, int boxWidth, int boxHeig
         QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
         document.setHtml(decoder.isValid() ? decoder.decode(bytes) : QString::fromUtf8(bytes));
     } else {
-        document.setPlainText(decodeText(bytes));
+        document.setPlainText(DecodePageText(bytes));
     }
     document.setTextWidth(width);
     QImage page = paintDevice(width, height, 0xFFFFFF);
