@@ -4,6 +4,7 @@
 
 #include "imaging/bitmap.h"
 #include "imaging/codecs/bmp_codec.h"
+#include "imaging/decorated_text.h"
 #include "imaging/image_effect.h"
 #include "imaging/img_util.h"
 #include "imaging/resize.h"
@@ -169,12 +170,42 @@ int filter(const QStringList &args) {
     return writePicture(image, is32(image) ? 32 : 24, rest[1], error) ? kOk : fail(error);
 }
 
+int text(const QStringList &raw) {
+    const QStringList valued{QStringLiteral("--x"),    QStringLiteral("--y"),     QStringLiteral("--style"),
+                             QStringLiteral("--font"), QStringLiteral("--size"),  QStringLiteral("--color"),
+                             QStringLiteral("--decoration-color")};
+    const Args args(raw, valued, {QStringLiteral("--bold"), QStringLiteral("--italic")});
+    if (!args.ok()) return usage(args.error());
+    if (args.positional().size() != 3)
+        return usage(QStringLiteral("text IN OUT --x X --y Y --style N --font NAME --size PT --color C --decoration-color C TEXT"));
+    auto number = [&](const QString &option, qint64 fallback) { return args.has(option) ? args.integer(option) : std::optional<qint64>(fallback); };
+    const auto x = number(QStringLiteral("--x"), 0), y = number(QStringLiteral("--y"), 0);
+    const auto style = number(QStringLiteral("--style"), 0), size = number(QStringLiteral("--size"), 12);
+    const auto color = number(QStringLiteral("--color"), 0), decoration = number(QStringLiteral("--decoration-color"), 0xFFFFFF);
+    if (!x || !y || !style || !size || !color || !decoration) return usage(QStringLiteral("numbers are expected"));
+    QImage image;
+    int bits = 24;
+    QString error;
+    if (!readPicture(args.positional()[0], image, bits, error)) return fail(error);
+    image = to32(image);
+    TextFont font;
+    font.name = args.value(QStringLiteral("--font"), font.name);
+    font.size = static_cast<int>(*size);
+    font.bold = args.has(QStringLiteral("--bold"));
+    font.italic = args.has(QStringLiteral("--italic"));
+    font.color = static_cast<int32_t>(*color);
+    DrawDecoratedText(static_cast<int>(*style), static_cast<int>(*x), static_cast<int>(*y), image,
+                      static_cast<int32_t>(*decoration), font, args.positional()[2]);
+    return writePicture(image, 32, args.positional()[1], error) ? kOk : fail(error);
+}
+
 }  // namespace
 
 int imagingCommand(const QString &command, const QStringList &args) {
     if (command == QLatin1String("load")) return load(args);
     if (command == QLatin1String("resize")) return resize(args);
     if (command == QLatin1String("filter")) return filter(args);
+    if (command == QLatin1String("text")) return text(args);
     return usage(QStringLiteral("unknown command \"%1\"").arg(command));
 }
 

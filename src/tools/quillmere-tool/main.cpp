@@ -3,9 +3,13 @@
 #include "tool_io.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 
 #include <memory>
+
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -42,6 +46,8 @@ resize IN W H OUT                        resample a picture to W x H
 filter NAME [VALUE] IN OUT               sepia N, mosaic N, monochrome, negative, blur N, giza N,
                                          bright N, scalebrightness F, mirror, flip, rotateright,
                                          rotateleft, rotate DEGREES
+text IN OUT --x X --y Y --style N --font NAME --size PT --color C --decoration-color C [--bold] [--italic] TEXT
+                                         draw decorated text (style 0 plain … 6 carved) into a picture
 thumbs FOLDER --size N [--out DIR] [--jobs N]
                                          thumbnails (fitted into N x N) of every picture of a folder
 
@@ -53,6 +59,7 @@ Exit status: 0 success, 1 failure, 2 wrong usage.
 // Text and web pages are drawn with fonts, which need a GUI session; every
 // other command runs without one, so that it starts fast and needs no display.
 bool needsGui(int argc, char *argv[]) {
+    if (argc > 1 && QLatin1String(argv[1]) == QLatin1String("text")) return true;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]).toLower();
         for (const char *ext : {".txt", ".htm", ".html", ".eml"})
@@ -66,6 +73,12 @@ int main(int argc, char *argv[]) {
     if (needsGui(argc, argv)) {
         if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {  // a private one, so Qt has nothing to warn about
+            const QByteArray runtime = QDir::tempPath().toLocal8Bit() + "/quillmere-runtime-" + QByteArray::number(getuid());
+            QDir().mkpath(QString::fromLocal8Bit(runtime));
+            QFile::setPermissions(QString::fromLocal8Bit(runtime), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            qputenv("XDG_RUNTIME_DIR", runtime);
+        }
         app = std::make_unique<QGuiApplication>(argc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
@@ -81,7 +94,8 @@ int main(int argc, char *argv[]) {
     if (group == QLatin1String("album")) return qm::tool::albumCommand(args);
     if (group == QLatin1String("stream")) return qm::tool::streamCommand(args);
     if (group == QLatin1String("theme")) return qm::tool::themeCommand(args);
-    if (group == QLatin1String("load") || group == QLatin1String("resize") || group == QLatin1String("filter"))
+    if (group == QLatin1String("load") || group == QLatin1String("resize") || group == QLatin1String("filter") ||
+        group == QLatin1String("text"))
         return qm::tool::imagingCommand(group, args);
     if (group == QLatin1String("thumbs")) return qm::tool::thumbsCommand(args);
     return qm::tool::usage(QStringLiteral("unknown command group \"%1\"").arg(group));

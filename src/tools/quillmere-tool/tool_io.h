@@ -42,7 +42,7 @@ int settingsCommand(const QStringList &args);
 int albumCommand(const QStringList &args);
 int streamCommand(const QStringList &args);
 int themeCommand(const QStringList &args);
-int imagingCommand(const QString &command, const QStringList &args);  // load, resize, filter
+int imagingCommand(const QString &command, const QStringList &args);  // load, resize, filter, text
 int thumbsCommand(const QStringList &args);
 
 }  // namespace qm::tool
