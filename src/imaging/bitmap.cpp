@@ -1,8 +1,30 @@
 #include "imaging/bitmap.h"
 
+#include <cstdlib>
+
+#include <sys/mman.h>
+
 #include <array>
 
 namespace qm::imaging {
+
+namespace {
+constexpr size_t kHugePage = size_t(2) << 20;
+void releaseHugeImage(void *memory) { std::free(memory); }
+}  // namespace
+
+QImage AllocateImage(int width, int height, QImage::Format format) {
+    if (width <= 0 || height <= 0) return QImage(width, height, format);
+    const int depth = QImage::toPixelFormat(format).bitsPerPixel();
+    const qsizetype stride = ((qsizetype(width) * depth + 31) / 32) * 4;
+    const size_t bytes = size_t(stride) * size_t(height);
+    if (bytes < 8 * kHugePage) return QImage(width, height, format);
+    const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void *memory = std::aligned_alloc(kHugePage, rounded);
+    if (!memory) return {};
+    madvise(memory, rounded, MADV_HUGEPAGE);
+    return QImage(static_cast<uchar *>(memory), width, height, stride, format, releaseHugeImage, memory);
+}
 
 QImage to24(const QImage &image) { return is24(image) ? image : image.convertToFormat(kFormat24); }
 

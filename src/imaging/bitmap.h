@@ -20,6 +20,11 @@ inline bool is32(const QImage &image) {
     return image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32;
 }
 
+// A new image whose pixel memory, when large, is backed by huge pages:
+// filling a 24-megapixel picture then costs dozens of page faults instead
+// of tens of thousands. A null image when the memory cannot be had.
+QImage AllocateImage(int width, int height, QImage::Format format);
+
 // A copy (or the image itself, shared) in the 24-bit or 32-bit format.
 QImage to24(const QImage &image);
 QImage to32(const QImage &image);

@@ -4,6 +4,7 @@
 #include "imaging/codecs/bmp_codec.h"
 #include "imaging/codecs/icon_decoder.h"
 #include "imaging/codecs/jpeg_decoder.h"
+#include "imaging/modules/optional_modules.h"
 #include "imaging/resize.h"
 #include "imaging/text_page.h"
 #include "platform/file_icons.h"
@@ -119,7 +120,14 @@ bool TImgUtil::decode(const QString &fileName, int boxWidth, int boxHeight) {
         BitsPerPixel = bits;
         break;
     }
-    default:  // metafiles and video frames have no decoder yet
+    case fkAvi: {
+        Decoded decoded;
+        if (!DecodeVideoFrame(fileName, aviFramePos_, decoded, &lastError_)) return false;
+        Bitmap = to24(decoded.image);
+        BitsPerPixel = 24;
+        break;
+    }
+    default:  // metafiles: no Linux decoder, the icon stands in
         lastError_ = QStringLiteral("no decoder for %1").arg(QLatin1String(fileKindName(FileKind)));
         return false;
     }

@@ -6,6 +6,7 @@
 #include "imaging/codecs/jpeg_decoder.h"
 #include "imaging/codecs/png_decoder.h"
 #include "imaging/codecs/tiff_decoder.h"
+#include "imaging/modules/optional_modules.h"
 #include "settings/stream/picture_info.h"
 
 #include <QFile>
@@ -32,7 +33,7 @@ bool decodeJpegBytes(const QByteArray &bytes, Decoded &out) {
 
 }  // namespace
 
-bool DecodeByContent(const QByteArray &bytes, QImage &bitmap, int &bitsPerPixel, QString *error) {
+bool DecodeByContent(const QByteArray &bytes, QImage &bitmap, int &bitsPerPixel, QString *error, const QString &fileName) {
     Decoded decoded;
     bool ok = false;
     if (IsTiff(bytes)) ok = DecodeTiff(bytes, decoded, error);
@@ -40,6 +41,7 @@ bool DecodeByContent(const QByteArray &bytes, QImage &bitmap, int &bitsPerPixel,
     else if (bytes.startsWith("\xFF\xD8\xFF")) ok = decodeJpegBytes(bytes, decoded);
     else if (bytes.startsWith("GIF8")) ok = DecodeGif(bytes, decoded, error);
     else if (bytes.startsWith("BM")) ok = DecodeBmp(bytes, decoded, error);
+    else if (!fileName.isEmpty() && LooksLikeMagickFormat(bytes)) ok = DecodeWithMagick(fileName, decoded, error);
     return ok && take(decoded, bitmap, bitsPerPixel);
 }
 
@@ -88,7 +90,7 @@ bool TZekImgLoad::LoadFileToBitmap(const QString &fileName, QImage &bitmap, int 
         if (preferred(ext) && trySusie(fileName, bitmap)) return true;
         if (!readAll(fileName, bytes)) return false;
         bitmap = QImage();
-        DecodeByContent(bytes, bitmap, bitsPerPixel);
+        DecodeByContent(bytes, bitmap, bitsPerPixel, nullptr, fileName);
         return true;  // no format accepting the content leaves the bitmap empty
     }
     return trySusie(fileName, bitmap);

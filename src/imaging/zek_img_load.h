@@ -35,6 +35,8 @@ private:
 
 // The content-tested formats: decodes whatever the bytes turn out to be
 // (TIFF, PNG, JPEG, GIF, BMP). False when no format accepts them.
-bool DecodeByContent(const QByteArray &bytes, QImage &bitmap, int &bitsPerPixel, QString *error = nullptr);
+// ImageMagick's formats need the file itself (`fileName`).
+bool DecodeByContent(const QByteArray &bytes, QImage &bitmap, int &bitsPerPixel, QString *error = nullptr,
+                     const QString &fileName = {});
 
 }  // namespace qm::imaging

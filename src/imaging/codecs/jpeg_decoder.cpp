@@ -79,7 +79,7 @@ bool decode(const uchar *data, qint64 size, int denominator, bool fastDct, QImag
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
     jpeg_start_decompress(&info);
-    image = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height), kFormat24);
+    image = AllocateImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height), kFormat24);
     if (image.isNull()) {
         jpeg_destroy_decompress(&info);
         std::snprintf(message, JMSG_LENGTH_MAX, "out of memory");

@@ -1,0 +1,32 @@
+/* The plain C boundary of the codec modules that are loaded on demand
+   (ImageMagick for the content-tested formats, FFmpeg for video frames):
+   linking them would cost every process start tens of milliseconds. */
+#pragma once
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct QmModulePixels {
+    int32_t width;
+    int32_t height;
+    int32_t bitsPerPixel;  /* depth of the file's own pixels */
+    uint8_t *bgra;         /* width × height × 4 bytes B,G,R,A, freed with qm_module_free */
+} QmModulePixels;
+
+/* 0 on success; otherwise `error` holds a message. */
+typedef int (*QmDecodeFileFn)(const char *path, QmModulePixels *out, char *error, int errorSize);
+typedef int (*QmVideoFrameFn)(const char *path, int32_t percent, QmModulePixels *out, char *error, int errorSize);
+typedef void (*QmModuleFreeFn)(void *memory);
+
+#define QM_MAGICK_MODULE "libqm_magick.so"
+#define QM_MAGICK_DECODE "qm_magick_decode"
+#define QM_VIDEO_MODULE "libqm_video.so"
+#define QM_VIDEO_FRAME "qm_video_frame"
+#define QM_MODULE_FREE "qm_module_free"
+
+#ifdef __cplusplus
+}
+#endif
