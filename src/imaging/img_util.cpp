@@ -18,6 +18,9 @@
 #include <QTextDocument>
 
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace qm::imaging {
 
@@ -29,6 +32,33 @@ const char *fileKindName(TFileKind kind) {
 }
 
 namespace {
+
+// Rows of a scaled JPEG decode shrunk as they arrive. Declines (and the
+// caller decodes whole) when the target is not a shrink in both directions.
+class ShrinkingSink final : public JpegRowSink {
+public:
+    explicit ShrinkingSink(std::function<QSize(QSize)> target) : target_(std::move(target)) {}
+    bool start(int width, int height) override {
+        const QSize size = target_(QSize(width, height));
+        if (size.width() <= 0 || size.height() <= 0 || size.width() > width || size.height() > height) {
+            declined_ = true;
+            return false;
+        }
+        row_.resize(size_t(width) * 3);
+        shrinker_ = std::make_unique<RowStreamShrinker>(width, height, size.width(), size.height());
+        return !shrinker_->result().isNull();
+    }
+    uchar *row(int) override { return row_.data(); }
+    void rowDone(int) override { shrinker_->push(row_.data()); }
+    bool declined() const { return declined_; }
+    QImage result() const { return shrinker_->result(); }
+
+private:
+    std::function<QSize(QSize)> target_;
+    std::vector<uchar> row_;
+    std::unique_ptr<RowStreamShrinker> shrinker_;
+    bool declined_ = false;
+};
 
 // Text pages and rich pages need fonts, which need a GUI session.
 bool canRenderText() { return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr; }
@@ -159,32 +189,46 @@ bool TImgUtil::decodeJpeg(const QString &fileName, int boxWidth, int boxHeight) 
     OrgHeight = header.size.height();
     const QSize box(boxWidth, boxHeight);
     const bool exact = GetType == igtNormal || header.size == box;
+    const int denominator = exact ? 1 : JpegScaleFor(header.size, box);
+    if (!exact) {
+        // A picture that only shrinks is shrunk row by row as it is decoded:
+        // the scaled decode never holds the whole picture.
+        ShrinkingSink sink([&](QSize decoded) { return scaledSize(decoded, boxWidth, boxHeight); });
+        const bool decoded = DecodeJpegRows(data, size, denominator, FastDct, sink, &lastError_);
+        if (!sink.declined()) {
+            if (!decoded) return false;
+            Bitmap = sink.result();
+            return true;
+        }
+        lastError_.clear();
+    }
     Decoded decoded;
-    if (!DecodeJpeg(data, size, exact ? 1 : JpegScaleFor(header.size, box), FastDct, decoded, &lastError_)) return false;
+    if (!DecodeJpeg(data, size, denominator, FastDct, decoded, &lastError_)) return false;
     Bitmap = decoded.image;
     if (!exact) applyScaling(boxWidth, boxHeight);
     return true;
 }
 
-void TImgUtil::applyScaling(int boxWidth, int boxHeight) {
-    const int w = Bitmap.width();
-    const int h = Bitmap.height();
-    QSize size(w, h);
+QSize TImgUtil::scaledSize(QSize decoded, int boxWidth, int boxHeight) const {
+    const int w = decoded.width();
+    const int h = decoded.height();
     switch (GetType) {
     case igtNormal:
-        return;
+        return decoded;
     case igtPreview:
-        size = FitInBox(w, h, boxWidth, boxHeight);
-        break;
+        return FitInBox(w, h, boxWidth, boxHeight);
     case igtStretch:
-        size = (w < boxWidth && h < boxHeight) ? EnlargeToBox(w, h, boxWidth, boxHeight)
+        return (w < boxWidth && h < boxHeight) ? EnlargeToBox(w, h, boxWidth, boxHeight)
                                                : FitInBox(w, h, boxWidth, boxHeight);
-        break;
     case igtFit:
-        size = QSize(boxWidth, boxHeight);
-        break;
+        return QSize(boxWidth, boxHeight);
     }
-    if (size != QSize(w, h)) {
+    return decoded;
+}
+
+void TImgUtil::applyScaling(int boxWidth, int boxHeight) {
+    const QSize size = scaledSize(Bitmap.size(), boxWidth, boxHeight);
+    if (size != Bitmap.size()) {
         ResizeBitmap(Bitmap, size.width(), size.height());
         BitsPerPixel = 24;
     }

@@ -44,6 +44,7 @@ private:
     bool decodeJpeg(const QString &fileName, int boxWidth, int boxHeight);
     bool decodeTextPage(const QString &fileName, int boxWidth, int boxHeight);
     bool decodeRichPage(const QString &fileName, int boxWidth, int boxHeight);
+    QSize scaledSize(QSize decoded, int boxWidth, int boxHeight) const;
     void applyScaling(int boxWidth, int boxHeight);
     void takeIcon(const QString &fileName);
 

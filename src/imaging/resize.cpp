@@ -74,6 +74,64 @@ inline void forEachCovered(const Boundary &from, const Boundary &to, int n, Visi
     if (to.fraction != 0 && to.whole < n) visit(to.whole, to.fraction);
 }
 
+// Whether a 32-bit sum holds every area sum of an n → m shrink (the
+// arithmetic as first written); wider shrinks sum in 64 bits.
+bool sumsFit32(int n, int m) { return (int64_t(n) / m + 2) * 262144 * 255 + 131072 < (int64_t(1) << 32); }
+
+// One row's width pass into `out` (m × 3 bytes).
+template <class Sum>
+void shrinkRowWith(const uchar *in, int n, int m, const std::vector<Boundary> &b, uint32_t scale, uchar *out) {
+    for (int i = 0; i < m; ++i) {
+        // The same sums as visiting every covered sample with its weight;
+        // whole samples are added first and weighted once.
+        const Boundary &from = b[size_t(i)], &to = b[size_t(i) + 1];
+        Sum s0 = 131072, s1 = 131072, s2 = 131072;
+        if (from.fraction != 262144 && from.whole < n) {
+            const uchar *p = in + from.whole * kChannels;
+            const uint32_t w = 262144 - from.fraction;
+            s0 += Sum(p[0]) * w;
+            s1 += Sum(p[1]) * w;
+            s2 += Sum(p[2]) * w;
+        }
+        uint32_t w0 = 0, w1 = 0, w2 = 0;
+        for (const uchar *p = in + (from.whole + 1) * kChannels, *end = in + std::min(to.whole, n) * kChannels; p < end;
+             p += kChannels) {
+            w0 += p[0];
+            w1 += p[1];
+            w2 += p[2];
+        }
+        s0 += Sum(w0) << 18;
+        s1 += Sum(w1) << 18;
+        s2 += Sum(w2) << 18;
+        if (to.fraction != 0 && to.whole < n) {
+            const uchar *p = in + to.whole * kChannels;
+            s0 += Sum(p[0]) * to.fraction;
+            s1 += Sum(p[1]) * to.fraction;
+            s2 += Sum(p[2]) * to.fraction;
+        }
+        out[i * kChannels] = areaOutput(s0, scale);
+        out[i * kChannels + 1] = areaOutput(s1, scale);
+        out[i * kChannels + 2] = areaOutput(s2, scale);
+    }
+}
+
+void shrinkRow(const uchar *in, int n, int m, const std::vector<Boundary> &b, uint32_t scale, uchar *out) {
+    if (sumsFit32(n, m)) shrinkRowWith<uint32_t>(in, n, m, b, scale, out);
+    else shrinkRowWith<uint64_t>(in, n, m, b, scale, out);
+}
+
+// Adds `weight` × row to the sums of one output row.
+template <class Sum>
+void accumulate(std::vector<Sum> &sums, const uchar *row, uint32_t weight) {
+    Sum *s = sums.data();
+    for (size_t x = 0, n = sums.size(); x < n; ++x) s[x] += Sum(row[x]) * weight;
+}
+
+template <class Sum>
+void writeAreaRow(const std::vector<Sum> &sums, uint32_t scale, uchar *out) {
+    for (size_t x = 0, n = sums.size(); x < n; ++x) out[x] = areaOutput(sums[x], scale);
+}
+
 QImage widthPass(const QImage &src, int m) {
     const int n = src.width();
     const int h = src.height();
@@ -96,20 +154,7 @@ QImage widthPass(const QImage &src, int m) {
     } else {
         const std::vector<Boundary> b = areaBoundaries(n, m);
         const uint32_t scale = areaScale(n, m);
-        for (int y = 0; y < h; ++y) {
-            const uchar *in = src.constScanLine(y);
-            uchar *out = dst.scanLine(y);
-            for (int i = 0; i < m; ++i) {
-                uint64_t s[kChannels] = {131072, 131072, 131072};
-                forEachCovered(b[size_t(i)], b[size_t(i) + 1], n, [&](int j, uint32_t weight) {
-                    const uchar *p = in + j * kChannels;
-                    s[0] += uint64_t(p[0]) * weight;
-                    s[1] += uint64_t(p[1]) * weight;
-                    s[2] += uint64_t(p[2]) * weight;
-                });
-                for (int c = 0; c < kChannels; ++c) out[i * kChannels + c] = areaOutput(s[c], scale);
-            }
-        }
+        for (int y = 0; y < h; ++y) shrinkRow(src.constScanLine(y), n, m, b, scale, dst.scanLine(y));
     }
     return dst;
 }
@@ -135,21 +180,100 @@ QImage heightPass(const QImage &src, int m) {
     } else {
         const std::vector<Boundary> b = areaBoundaries(n, m);
         const uint32_t scale = areaScale(n, m);
-        std::vector<uint64_t> sums(static_cast<size_t>(bytes));
-        for (int i = 0; i < m; ++i) {
-            std::fill(sums.begin(), sums.end(), 131072);
-            forEachCovered(b[size_t(i)], b[size_t(i) + 1], n, [&](int j, uint32_t weight) {
-                const uchar *row = src.constScanLine(j);
-                for (int x = 0; x < bytes; ++x) sums[size_t(x)] += uint64_t(row[x]) * weight;
-            });
-            uchar *out = dst.scanLine(i);
-            for (int x = 0; x < bytes; ++x) out[x] = areaOutput(sums[size_t(x)], scale);
-        }
+        auto pass = [&](auto zero) {
+            std::vector<decltype(zero)> sums(static_cast<size_t>(bytes));
+            for (int i = 0; i < m; ++i) {
+                std::fill(sums.begin(), sums.end(), 131072);
+                forEachCovered(b[size_t(i)], b[size_t(i) + 1], n,
+                               [&](int j, uint32_t weight) { accumulate(sums, src.constScanLine(j), weight); });
+                writeAreaRow(sums, scale, dst.scanLine(i));
+            }
+        };
+        if (sumsFit32(n, m)) pass(uint32_t(0));
+        else pass(uint64_t(0));
     }
     return dst;
 }
 
 }  // namespace
+
+struct RowStreamShrinker::State {
+    int sourceWidth, sourceHeight, width, height;
+    std::vector<Boundary> columns, rows;
+    uint32_t columnScale = 0, rowScale = 0;
+    std::vector<uchar> narrowed;                // the current source row after the width pass
+    // Sums of output rows `next` and `next` + 1: 32-bit while they cannot wrap.
+    bool narrow = false;
+    std::vector<uint32_t> current32, following32;
+    std::vector<uint64_t> current64, following64;
+    int sourceRow = 0;
+    int next = 0;                               // the lowest output row not yet written
+};
+
+RowStreamShrinker::RowStreamShrinker(int sourceWidth, int sourceHeight, int width, int height)
+    : state_(new State{sourceWidth, sourceHeight, width, height, {}, {}, 0, 0, {}, false, {}, {}, {}, {}, 0, 0}),
+      out_(width, height, kFormat24) {
+    State &s = *state_;
+    if (width != sourceWidth) {
+        s.columns = areaBoundaries(sourceWidth, width);
+        s.columnScale = areaScale(sourceWidth, width);
+    }
+    s.rows = areaBoundaries(sourceHeight, height);
+    s.rowScale = areaScale(sourceHeight, height);
+    s.narrowed.resize(size_t(width) * kChannels);
+    s.narrow = sumsFit32(sourceHeight, height);
+    if (s.narrow) {
+        s.current32.assign(s.narrowed.size(), 131072);
+        s.following32.assign(s.narrowed.size(), 131072);
+    } else {
+        s.current64.assign(s.narrowed.size(), 131072);
+        s.following64.assign(s.narrowed.size(), 131072);
+    }
+}
+
+RowStreamShrinker::~RowStreamShrinker() { delete state_; }
+
+void RowStreamShrinker::push(const uchar *bgrRow) {
+    State &s = *state_;
+    if (s.sourceRow >= s.sourceHeight || s.next >= s.height) return;
+    const uchar *row = bgrRow;
+    if (s.width != s.sourceWidth) {
+        shrinkRow(bgrRow, s.sourceWidth, s.width, s.columns, s.columnScale, s.narrowed.data());
+        row = s.narrowed.data();
+    }
+    const int j = s.sourceRow++;
+    if (s.height == s.sourceHeight) {  // no height pass
+        std::copy_n(row, s.narrowed.size(), out_.scanLine(s.next++));
+        return;
+    }
+    // Weight of source row j in output row i, as the height pass counts it.
+    auto weight = [&](int i) -> uint64_t {
+        if (i >= s.height) return 0;
+        const Boundary &from = s.rows[size_t(i)], &to = s.rows[size_t(i) + 1];
+        uint64_t w = 0;
+        if (j == from.whole && from.fraction != 262144) w += 262144 - from.fraction;
+        if (j > from.whole && j < to.whole) w += 262144;
+        if (j == to.whole && to.fraction != 0) w += to.fraction;
+        return w;
+    };
+    auto step = [&](auto &current, auto &following) {
+        if (const uint32_t w = static_cast<uint32_t>(weight(s.next))) accumulate(current, row, w);
+        if (const uint32_t w = static_cast<uint32_t>(weight(s.next + 1))) accumulate(following, row, w);
+        // Output rows whose last source row has arrived are written.
+        while (s.next < s.height) {
+            const Boundary &to = s.rows[size_t(s.next) + 1];
+            const int last = std::min(s.sourceHeight - 1, to.fraction != 0 ? to.whole : to.whole - 1);
+            if (j < last && j < s.sourceHeight - 1) break;
+            writeAreaRow(current, s.rowScale, out_.scanLine(s.next));
+            std::swap(current, following);
+            std::fill(following.begin(), following.end(), 131072);
+            ++s.next;
+            if (j < s.sourceHeight - 1) break;
+        }
+    };
+    if (s.narrow) step(s.current32, s.following32);
+    else step(s.current64, s.following64);
+}
 
 void ResizeBitmap(QImage &bitmap, int width, int height) {
     QImage work = to24(bitmap);

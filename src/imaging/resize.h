@@ -12,6 +12,26 @@ namespace qm::imaging {
 // interpolation, shrinking (or equal) passes area averaging.
 void ResizeBitmap(QImage &bitmap, int width, int height);
 
+// Shrinks a picture row by row as its rows arrive, with exactly the
+// arithmetic of ResizeBitmap (area averaging in both passes), so that a
+// decoder never has to hold the whole picture. The target must not be
+// larger than the source in either direction.
+class RowStreamShrinker {
+public:
+    RowStreamShrinker(int sourceWidth, int sourceHeight, int width, int height);
+    ~RowStreamShrinker();
+    RowStreamShrinker(const RowStreamShrinker &) = delete;
+    RowStreamShrinker &operator=(const RowStreamShrinker &) = delete;
+
+    void push(const uchar *bgrRow);  // source rows in order, width × 3 bytes
+    QImage result() const { return out_; }
+
+private:
+    struct State;
+    State *state_;
+    QImage out_;
+};
+
 // The size that shrinks width × height into the box keeping the aspect
 // ratio; a picture that already fits is kept.
 QSize FitInBox(int width, int height, int boxWidth, int boxHeight);

@@ -1,6 +1,8 @@
 #include "album/album_writer.h"
 #include "imaging/bitmap.h"
 #include "imaging/codecs/bmp_codec.h"
+#include "imaging/codecs/jpeg_decoder.h"
+#include "imaging/resize.h"
 #include "imaging/img_util.h"
 #include "imaging/zek_img_load.h"
 #include "support/test_support.h"
@@ -73,6 +75,25 @@ TEST_F(Loader, JpegIsDecodedAtTheLargestCoveringScale) {
     EXPECT_EQ(util.Bitmap.size(), QSize(3000, 2000));
     ASSERT_EQ(load(file, igtNormal, 0, 0), 0);
     EXPECT_EQ(util.Bitmap.size(), QSize(3000, 2000));
+}
+
+TEST_F(Loader, ShrinkingWhileDecodingMatchesDecodingThenShrinking) {
+    const QString file = box.write(QStringLiteral("photo.jpg"), test::makeJpeg(1203, 797, 5));
+    for (const QSize target : {QSize(160, 160), QSize(600, 500), QSize(1000, 1000)}) {
+        ASSERT_EQ(load(file, igtPreview, target.width(), target.height()), 0);
+        const QImage streamed = util.Bitmap;
+        // The same steps by hand: the scaled decode, then the resampling.
+        Decoded decoded;
+        const QByteArray bytes = test::readFile(file);
+        const int d = JpegScaleFor(QSize(1203, 797), target);
+        ASSERT_TRUE(DecodeJpeg(reinterpret_cast<const uchar *>(bytes.constData()), bytes.size(), d, true, decoded));
+        QImage whole = decoded.image;
+        const QSize size = FitInBox(whole.width(), whole.height(), target.width(), target.height());
+        ResizeBitmap(whole, size.width(), size.height());
+        EXPECT_EQ(streamed, whole) << target.width();
+    }
+    ASSERT_EQ(load(file, igtStretch, 2400, 2400), 0);  // enlarging takes the whole-picture path
+    EXPECT_EQ(util.Bitmap.size(), QSize(2400, 1590));
 }
 
 TEST_F(Loader, MissingFilesUnknownKindsAndFolders) {

@@ -99,6 +99,21 @@ TEST(ResizeBitmap, MatchesTheFixedPointRulesBitForBit) {
     }
 }
 
+TEST(RowStreamShrinker, GivesExactlyWhatResizeBitmapGives) {
+    const struct {
+        int w, h, toW, toH;
+    } cases[] = {{40, 30, 16, 12}, {375, 250, 160, 106}, {100, 7, 37, 7}, {7, 100, 7, 33}, {64, 64, 1, 1}, {33, 17, 33, 5}};
+    unsigned seed = 50;
+    for (const auto &c : cases) {
+        const QImage src = noise(c.w, c.h, seed++);
+        RowStreamShrinker shrinker(c.w, c.h, c.toW, c.toH);
+        for (int y = 0; y < c.h; ++y) shrinker.push(src.constScanLine(y));
+        QImage whole = src;
+        ResizeBitmap(whole, c.toW, c.toH);
+        EXPECT_TRUE(samePixels(shrinker.result(), whole)) << c.w << "x" << c.h << " -> " << c.toW << "x" << c.toH;
+    }
+}
+
 TEST(ResizeBitmap, ConvertsTo24BitsAndKeepsFlatColours) {
     QImage image(20, 10, kFormat32);
     image.fill(qRgb(10, 200, 255));

@@ -43,8 +43,19 @@ void cmykRowToBgr(const uchar *cmyk, uchar *bgr, int width, bool inverted) {
     }
 }
 
-// Returns false on failure; `image` receives the decoded rows.
-bool decode(const uchar *data, qint64 size, int denominator, bool fastDct, QImage &image, char *message,
+// Decoded rows into an image of the decoded size.
+class ImageSink final : public JpegRowSink {
+public:
+    bool start(int width, int height) override {
+        image = AllocateImage(width, height, kFormat24);
+        return !image.isNull();
+    }
+    uchar *row(int y) override { return image.scanLine(y); }
+    QImage image;
+};
+
+// Returns false on failure; the sink receives the decoded rows.
+bool decode(const uchar *data, qint64 size, int denominator, bool fastDct, JpegRowSink *sink, char *message,
             bool headerOnly, QSize *headerSize) {
     jpeg_decompress_struct info;
     ErrorManager errors;
@@ -79,18 +90,19 @@ bool decode(const uchar *data, qint64 size, int denominator, bool fastDct, QImag
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
     jpeg_start_decompress(&info);
-    image = AllocateImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height), kFormat24);
-    if (image.isNull()) {
+    if (!sink->start(static_cast<int>(info.output_width), static_cast<int>(info.output_height))) {
         jpeg_destroy_decompress(&info);
         std::snprintf(message, JMSG_LENGTH_MAX, "out of memory");
         return false;
     }
     if (cmyk) cmykRow = new uchar[size_t(info.output_width) * 4];
     while (info.output_scanline < info.output_height) {
-        uchar *row = image.scanLine(static_cast<int>(info.output_scanline));
+        const int y = static_cast<int>(info.output_scanline);
+        uchar *row = sink->row(y);
         JSAMPROW target = cmyk ? cmykRow : row;
         jpeg_read_scanlines(&info, &target, 1);
         if (cmyk) cmykRowToBgr(cmykRow, row, static_cast<int>(info.output_width), info.saw_Adobe_marker);
+        sink->rowDone(y);
     }
     jpeg_finish_decompress(&info);
     delete[] cmykRow;
@@ -103,18 +115,22 @@ bool decode(const uchar *data, qint64 size, int denominator, bool fastDct, QImag
 bool ReadJpegHeader(const uchar *data, qint64 size, JpegHeader &header) {
     if (size < 4 || data[0] != 0xFF || data[1] != 0xD8) return false;
     char message[JMSG_LENGTH_MAX];
-    QImage unused;
-    return decode(data, size, 1, true, unused, message, true, &header.size);
+    return decode(data, size, 1, true, nullptr, message, true, &header.size);
 }
 
-bool DecodeJpeg(const uchar *data, qint64 size, int denominator, bool fastDct, Decoded &out, QString *error) {
+bool DecodeJpegRows(const uchar *data, qint64 size, int denominator, bool fastDct, JpegRowSink &sink, QString *error) {
     char message[JMSG_LENGTH_MAX];
-    QImage image;
-    if (size < 4 || !decode(data, size, denominator, fastDct, image, message, false, nullptr)) {
+    if (size < 4 || !decode(data, size, denominator, fastDct, &sink, message, false, nullptr)) {
         if (error) *error = size < 4 ? QStringLiteral("not a JPEG file") : QString::fromLocal8Bit(message);
         return false;
     }
-    out.image = image;
+    return true;
+}
+
+bool DecodeJpeg(const uchar *data, qint64 size, int denominator, bool fastDct, Decoded &out, QString *error) {
+    ImageSink sink;
+    if (!DecodeJpegRows(data, size, denominator, fastDct, sink, error)) return false;
+    out.image = sink.image;
     out.bitsPerPixel = 24;
     return true;
 }

@@ -16,6 +16,20 @@ struct JpegHeader {
 // False when the bytes do not start a readable JPEG.
 bool ReadJpegHeader(const uchar *data, qint64 size, JpegHeader &header);
 
+// Where decoded rows go: a whole picture, or a shrinker that keeps a few rows.
+class JpegRowSink {
+public:
+    virtual ~JpegRowSink() = default;
+    // The decoded size; false stops the decoding (no memory).
+    virtual bool start(int width, int height) = 0;
+    // Room for row y (width × 3 bytes B,G,R), filled by the decoder.
+    virtual uchar *row(int y) = 0;
+    virtual void rowDone(int y) { Q_UNUSED(y); }
+};
+
+bool DecodeJpegRows(const uchar *data, qint64 size, int denominator, bool fastDct, JpegRowSink &sink,
+                    QString *error = nullptr);
+
 // Decodes at 1/denominator (1, 2, 4 or 8); `fastDct` chooses the fast
 // integer transform. False on any decoding error.
 bool DecodeJpeg(const uchar *data, qint64 size, int denominator, bool fastDct, Decoded &out, QString *error = nullptr);
