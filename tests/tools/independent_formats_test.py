@@ -22,7 +22,8 @@ import independent_formats as F  # noqa: E402
 
 TOOL = None
 SHIPPED_THEME = None
-SHIPPED_SETTINGS = None
+SHIPPED_SETTINGS_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "config",
+                                       "config_quillmere_viewer.xml")
 
 
 def run_tool(*args):
@@ -822,9 +823,12 @@ class SettingsTest(Sandbox):
                 self.assertEqual(plain, F.settings_plain(settings_tree()))
 
     def test_shipped_settings_file(self):
-        with open(SHIPPED_SETTINGS, "rb") as fh:
+        # Encoded afresh: the program folder's copy is the user's from the first build on.
+        shipped = os.path.join(self.tmp, "shipped.dat")
+        tool_ok("settings", "encode", SHIPPED_SETTINGS_SOURCE, shipped)
+        with open(shipped, "rb") as fh:
             root, plain = F.read_settings(fh.read())
-        decoded = ET.fromstring(tool_ok("settings", "decode", SHIPPED_SETTINGS))
+        decoded = ET.fromstring(tool_ok("settings", "decode", shipped))
         self.assertEqual(tree_form(root), tree_form(decoded))
         self.assertEqual(F.layout_problems(plain), [])
 
@@ -930,13 +934,12 @@ class ThemeTest(Sandbox):
 
 
 def main():
-    global TOOL, SHIPPED_THEME, SHIPPED_SETTINGS
+    global TOOL, SHIPPED_THEME
     if len(sys.argv) < 2:
         sys.exit("usage: independent_formats_test.py QUILLMERE_TOOL [unittest options]")
     TOOL = os.path.abspath(sys.argv.pop(1))
     program = os.path.dirname(TOOL)
     SHIPPED_THEME = os.path.join(program, "data", "resources", "standard.dat")
-    SHIPPED_SETTINGS = os.path.join(program, "config", "config_quillmere_viewer.dat")
     unittest.main()
 
 
