@@ -61,8 +61,10 @@ bool TZekImgLoad::preferred(const QString &ext) const {
     return exts_->contains(ext + QStringLiteral("=true"));
 }
 
-bool TZekImgLoad::trySusie(const QString &fileName, QImage &bitmap) const {
-    return susieDecode_ && susieDecode_(fileName, bitmap) && !bitmap.isNull();
+bool TZekImgLoad::trySusie(const QString &fileName, QImage &bitmap, int &bitsPerPixel) const {
+    if (!susieDecode_ || !susieDecode_(fileName, bitmap) || bitmap.isNull()) return false;
+    bitsPerPixel = bitmap.depth();
+    return true;
 }
 
 bool TZekImgLoad::LoadFileToBitmap(const QString &fileName, QImage &bitmap, int &bitsPerPixel) {
@@ -82,18 +84,18 @@ bool TZekImgLoad::LoadFileToBitmap(const QString &fileName, QImage &bitmap, int 
     if (ext == QLatin1String(".gif"))
         return readAll(fileName, bytes) && DecodeGif(bytes, decoded) && take(decoded, bitmap, bitsPerPixel);
     if (ext == QLatin1String(".png")) {
-        if (preferred(ext) && trySusie(fileName, bitmap)) return true;
+        if (preferred(ext) && trySusie(fileName, bitmap, bitsPerPixel)) return true;
         return readAll(fileName, bytes) && DecodePng(bytes, decoded) && take(decoded, bitmap, bitsPerPixel);
     }
     for (const char *tested : {".tif", ".tiff", ".psd", ".pdd", ".pcd"}) {
         if (ext != QLatin1String(tested)) continue;
-        if (preferred(ext) && trySusie(fileName, bitmap)) return true;
+        if (preferred(ext) && trySusie(fileName, bitmap, bitsPerPixel)) return true;
         if (!readAll(fileName, bytes)) return false;
         bitmap = QImage();
         DecodeByContent(bytes, bitmap, bitsPerPixel, nullptr, fileName);
         return true;  // no format accepting the content leaves the bitmap empty
     }
-    return trySusie(fileName, bitmap);
+    return trySusie(fileName, bitmap, bitsPerPixel);
 }
 
 }  // namespace qm::imaging

@@ -26,7 +26,7 @@ public:
 
 private:
     bool preferred(const QString &ext) const;
-    bool trySusie(const QString &fileName, QImage &bitmap) const;
+    bool trySusie(const QString &fileName, QImage &bitmap, int &bitsPerPixel) const;
 
     SusieExtList ownExts_;
     const SusieExtList *exts_ = &ownExts_;

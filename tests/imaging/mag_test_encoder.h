@@ -32,8 +32,9 @@ struct MagEncoding {
 
 MagEncoding encodeMag(const MagPicture &picture);
 
-// A picture filled with one of a few patterns (stripes, blocks, noise with
-// repeats) that make the encoder use many different copy flags.
+// A picture filled with one of five patterns (0 stripes, 1 blocks, 2 noise
+// with repeats, 3 a ramp, 4 noise copied at every copy distance) that make
+// the encoder use many different copy flags.
 MagPicture patternPicture(int colors, int left, int width, int height, int pattern, bool lines200 = false);
 
 }  // namespace qm::test

@@ -9,6 +9,7 @@
 #include "imaging/img_util.h"
 #include "imaging/resize.h"
 #include "imaging/zek_img_load.h"
+#include "tool_loader.h"
 #include "settings/file_types.h"
 
 #include <QFile>
@@ -46,9 +47,8 @@ bool writePicture(const QImage &image, int bitsPerPixel, const QString &path, QS
 
 // Reads any picture the loader reads, at its own size.
 bool readPicture(const QString &path, QImage &image, int &bitsPerPixel, QString &error) {
-    TImgUtil loader;
-    TZekImgLoad hook;
-    loader.Hook = &hook;
+    ToolLoader tool;
+    TImgUtil &loader = tool.util;
     loader.GetType = igtNormal;
     if (loader.LoadFile(path, 0, 0) != 0 || loader.FileKind == fkUnknown || loader.Bitmap.isNull()) {
         error = loader.lastError().isEmpty() ? QStringLiteral("%1 is not a readable picture").arg(path) : loader.lastError();
@@ -81,9 +81,8 @@ int load(const QStringList &raw) {
         return usage(QStringLiteral("--box takes WxH"));
     if (mode->second != igtNormal && !args.has(QStringLiteral("--box"))) return usage(QStringLiteral("this mode needs --box"));
 
-    TImgUtil loader;
-    TZekImgLoad hook;
-    loader.Hook = &hook;
+    ToolLoader tool;
+    TImgUtil &loader = tool.util;
     loader.GetType = mode->second;
     const int result = loader.LoadFile(args.positional().front(), box.width(), box.height());
     printJson({{QStringLiteral("result"), result},

@@ -5,6 +5,7 @@
 #include "imaging/img_util.h"
 #include "imaging/zek_img_load.h"
 #include "settings/file_types.h"
+#include "tool_loader.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -30,8 +31,9 @@ int thumbsCommand(const QStringList &raw) {
     if (!outDir.isEmpty() && !QDir().mkpath(outDir)) return fail(QStringLiteral("cannot create %1").arg(outDir));
 
     QStringList pictures;
+    const SusieExtList &exts = ToolPlugins::instance().exts;
     for (const QFileInfo &info : folder.entryInfoList(QDir::Files, QDir::Name))
-        if (IsImageFile(info.fileName())) pictures.append(info.filePath());
+        if (IsImageFile(info.fileName(), exts)) pictures.append(info.filePath());
 
     QElapsedTimer timer;
     timer.start();
@@ -39,9 +41,8 @@ int thumbsCommand(const QStringList &raw) {
     std::atomic<int> failed{0};
     // Each worker has its own loader; pictures are handed out one at a time.
     auto work = [&] {
-        TImgUtil loader;
-        TZekImgLoad hook;
-        loader.Hook = &hook;
+        ToolLoader tool;
+        TImgUtil &loader = tool.util;
         loader.GetType = igtPreview;
         for (qsizetype i = next++; i < pictures.size(); i = next++) {
             if (loader.LoadFile(pictures[i], int(*size), int(*size)) != 0) ++failed;

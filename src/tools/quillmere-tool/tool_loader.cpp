@@ -1,0 +1,26 @@
+#include "tool_loader.h"
+
+#include <QCoreApplication>
+
+#include <mutex>
+
+namespace qm::tool {
+
+ToolPlugins &ToolPlugins::instance() {
+    static ToolPlugins plugins;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        plugins.host.loadFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/plugin"));
+        plugins.exts = imaging::buildSusiePluginExts(plugins.host.plugins(), {});
+    });
+    return plugins;
+}
+
+ToolLoader::ToolLoader() {
+    ToolPlugins &plugins = ToolPlugins::instance();
+    hook.setSusiePluginExts(&plugins.exts);
+    hook.setSusieDecode([&plugins](const QString &file, QImage &bitmap) { return plugins.host.decode(file, bitmap); });
+    util.Hook = &hook;
+}
+
+}  // namespace qm::tool

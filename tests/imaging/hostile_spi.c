@@ -1,0 +1,299 @@
+/*
+ * A picture plug-in that lies: GetPicture answers with the bitmap chosen by
+ * the file's base name ("zero_width.hst" gives a zero width, and so on). The
+ * host must refuse every bad answer without reading outside the blocks, and
+ * give every block back: HostileLiveBlocks() counts the ones not yet freed.
+ *
+ * Blocks are allocated exactly as large as SpiBlockSize reports (when it
+ * reports anything), so a host that reads past them trips the sanitizers.
+ */
+#include "quillmere_spi.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+#define PREFIX 16
+
+static int32_t liveBlocks;
+
+QM_SPI_EXPORT int32_t HostileLiveBlocks(void) { return liveBlocks; }
+
+/* reported < 0: SpiBlockSize says "unknown". */
+static void *block(size_t size, int64_t reported) {
+    unsigned char *raw = calloc(1, size + PREFIX);
+    if (raw == NULL) return NULL;
+    memcpy(raw, &reported, sizeof reported);
+    ++liveBlocks;
+    return raw + PREFIX;
+}
+
+QM_SPI_EXPORT void SpiFree(void *p) {
+    if (p == NULL) return;
+    --liveBlocks;
+    free((unsigned char *)p - PREFIX);
+}
+
+QM_SPI_EXPORT int64_t SpiBlockSize(const void *p) {
+    int64_t reported;
+    memcpy(&reported, (const unsigned char *)p - PREFIX, sizeof reported);
+    return reported;
+}
+
+/* The version text can be changed through HOSTILE_SPI_VERSION, so one object
+ * also serves as an archive plug-in or one of an unknown kind. */
+QM_SPI_EXPORT int32_t GetPluginInfo(int32_t infono, char *buf, int32_t buflen) {
+    static const char *const texts[] = {SPI_API_PICTURE, "Hostile test plug-in", "*.hst;*.HOSTILE", "hostile answers"};
+    if (infono < 0 || infono > 3 || buf == NULL || buflen < 1) return 0;
+    const char *text = texts[infono];
+    if (infono == 0 && getenv("HOSTILE_SPI_VERSION") != NULL) text = getenv("HOSTILE_SPI_VERSION");
+    size_t n = strlen(text);
+    if (n >= (size_t)buflen) n = (size_t)buflen - 1;
+    memcpy(buf, text, n);
+    buf[n] = '\0';
+    return (int32_t)n;
+}
+
+QM_SPI_EXPORT int32_t IsSupported(const char *filename, const uint8_t *head) {
+    (void)filename;
+    return memcmp(head, "HOST", 4) == 0;
+}
+
+typedef struct Answer {
+    SpiBitmapInfoHeader h;
+    uint32_t extra[3];      /* masks after a 40-byte header, when used */
+    int extraCount;
+    SpiRgbQuad palette[4];  /* the first entries; the rest are black */
+    uint32_t paletteCount;  /* entries really allocated */
+    const uint8_t *pixels;
+    size_t pixelBytes;      /* bytes really allocated */
+    int64_t infoReport;     /* -2: the true size, -1: unknown, else this */
+    int64_t bitsReport;
+} Answer;
+
+static SpiBitmapInfoHeader header(int32_t w, int32_t h, uint16_t bits) {
+    SpiBitmapInfoHeader x;
+    memset(&x, 0, sizeof x);
+    x.biSize = sizeof x;
+    x.biWidth = w;
+    x.biHeight = h;
+    x.biPlanes = 1;
+    x.biBitCount = bits;
+    x.biCompression = SPI_BI_RGB;
+    return x;
+}
+
+static const uint8_t kFour[] = {1, 2, 3, 0, 3, 2, 1, 0}; /* 3 x 2 at 8 bits, rows bottom-up */
+static const uint8_t kNibbles[] = {0x12, 0x30, 0, 0, 0x45, 0x60, 0, 0};
+static const uint8_t kMono[] = {0xAA, 0x80, 0, 0};
+static const uint8_t kBgr[] = {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 255, 255, 0};
+static const uint8_t kBgrx[] = {10, 20, 30, 0};
+static const uint8_t kRgbx[] = {30, 20, 10, 0};
+static const uint8_t k565[] = {0x00, 0xF8, 0, 0};
+static const uint8_t k555[] = {0x00, 0xFC, 0, 0}; /* top bit set: must be cleared */
+static const uint8_t kZeros[64];
+
+static int has(const char *name, const char *what) { return strcmp(name, what) == 0; }
+
+/* The answer for a case; 0 when the name is unknown. */
+static int answer_for(const char *c, Answer *a) {
+    memset(a, 0, sizeof *a);
+    a->infoReport = -2;
+    a->bitsReport = -2;
+    a->pixels = kZeros;
+    a->pixelBytes = sizeof kZeros;
+    const SpiRgbQuad black = {0, 0, 0, 0}, red = {0, 0, 255, 0}, green = {0, 255, 0, 0}, blue = {255, 0, 0, 0};
+    a->palette[0] = black;
+    a->palette[1] = red;
+    a->palette[2] = green;
+    a->palette[3] = blue;
+
+    /* Good answers first: the host must take these. */
+    if (has(c, "ok_8bit")) {
+        a->h = header(3, 2, 8);
+        a->h.biClrUsed = 4;
+        a->paletteCount = 4;
+        a->pixels = kFour;
+        a->pixelBytes = sizeof kFour;
+    } else if (has(c, "ok_4bit_topdown")) {
+        a->h = header(3, -2, 4);
+        a->paletteCount = 16;
+        a->pixels = kNibbles;
+        a->pixelBytes = sizeof kNibbles;
+    } else if (has(c, "ok_1bit")) {
+        a->h = header(9, 1, 1);
+        a->paletteCount = 2;
+        a->pixels = kMono;
+        a->pixelBytes = sizeof kMono;
+    } else if (has(c, "ok_24")) {
+        a->h = header(2, 2, 24);
+        a->pixels = kBgr;
+        a->pixelBytes = sizeof kBgr;
+    } else if (has(c, "ok_32")) {
+        a->h = header(1, 1, 32);
+        a->pixels = kBgrx;
+        a->pixelBytes = sizeof kBgrx;
+    } else if (has(c, "ok_565")) {
+        a->h = header(1, 1, 16);
+        a->h.biCompression = SPI_BI_BITFIELDS;
+        a->extra[0] = 0xF800, a->extra[1] = 0x07E0, a->extra[2] = 0x001F, a->extraCount = 3;
+        a->pixels = k565;
+        a->pixelBytes = sizeof k565;
+    } else if (has(c, "ok_555")) {
+        a->h = header(1, 1, 16);
+        a->pixels = k555;
+        a->pixelBytes = sizeof k555;
+    } else if (has(c, "ok_rgbx_masks")) {
+        a->h = header(1, 1, 32);
+        a->h.biCompression = SPI_BI_BITFIELDS;
+        a->extra[0] = 0xFF, a->extra[1] = 0xFF00, a->extra[2] = 0xFF0000, a->extraCount = 3;
+        a->pixels = kRgbx;
+        a->pixelBytes = sizeof kRgbx;
+    } else if (has(c, "ok_unknown_sizes")) {
+        a->h = header(3, 2, 8);
+        a->h.biClrUsed = 4;
+        a->paletteCount = 4;
+        a->pixels = kFour;
+        a->pixelBytes = sizeof kFour;
+        a->infoReport = a->bitsReport = -1;
+    }
+    /* Bad answers: each must be refused. */
+    else if (has(c, "zero_width")) a->h = header(0, 2, 24);
+    else if (has(c, "zero_height")) a->h = header(2, 0, 24);
+    else if (has(c, "negative_width")) a->h = header(-2, 2, 24);
+    else if (has(c, "min_height")) a->h = header(2, INT32_MIN, 24);
+    else if (has(c, "huge_width")) a->h = header(40000, 1, 8);
+    else if (has(c, "huge_height")) a->h = header(1, -40000, 8);
+    else if (has(c, "huge_pixels")) a->h = header(20000, 20000, 8);
+    else if (has(c, "max_everything")) a->h = header(INT32_MAX, INT32_MAX, 32);
+    else if (has(c, "negative_everything")) {
+        memset(&a->h, 0xFF, sizeof a->h); /* biSize, sizes, planes, depth, compression, colours: all -1 */
+    } else if (has(c, "bits_0")) a->h = header(2, 2, 0);
+    else if (has(c, "bits_7")) a->h = header(2, 2, 7);
+    else if (has(c, "bits_64")) a->h = header(2, 2, 64);
+    else if (has(c, "planes_0")) {
+        a->h = header(2, 2, 24);
+        a->h.biPlanes = 0;
+    } else if (has(c, "planes_2")) {
+        a->h = header(2, 2, 24);
+        a->h.biPlanes = 2;
+    } else if (has(c, "rle8")) {
+        a->h = header(2, 2, 8);
+        a->h.biCompression = 1;
+    } else if (has(c, "jpeg")) {
+        a->h = header(2, 2, 24);
+        a->h.biCompression = 4;
+    } else if (has(c, "bitfields_24")) {
+        a->h = header(2, 2, 24);
+        a->h.biCompression = SPI_BI_BITFIELDS;
+        a->extra[0] = 0xFF0000, a->extra[1] = 0xFF00, a->extra[2] = 0xFF, a->extraCount = 3;
+    } else if (has(c, "bad_masks_16")) {
+        a->h = header(1, 1, 16);
+        a->h.biCompression = SPI_BI_BITFIELDS;
+        a->extra[0] = 0xF000, a->extra[1] = 0x0F00, a->extra[2] = 0x00F0, a->extraCount = 3;
+    } else if (has(c, "bad_masks_32")) {
+        a->h = header(1, 1, 32);
+        a->h.biCompression = SPI_BI_BITFIELDS;
+        a->extra[0] = 0xFFFFFFFF, a->extra[1] = 0, a->extra[2] = 0, a->extraCount = 3;
+    } else if (has(c, "masks_short_header")) {
+        a->h = header(1, 1, 16);
+        a->h.biSize = 44;
+        a->h.biCompression = SPI_BI_BITFIELDS;
+        a->extra[0] = 0xF800, a->extraCount = 1;
+    } else if (has(c, "masks_outside")) {
+        a->h = header(1, 1, 16);
+        a->h.biCompression = SPI_BI_BITFIELDS; /* but no masks in the block */
+    } else if (has(c, "header_12")) {
+        a->h = header(2, 2, 24);
+        a->h.biSize = 12;
+    } else if (has(c, "header_huge")) {
+        a->h = header(2, 2, 24);
+        a->h.biSize = 0x7FFFFFFF;
+    } else if (has(c, "palette_300")) {
+        a->h = header(2, 2, 8);
+        a->h.biClrUsed = 300;
+        a->paletteCount = 4;
+    } else if (has(c, "palette_17_at_4_bits")) {
+        a->h = header(2, 2, 4);
+        a->h.biClrUsed = 17;
+        a->paletteCount = 4;
+    } else if (has(c, "palette_huge_at_24_bits")) {
+        a->h = header(2, 2, 24);
+        a->h.biClrUsed = 0xFFFFFFFF;
+    } else if (has(c, "palette_outside")) {
+        a->h = header(2, 2, 8); /* 256 entries implied, 4 there */
+        a->paletteCount = 4;
+    } else if (has(c, "info_block_tiny")) {
+        a->h = header(2, 2, 24);
+        a->infoReport = 20;
+    } else if (has(c, "bits_too_small")) {
+        a->h = header(16, 2, 24); /* 96 bytes needed, 64 there */
+    } else if (has(c, "size_image_small")) {
+        a->h = header(16, 2, 24);
+        a->h.biSizeImage = 8;
+        a->infoReport = a->bitsReport = -1;
+    } else if (has(c, "null_info") || has(c, "null_bits") || has(c, "error_with_blocks") ||
+               has(c, "same_block") || has(c, "cancelled") || has(c, "odd_code")) {
+        a->h = header(2, 2, 8);
+        a->paletteCount = 4;
+        a->h.biClrUsed = 4;
+    } else {
+        return 0;
+    }
+    return 1;
+}
+
+QM_SPI_EXPORT int32_t GetPicture(const char *buf, int64_t len, uint32_t flag, void **bitmapInfo, void **bits,
+                                 SpiProgress progress, intptr_t data) {
+    (void)len;
+    (void)progress;
+    (void)data;
+    *bitmapInfo = NULL;
+    *bits = NULL;
+    if ((flag & SPI_INPUT_MASK) != SPI_INPUT_FILE) return SPI_NOT_IMPLEMENTED;
+    /* The case: the base name without folder and extension. */
+    const char *base = strrchr(buf, '/');
+    base = base ? base + 1 : buf;
+    char name[64] = {0};
+    size_t n = strcspn(base, ".");
+    if (n >= sizeof name) return SPI_UNKNOWN_FORMAT;
+    memcpy(name, base, n);
+
+    Answer a;
+    if (!answer_for(name, &a)) return SPI_UNKNOWN_FORMAT;
+    const size_t infoBytes = sizeof a.h + (size_t)a.extraCount * 4 + (size_t)a.paletteCount * sizeof(SpiRgbQuad);
+    unsigned char *info = block(infoBytes, a.infoReport == -2 ? (int64_t)infoBytes : a.infoReport);
+    unsigned char *pixels = block(a.pixelBytes, a.bitsReport == -2 ? (int64_t)a.pixelBytes : a.bitsReport);
+    if (info == NULL || pixels == NULL) {
+        SpiFree(info);
+        SpiFree(pixels);
+        return SPI_NO_MEMORY;
+    }
+    memcpy(info, &a.h, sizeof a.h);
+    memcpy(info + sizeof a.h, a.extra, (size_t)a.extraCount * 4);
+    for (uint32_t i = 0; i < a.paletteCount && i < 4; ++i)
+        memcpy(info + sizeof a.h + (size_t)a.extraCount * 4 + i * sizeof(SpiRgbQuad), &a.palette[i],
+               sizeof(SpiRgbQuad));
+    memcpy(pixels, a.pixels, a.pixelBytes);
+
+    if (has(name, "null_info")) {
+        SpiFree(info);
+        *bits = pixels;
+        return SPI_OK;
+    }
+    if (has(name, "null_bits")) {
+        SpiFree(pixels);
+        *bitmapInfo = info;
+        return SPI_OK;
+    }
+    if (has(name, "same_block")) {
+        SpiFree(pixels);
+        *bitmapInfo = *bits = info;
+        return SPI_OK;
+    }
+    *bitmapInfo = info;
+    *bits = pixels;
+    if (has(name, "error_with_blocks")) return SPI_BROKEN_DATA;
+    if (has(name, "cancelled")) return SPI_ABORTED;
+    if (has(name, "odd_code")) return 77;
+    return SPI_OK;
+}
