@@ -3,6 +3,7 @@
 // and the loader decodes it through its hook.
 
 #include "imaging/img_util.h"
+#include "imaging/plugins/load_plugins.h"
 #include "imaging/plugins/susie_host.h"
 #include "imaging/zek_img_load.h"
 #include "settings/file_types.h"
@@ -40,6 +41,24 @@ TEST(PluginLoader, MagPicturesLoadThroughTheHook) {
     test::Sandbox box;
     const QString broken = box.write(QStringLiteral("broken.mag"), test::readFile(file).left(40));
     EXPECT_GT(util.LoadFile(broken, 16, 16), 1);  // the icon stands in
+}
+
+TEST(PluginLoader, SettingsChooseTheFoldersAndThePreferredPlugins) {
+    test::Sandbox box;
+    const QString programFolder = box.path(QStringLiteral("program"));
+    const QString extra = QFileInfo(QStringLiteral(QM_MAG_SPI_PATH)).absolutePath();
+    SusiePluginHost host;
+    SusiePluginSettings settings;
+    settings.searchProgramFolder = true;  // an empty program folder: nothing loaded
+    EXPECT_TRUE(LoadSusiePlugins(host, programFolder, settings).isEmpty());
+    EXPECT_TRUE(QFileInfo(programFolder + QStringLiteral("/plugin")).isDir());  // made when missing
+    settings.searchFolder = extra;
+    settings.usePlugin = {{QStringLiteral("mag.spi"), QStringLiteral("優先")}};
+    EXPECT_EQ(LoadSusiePlugins(host, programFolder, settings), QStringList{QStringLiteral(".mag=true")});
+    EXPECT_EQ(host.count(), 1);
+    settings.searchFolder.clear();
+    EXPECT_TRUE(LoadSusiePlugins(host, programFolder, settings).isEmpty());  // unloaded first
+    EXPECT_EQ(host.count(), 0);
 }
 
 }  // namespace

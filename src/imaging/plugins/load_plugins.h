@@ -1,0 +1,16 @@
+#pragma once
+// Start-up's plug-in step: load the picture plug-ins the settings ask for
+// and build the extension list every loader hook uses.
+
+#include "imaging/plugins/susie_host.h"
+#include "settings/config_groups.h"
+#include "settings/file_types.h"
+
+namespace qm::imaging {
+
+// Unloads every plug-in; creates "plugin" below the program folder when it
+// is missing; loads its "*.spi" when `searchProgramFolder` is set and those
+// of `searchFolder` when it is not empty; returns the extension list.
+SusieExtList LoadSusiePlugins(SusiePluginHost &host, const QString &programFolder, const SusiePluginSettings &settings);
+
+}  // namespace qm::imaging
