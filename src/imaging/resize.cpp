@@ -286,9 +286,10 @@ void ResizeBitmap(QImage &bitmap, int width, int height) {
     bitmap = work;
 }
 
-QSize FitInBox(int width, int height, int boxWidth, int boxHeight) {
-    if (width <= boxWidth && height <= boxHeight) return {width, height};
-    if (width <= 0 || height <= 0) return {boxWidth, boxHeight};
+namespace {
+// The box's width for a landscape picture (its height for a portrait or
+// square one), the other side from the aspect ratio, limited by the box.
+QSize fillBoxKeepingAspect(int width, int height, int boxWidth, int boxHeight) {
     const double r = static_cast<double>(width) / height;
     if (height < width) {
         const int h = static_cast<int>(std::trunc(boxWidth / r));
@@ -299,18 +300,17 @@ QSize FitInBox(int width, int height, int boxWidth, int boxHeight) {
     if (w > boxWidth) return {boxWidth, static_cast<int>(std::trunc(boxWidth / r))};
     return {w, boxHeight};
 }
+}  // namespace
+
+QSize FitInBox(int width, int height, int boxWidth, int boxHeight) {
+    if (width <= boxWidth && height <= boxHeight) return {width, height};
+    if (width <= 0 || height <= 0) return {boxWidth, boxHeight};
+    return fillBoxKeepingAspect(width, height, boxWidth, boxHeight);
+}
 
 QSize EnlargeToBox(int width, int height, int boxWidth, int boxHeight) {
     if (width <= 0 || height <= 0) return {boxWidth, boxHeight};
-    const double r = static_cast<double>(width) / height;
-    if (width > height) {
-        const int h = static_cast<int>(std::trunc(boxWidth / r));
-        if (h > boxHeight) return {static_cast<int>(std::trunc(boxHeight * r)), boxHeight};
-        return {boxWidth, h};
-    }
-    const int w = static_cast<int>(std::trunc(boxHeight * r));
-    if (w > boxWidth) return {boxWidth, static_cast<int>(std::trunc(boxWidth / r))};
-    return {w, boxHeight};
+    return fillBoxKeepingAspect(width, height, boxWidth, boxHeight);
 }
 
 void ShrinkToFit(QImage &bitmap, int boxWidth, int boxHeight) {

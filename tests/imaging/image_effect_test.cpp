@@ -1,4 +1,5 @@
 #include "imaging/bitmap.h"
+#include "support/test_support.h"
 #include "imaging/image_effect.h"
 
 #include <random>
@@ -9,13 +10,7 @@ namespace qm::imaging {
 namespace {
 
 QImage noise(int w, int h, unsigned seed, QImage::Format format = kFormat24) {
-    std::mt19937 rng(seed);
-    QImage image(w, h, format);
-    for (int y = 0; y < h; ++y) {
-        uchar *p = image.scanLine(y);
-        for (int x = 0; x < image.bytesPerLine(); ++x) p[x] = static_cast<uchar>(rng() & 0xFF);
-    }
-    return image;
+    return test::noiseImage(w, h, seed, format);
 }
 
 QImage solid(int w, int h, QRgb colour, QImage::Format format = kFormat24) {

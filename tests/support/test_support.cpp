@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QProcess>
 
+#include <random>
+
 #include <gtest/gtest.h>
 
 namespace qm::test {
@@ -31,6 +33,16 @@ QByteArray readFile(const QString &path) {
 }
 
 QString testDataPath(const QString &name) { return QDir(QStringLiteral(QM_TEST_DATA_DIR)).filePath(name); }
+
+QImage noiseImage(int width, int height, unsigned seed, QImage::Format format) {
+    std::mt19937 rng(seed);
+    QImage image(width, height, format);
+    for (int y = 0; y < height; ++y) {
+        uchar *p = image.scanLine(y);
+        for (int x = 0; x < image.bytesPerLine(); ++x) p[x] = static_cast<uchar>(rng() & 0xFF);
+    }
+    return image;
+}
 
 QByteArray makeJpeg(int width, int height, int seed) {
     QImage image(width, height, QImage::Format_RGB888);

@@ -5,6 +5,7 @@
 #include "album/album.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -25,6 +26,9 @@ private:
 
 QByteArray readFile(const QString &path);
 QString testDataPath(const QString &name);
+
+// A picture of seeded random bytes in the given format.
+QImage noiseImage(int width, int height, unsigned seed, QImage::Format format);
 
 // A small real JPEG (w × h, a colour gradient).
 QByteArray makeJpeg(int width, int height, int seed = 0);
