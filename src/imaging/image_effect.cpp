@@ -30,6 +30,7 @@ template <class Process>
 void throughCopy(QImage &target, Process process) {
     QImage copy = to24(target);
     copy.detach();
+    if (copy.isNull()) return;  // no memory: the target stays as it was
     process(copy);
     target = copy;
 }
@@ -42,6 +43,7 @@ void quarterTurn(QImage &image, Place place) {
     const int w = image.width();
     const int h = image.height();
     QImage turned(h, w, image.format());
+    if (turned.isNull()) return;
     // Tiles keep both the rows read and the rows written in the cache.
     constexpr int kTile = 64;
     for (int ty = 0; ty < h; ty += kTile)
@@ -84,8 +86,11 @@ void TZekImageEffect::Negative() {
 
 void TZekImageEffect::GizaMosaic(int streak) {
     if (!hasTarget() || TargetBitmap->width() <= 5 || TargetBitmap->height() <= 5) return;
+    // Streaks longer than the picture is wide change nothing more.
+    streak = std::min(streak, TargetBitmap->width());
     throughCopy(*TargetBitmap, [streak](QImage &out) {
         const QImage in = out.copy();  // corners are read from the unchanged picture
+        if (in.isNull()) return;
         const int w = out.width();
         const int h = out.height();
         for (int i = 0; i < h / 5; ++i) {
@@ -135,7 +140,7 @@ void TZekImageEffect::Blur(int radius) {
     if (!bpp) return;
     const int w = image.width();
     const int h = image.height();
-    const int r = radius;
+    const int r = std::min(radius, std::max(w, h));  // a larger window covers nothing more
     // In place: pixels already written (rows above, pixels to the left) enter
     // later windows with their new values. Column sums over the window's rows
     // and a running window sum are kept in step with every write, so each
@@ -237,6 +242,7 @@ QImage RotateByAngle(const QImage &source, double degrees, int32_t background) {
     const int cy = height / 2;
     const QRgb fill = qRgb(background & 0xFF, (background >> 8) & 0xFF, (background >> 16) & 0xFF);
     QImage out(width, height, kFormat32);
+    if (out.isNull()) return out;
     // The source point advances by (c, −s) along a row and by (s, c) per row.
     double rowX = w / 2.0 + c * (0 - cx) + s * (0 - cy);
     double rowY = h / 2.0 - s * (0 - cx) + c * (0 - cy);

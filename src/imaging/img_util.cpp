@@ -4,6 +4,7 @@
 #include "imaging/codecs/bmp_codec.h"
 #include "imaging/codecs/icon_decoder.h"
 #include "imaging/codecs/jpeg_decoder.h"
+#include "imaging/codecs/picture_file.h"
 #include "imaging/modules/optional_modules.h"
 #include "imaging/resize.h"
 #include "imaging/text_page.h"
@@ -18,6 +19,7 @@
 #include <QTextDocument>
 
 #include <cmath>
+#include <new>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -58,6 +60,13 @@ private:
     std::vector<uchar> row_;
     std::unique_ptr<RowStreamShrinker> shrinker_;
     bool declined_ = false;
+};
+
+// A rich page draws what the file itself holds: images and style sheets it
+// names are not loaded (they could be any file, a device or a pipe).
+class SelfContainedDocument final : public QTextDocument {
+protected:
+    QVariant loadResource(int, const QUrl &) override { return {}; }
 };
 
 // Text pages and rich pages need fonts, which need a GUI session.
@@ -121,7 +130,13 @@ int TImgUtil::LoadFile(const QString &fileName, int boxWidth, int boxHeight, int
     default:
         break;
     }
-    if (decode(fileName, boxWidth, boxHeight)) return 0;
+    bool decoded = false;
+    try {
+        decoded = decode(fileName, boxWidth, boxHeight);
+    } catch (const std::bad_alloc &) {  // a picture too large for memory shows its icon like any failure
+        lastError_ = QStringLiteral("out of memory");
+    }
+    if (decoded) return 0;
     if (lastError_.isEmpty()) lastError_ = QStringLiteral("cannot decode %1").arg(fileName);
     takeIcon(fileName);
     return 2;
@@ -137,9 +152,9 @@ bool TImgUtil::decode(const QString &fileName, int boxWidth, int boxHeight) {
     case fkMail:
         return decodeRichPage(fileName, boxWidth, boxHeight);
     case fkBitmap: {
-        QFile file(fileName);
+        QByteArray bytes;
         Decoded decoded;
-        if (!file.open(QIODevice::ReadOnly) || !DecodeBmp(file.readAll(), decoded, &lastError_)) return false;
+        if (!ReadPictureFile(fileName, bytes, &lastError_) || !DecodeBmp(bytes, decoded, &lastError_)) return false;
         Bitmap = decoded.image;
         BitsPerPixel = decoded.bitsPerPixel;
         break;
@@ -168,18 +183,10 @@ bool TImgUtil::decode(const QString &fileName, int boxWidth, int boxHeight) {
 }
 
 bool TImgUtil::decodeJpeg(const QString &fileName, int boxWidth, int boxHeight) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        lastError_ = file.errorString();
-        return false;
-    }
-    const qint64 size = file.size();
-    const uchar *data = file.map(0, size);
-    QByteArray copy;
-    if (!data) {  // not mappable (a pipe, an empty file): read it instead
-        copy = file.readAll();
-        data = reinterpret_cast<const uchar *>(copy.constData());
-    }
+    QByteArray bytes;
+    if (!ReadPictureFile(fileName, bytes, &lastError_)) return false;
+    const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
+    const qint64 size = bytes.size();
     JpegHeader header;
     if (!ReadJpegHeader(data, size, header)) {
         lastError_ = QStringLiteral("not a readable JPEG file");
@@ -274,7 +281,7 @@ bool TImgUtil::decodeRichPage(const QString &fileName, int boxWidth, int boxHeig
     const int height = static_cast<int>(std::trunc(640.0 / boxWidth * boxHeight));
     if (height <= 0) return false;
     const QByteArray bytes = file.read(4 * 1024 * 1024);  // a page shows the start only
-    QTextDocument document;
+    SelfContainedDocument document;
     document.setDocumentMargin(8);
     if (FileKind == fkHtml) {
         QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
@@ -297,10 +304,10 @@ bool TImgUtil::decodeRichPage(const QString &fileName, int boxWidth, int boxHeig
 void TImgUtil::takeIcon(const QString &fileName) {
     // Icons and cursors show their own picture, as the desktop does.
     Decoded own;
-    QFile file(fileName);
-    const bool ownPicture =
-        (FileKind == fkIcon || FileKind == fkCursor || FileKind == fkAniCursor) && file.open(QIODevice::ReadOnly) &&
-        (FileKind == fkAniCursor ? DecodeAniCursor(file.readAll(), own) : DecodeIcon(file.readAll(), own));
+    QByteArray bytes;
+    const bool ownPicture = (FileKind == fkIcon || FileKind == fkCursor || FileKind == fkAniCursor) &&
+                            ReadPictureFile(fileName, bytes) &&
+                            (FileKind == fkAniCursor ? DecodeAniCursor(bytes, own) : DecodeIcon(bytes, own));
     const QImage icon = ownPicture ? own.image : platform::FileIcon(fileName);
     Bitmap = QImage(icon.size(), kFormat24);
     Bitmap.fill(colorFromTColor(BKColor));

@@ -136,6 +136,7 @@ QImage widthPass(const QImage &src, int m) {
     const int n = src.width();
     const int h = src.height();
     QImage dst(m, h, kFormat24);
+    if (dst.isNull()) return dst;  // no memory: the caller gets an empty bitmap
     if (m > n) {
         const std::vector<CubicTap> taps = cubicTaps(n, m);
         for (int y = 0; y < h; ++y) {
@@ -164,6 +165,7 @@ QImage heightPass(const QImage &src, int m) {
     const int w = src.width();
     const int bytes = w * kChannels;
     QImage dst(w, m, kFormat24);
+    if (dst.isNull()) return dst;
     if (m > n) {
         const std::vector<CubicTap> taps = cubicTaps(n, m);
         for (int i = 0; i < m; ++i) {
@@ -282,7 +284,7 @@ void ResizeBitmap(QImage &bitmap, int width, int height) {
         return;
     }
     if (width != work.width()) work = widthPass(work, width);
-    if (height != work.height()) work = heightPass(work, height);
+    if (!work.isNull() && height != work.height()) work = heightPass(work, height);
     bitmap = work;
 }
 

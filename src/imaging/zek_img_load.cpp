@@ -4,6 +4,7 @@
 #include "imaging/codecs/bmp_codec.h"
 #include "imaging/codecs/gif_decoder.h"
 #include "imaging/codecs/jpeg_decoder.h"
+#include "imaging/codecs/picture_file.h"
 #include "imaging/codecs/png_decoder.h"
 #include "imaging/codecs/tiff_decoder.h"
 #include "imaging/modules/optional_modules.h"
@@ -13,13 +14,6 @@
 
 namespace qm::imaging {
 namespace {
-
-bool readAll(const QString &fileName, QByteArray &bytes) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    bytes = file.readAll();
-    return true;
-}
 
 bool take(const Decoded &decoded, QImage &bitmap, int &bitsPerPixel) {
     bitmap = decoded.image;
@@ -33,7 +27,7 @@ bool decodeJpegBytes(const QByteArray &bytes, Decoded &out) {
 
 }  // namespace
 
-bool DecodeByContent(const QByteArray &bytes, QImage &bitmap, int &bitsPerPixel, QString *error, const QString &fileName) {
+ContentResult DecodeByContent(const QByteArray &bytes, QImage &bitmap, int &bitsPerPixel, QString *error) {
     Decoded decoded;
     bool ok = false;
     if (IsTiff(bytes)) ok = DecodeTiff(bytes, decoded, error);
@@ -41,8 +35,9 @@ bool DecodeByContent(const QByteArray &bytes, QImage &bitmap, int &bitsPerPixel,
     else if (bytes.startsWith("\xFF\xD8\xFF")) ok = decodeJpegBytes(bytes, decoded);
     else if (bytes.startsWith("GIF8")) ok = DecodeGif(bytes, decoded, error);
     else if (bytes.startsWith("BM")) ok = DecodeBmp(bytes, decoded, error);
-    else if (!fileName.isEmpty() && LooksLikeMagickFormat(bytes)) ok = DecodeWithMagick(fileName, decoded, error);
-    return ok && take(decoded, bitmap, bitsPerPixel);
+    else if (const char *format = MagickFormatOf(bytes)) ok = DecodeWithMagick(bytes, format, decoded, error);
+    else return ContentResult::Unrecognized;
+    return ok && take(decoded, bitmap, bitsPerPixel) ? ContentResult::Decoded : ContentResult::Failed;
 }
 
 TZekImgLoad::TZekImgLoad() = default;
@@ -54,7 +49,9 @@ bool TZekImgLoad::CanLoadFile(const QString &fileName) {
         if (ext == QLatin1String(own)) return false;
     for (const char *hooked : {".albm", ".gif", ".png", ".psd", ".pdd", ".tif", ".tiff", ".pcd"})
         if (ext == QLatin1String(hooked)) return true;
-    return IsImageFile(fileName, *exts_);
+    for (const QString &entry : *exts_)  // an extension a picture plug-in declares
+        if (entry.section(QLatin1Char('='), 0, 0) == ext) return true;
+    return false;
 }
 
 bool TZekImgLoad::preferred(const QString &ext) const {
@@ -82,18 +79,19 @@ bool TZekImgLoad::LoadFileToBitmap(const QString &fileName, QImage &bitmap, int 
         return decodeJpegBytes(jpeg, decoded) && take(decoded, bitmap, bitsPerPixel);
     }
     if (ext == QLatin1String(".gif"))
-        return readAll(fileName, bytes) && DecodeGif(bytes, decoded) && take(decoded, bitmap, bitsPerPixel);
+        return ReadPictureFile(fileName, bytes) && DecodeGif(bytes, decoded) && take(decoded, bitmap, bitsPerPixel);
     if (ext == QLatin1String(".png")) {
         if (preferred(ext) && trySusie(fileName, bitmap, bitsPerPixel)) return true;
-        return readAll(fileName, bytes) && DecodePng(bytes, decoded) && take(decoded, bitmap, bitsPerPixel);
+        return ReadPictureFile(fileName, bytes) && DecodePng(bytes, decoded) && take(decoded, bitmap, bitsPerPixel);
     }
     for (const char *tested : {".tif", ".tiff", ".psd", ".pdd", ".pcd"}) {
         if (ext != QLatin1String(tested)) continue;
         if (preferred(ext) && trySusie(fileName, bitmap, bitsPerPixel)) return true;
-        if (!readAll(fileName, bytes)) return false;
+        if (!ReadPictureFile(fileName, bytes)) return false;
         bitmap = QImage();
-        DecodeByContent(bytes, bitmap, bitsPerPixel, nullptr, fileName);
-        return true;  // no format accepting the content leaves the bitmap empty
+        // No format accepting the content leaves the bitmap empty; a format
+        // that accepts it but cannot decode it is a failure.
+        return DecodeByContent(bytes, bitmap, bitsPerPixel) != ContentResult::Failed;
     }
     return trySusie(fileName, bitmap, bitsPerPixel);
 }

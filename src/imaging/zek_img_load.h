@@ -34,9 +34,8 @@ private:
 };
 
 // The content-tested formats: decodes whatever the bytes turn out to be
-// (TIFF, PNG, JPEG, GIF, BMP). False when no format accepts them.
-// ImageMagick's formats need the file itself (`fileName`).
-bool DecodeByContent(const QByteArray &bytes, QImage &bitmap, int &bitsPerPixel, QString *error = nullptr,
-                     const QString &fileName = {});
+// (TIFF, PNG, JPEG, GIF, BMP, and through ImageMagick Photoshop and Photo CD).
+enum class ContentResult { Decoded, Unrecognized, Failed };
+ContentResult DecodeByContent(const QByteArray &bytes, QImage &bitmap, int &bitsPerPixel, QString *error = nullptr);
 
 }  // namespace qm::imaging

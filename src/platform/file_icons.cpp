@@ -6,6 +6,7 @@
 #include <QMimeDatabase>
 #include <QPainter>
 #include <QPainterPath>
+#include <QThread>
 
 namespace qm::platform {
 namespace {
@@ -48,8 +49,9 @@ QImage drawBuiltIn(bool folder) {
 }
 
 QImage themeIcon(const QFileInfo &info) {
-    // Theme icons need the GUI's platform integration.
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) return {};
+    // Theme icons need the GUI's platform integration, and pixmaps the GUI thread.
+    auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    if (!gui || QThread::currentThread() != gui->thread()) return {};
     const QString name = info.isDir() ? QStringLiteral("folder")
                                       : QMimeDatabase().mimeTypeForFile(info).iconName();
     QIcon icon = QIcon::fromTheme(name);

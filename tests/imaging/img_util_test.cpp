@@ -187,6 +187,12 @@ TEST_F(Loader, IconsShowTheirOwnPicture) {
     EXPECT_EQ(util.FileKind, fkIcon);
     EXPECT_EQ(util.Bitmap.size(), QSize(16, 16));
     EXPECT_EQ(util.Bitmap.pixel(3, 3), qRgb(255, 0, 0));
+    // A cursor is the same file with type 2; the hook leaves it to the loader.
+    QByteArray cursor = ico;
+    cursor[2] = 2;
+    ASSERT_EQ(load(box.write(QStringLiteral("red.cur"), cursor), igtPreview, 100, 100), 0);
+    EXPECT_EQ(util.FileKind, fkCursor);
+    EXPECT_EQ(util.Bitmap.pixel(3, 3), qRgb(255, 0, 0));
 }
 
 TEST_F(Loader, AviFramePositionIgnoresValuesOutOfRange) {

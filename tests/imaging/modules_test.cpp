@@ -6,6 +6,8 @@
 #include "imaging/zek_img_load.h"
 #include "support/test_support.h"
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace qm::imaging {
@@ -82,7 +84,8 @@ TEST(Modules, PhotoshopPicturesComeThroughImageMagick) {
     const QString file = box.write(QStringLiteral("flat.psd"), photoshop(9, 5, qRgb(200, 100, 50)));
     Decoded decoded;
     QString error;
-    ASSERT_TRUE(DecodeWithMagick(file, decoded, &error)) << error.toStdString();
+    ASSERT_EQ(MagickFormatOf(test::readFile(file)), std::string("PSD"));
+    ASSERT_TRUE(DecodeWithMagick(test::readFile(file), "PSD", decoded, &error)) << error.toStdString();
     EXPECT_EQ(decoded.image.size(), QSize(9, 5));
     EXPECT_EQ(decoded.image.pixel(4, 2) | 0xFF000000, qRgb(200, 100, 50));
 
@@ -97,7 +100,8 @@ TEST(Modules, PhotoshopPicturesComeThroughImageMagick) {
 
     QByteArray cut = photoshop(9, 5, qRgb(1, 2, 3));
     cut.truncate(40);
-    EXPECT_FALSE(DecodeWithMagick(box.write(QStringLiteral("cut.psd"), cut), decoded));
+    EXPECT_FALSE(DecodeWithMagick(cut, "PSD", decoded));
+    EXPECT_GT(util.LoadFile(box.write(QStringLiteral("cut.psd"), cut), 0, 0), 1);  // recognised but broken: the icon
 }
 
 TEST(Modules, VideoFramesAreTakenAtAPercentageOfTheLength) {

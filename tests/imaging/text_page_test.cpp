@@ -59,6 +59,10 @@ TEST(TextPage, WebPagesAreDrawnAndFitted) {
     EXPECT_EQ(util.OrgHeight, 480);
     EXPECT_EQ(util.Bitmap.size(), QSize(160, 120));
     EXPECT_GT(util.LoadFile(file, 0, 120), 1);  // a zero box width fails
+    // Images and style sheets a page names are not read: they could be anything.
+    const QString hostile = box.write(QStringLiteral("hostile.html"),
+                                      "<link rel=stylesheet href=\"/dev/zero\"><img src=\"/dev/zero\"><img src=\"file:///dev/zero\">");
+    EXPECT_EQ(util.LoadFile(hostile, 160, 120), 0);
 }
 
 }  // namespace

@@ -114,6 +114,7 @@ bool DecodeBmp(const QByteArray &bytes, Decoded &out, QString *error) {
             masks[2] = le32(p + 62);
         }
         if (headerSize >= 56) masks[3] = le32(p + 66);
+        if (compression != kBitFields && compression != kAlphaBitFields) masks[3] = 0;  // masks count only with bit fields
         if (headerSize == 64 && compression == 3) compression = 0xFFFF;  // OS/2 Huffman, not supported
     }
     const bool bottomUp = height > 0;

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace qm::imaging {
 namespace {
@@ -26,6 +27,14 @@ void onError(j_common_ptr info) {
 }
 
 void onMessage(j_common_ptr, int) {}  // warnings of damaged data are not printed
+
+// A progressive file of thousands of tiny scans would keep the decoder busy
+// for minutes; real files have a dozen.
+constexpr int kMaxScans = 1000;
+void onProgress(j_common_ptr info) {
+    auto *decompress = reinterpret_cast<j_decompress_ptr>(info);
+    if (decompress->input_scan_number > kMaxScans) ERREXIT(info, JERR_NOT_COMPILED);
+}
 
 // Adobe CMYK JPEGs store inverted ink values.
 void cmykRowToBgr(const uchar *cmyk, uchar *bgr, int width, bool inverted) {
@@ -71,6 +80,11 @@ bool decode(const uchar *data, qint64 size, int denominator, bool fastDct, JpegR
         return false;
     }
     jpeg_create_decompress(&info);
+    // Progressive pictures keep all their coefficients in memory: bounded here.
+    info.mem->max_memory_to_use = 1L << 30;
+    jpeg_progress_mgr progress;
+    progress.progress_monitor = onProgress;
+    info.progress = &progress;
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&info, TRUE);
     if (headerSize) *headerSize = QSize(static_cast<int>(info.image_width), static_cast<int>(info.image_height));

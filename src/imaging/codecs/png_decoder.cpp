@@ -22,11 +22,12 @@ void readFromMemory(png_structp png, png_bytep out, png_size_t length) {
 }
 
 void onWarning(png_structp, png_const_charp) {}
+[[noreturn]] void onError(png_structp png, png_const_charp) { png_longjmp(png, 1); }  // reported as a value
 
 // Decodes without gamma correction: samples are shown as stored, as
 // pictures are everywhere else in the viewer.
 bool decode(const QByteArray &bytes, QImage &image, int &bitsPerPixel, char *message) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, onWarning);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     MemoryReader reader{&bytes};

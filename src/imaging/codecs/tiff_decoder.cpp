@@ -75,7 +75,7 @@ bool DecodeTiff(const QByteArray &bytes, Decoded &out, QString *error) {
         return failWith("TIFF size is out of range");
     }
     QImage image(static_cast<int>(width), static_cast<int>(height),
-                 extraSamples ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+                 extraSamples ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);  // libtiff premultiplies
     if (image.isNull()) {
         TIFFClose(tif);
         return failWith("out of memory");

@@ -16,8 +16,10 @@ typedef struct QmModulePixels {
     uint8_t *bgra;         /* width × height × 4 bytes B,G,R,A, freed with qm_module_free */
 } QmModulePixels;
 
-/* 0 on success; otherwise `error` holds a message. */
-typedef int (*QmDecodeFileFn)(const char *path, QmModulePixels *out, char *error, int errorSize);
+/* 0 on success; otherwise `error` holds a message. `format` names the
+   file format ("PSD", "PCD"), so that nothing is guessed from names. */
+typedef int (*QmDecodeBytesFn)(const uint8_t *data, int64_t size, const char *format, QmModulePixels *out, char *error,
+                               int errorSize);
 typedef int (*QmVideoFrameFn)(const char *path, int32_t percent, QmModulePixels *out, char *error, int errorSize);
 typedef void (*QmModuleFreeFn)(void *memory);
 

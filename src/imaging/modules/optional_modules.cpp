@@ -89,7 +89,7 @@ bool take(const Module &module, int result, QmModulePixels &pixels, const char *
 
 }  // namespace
 
-bool DecodeWithMagick(const QString &fileName, Decoded &out, QString *error) {
+bool DecodeWithMagick(const QByteArray &bytes, const char *format, Decoded &out, QString *error) {
     const Module &module = magick();
     if (!module.entry) {
         if (error) *error = module.error;
@@ -97,8 +97,8 @@ bool DecodeWithMagick(const QString &fileName, Decoded &out, QString *error) {
     }
     QmModulePixels pixels{};
     char message[512] = {0};
-    const int result = reinterpret_cast<QmDecodeFileFn>(module.entry)(QFile::encodeName(fileName).constData(), &pixels,
-                                                                      message, sizeof message);
+    const int result = reinterpret_cast<QmDecodeBytesFn>(module.entry)(
+        reinterpret_cast<const uint8_t *>(bytes.constData()), bytes.size(), format, &pixels, message, sizeof message);
     return take(module, result, pixels, message, out, error);
 }
 
@@ -115,9 +115,10 @@ bool DecodeVideoFrame(const QString &fileName, int percent, Decoded &out, QStrin
     return take(module, result, pixels, message, out, error);
 }
 
-bool LooksLikeMagickFormat(const QByteArray &head) {
-    if (head.startsWith("8BPS")) return true;                            // Photoshop
-    return head.size() >= 0x808 && head.mid(0x800, 8) == "PCD_IPI";      // Photo CD image pack
+const char *MagickFormatOf(const QByteArray &bytes) {
+    if (bytes.startsWith("8BPS")) return "PSD";
+    if (bytes.size() >= 0x808 && bytes.mid(0x800, 7) == "PCD_IPI") return "PCD";  // Photo CD image pack
+    return nullptr;
 }
 
 }  // namespace qm::imaging

@@ -8,12 +8,13 @@
 
 namespace qm::imaging {
 
-// False with a message when the module is missing or the file does not decode.
-bool DecodeWithMagick(const QString &fileName, Decoded &out, QString *error = nullptr);
+// False with a message when the module is missing or the bytes do not
+// decode as `format` ("PSD", "PCD").
+bool DecodeWithMagick(const QByteArray &bytes, const char *format, Decoded &out, QString *error = nullptr);
 // The frame at `percent` of the video's length.
 bool DecodeVideoFrame(const QString &fileName, int percent, Decoded &out, QString *error = nullptr);
 
-// True when ImageMagick is likely to read these bytes (Photoshop, Photo CD).
-bool LooksLikeMagickFormat(const QByteArray &head);
+// "PSD" or "PCD" when the bytes are a Photoshop or Photo CD picture, else nullptr.
+const char *MagickFormatOf(const QByteArray &bytes);
 
 }  // namespace qm::imaging

@@ -13,6 +13,7 @@ extern "C" {
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace {
 
@@ -44,8 +45,14 @@ int fail(char *error, int errorSize, const char *what, int code = 0) {
 
 extern "C" __attribute__((visibility("default"))) int qm_video_frame(const char *path, int32_t percent,
                                                                      QmModulePixels *out, char *error, int errorSize) {
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });  // failures are reported as values
     Session s;
-    int rc = avformat_open_input(&s.format, path, nullptr, nullptr);
+    // Local files only: a playlist inside the file must not start network traffic.
+    AVDictionary *options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    int rc = avformat_open_input(&s.format, path, nullptr, &options);
+    av_dict_free(&options);
     if (rc < 0) return fail(error, errorSize, "cannot open the video", rc);
     if ((rc = avformat_find_stream_info(s.format, nullptr)) < 0) return fail(error, errorSize, "no stream information", rc);
     const AVCodec *decoder = nullptr;
@@ -90,7 +97,8 @@ extern "C" __attribute__((visibility("default"))) int qm_video_frame(const char 
     if (!got) return fail(error, errorSize, "no frame could be decoded");
 
     const int w = s.frame->width, h = s.frame->height;
-    if (w <= 0 || h <= 0 || w > 32768 || h > 32768) return fail(error, errorSize, "frame size is out of range");
+    if (w <= 0 || h <= 0 || w > 65535 || h > 65535 || int64_t(w) * h > (int64_t(1) << 28))
+        return fail(error, errorSize, "frame size is out of range");
     s.scaler = sws_getContext(w, h, static_cast<AVPixelFormat>(s.frame->format), w, h, AV_PIX_FMT_BGRA, SWS_POINT,
                               nullptr, nullptr, nullptr);
     if (!s.scaler) return fail(error, errorSize, "cannot convert the frame");

@@ -47,7 +47,7 @@ int thumbsCommand(const QStringList &raw) {
         for (qsizetype i = next++; i < pictures.size(); i = next++) {
             if (loader.LoadFile(pictures[i], int(*size), int(*size)) != 0) ++failed;
             if (outDir.isEmpty()) continue;
-            const QString target = QDir(outDir).filePath(QFileInfo(pictures[i]).completeBaseName() + QStringLiteral(".jpg"));
+            const QString target = QDir(outDir).filePath(QFileInfo(pictures[i]).fileName() + QStringLiteral(".jpg"));
             if (!loader.Bitmap.save(target, "JPEG", 90)) ++failed;
         }
     };
