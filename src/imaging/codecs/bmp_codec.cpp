@@ -1,23 +1,18 @@
 #include "imaging/codecs/bmp_codec.h"
 
 #include "imaging/bitmap.h"
+#include "imaging/codecs/byte_fields.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
 
 namespace qm::imaging {
+using namespace fields;
+
 namespace {
 
 enum Compression : uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6 };
-
-uint32_t le16(const uchar *p) { return p[0] | (uint32_t(p[1]) << 8); }
-uint32_t le32(const uchar *p) { return le16(p) | (le16(p + 2) << 16); }
-
-bool failWith(QString *error, const char *message) {
-    if (error) *error = QString::fromLatin1(message);
-    return false;
-}
 
 // One colour channel described by a bit mask, scaled to 8 bits.
 struct Channel {

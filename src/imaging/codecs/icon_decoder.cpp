@@ -2,19 +2,14 @@
 
 #include "imaging/codecs/bmp_codec.h"
 #include "imaging/codecs/png_decoder.h"
+#include "imaging/codecs/byte_fields.h"
 
 #include <cstdlib>
 
 namespace qm::imaging {
+using namespace fields;
+
 namespace {
-
-uint32_t le16(const uchar *p) { return p[0] | (uint32_t(p[1]) << 8); }
-uint32_t le32(const uchar *p) { return le16(p) | (le16(p + 2) << 16); }
-
-bool failWith(QString *error, const char *message) {
-    if (error) *error = QString::fromLatin1(message);
-    return false;
-}
 
 // An icon entry's DIB: a BMP without file header whose height counts the
 // colour rows and the 1-bit transparency mask below them.
