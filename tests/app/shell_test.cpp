@@ -1,0 +1,66 @@
+#include "app/shell/command_line.h"
+#include "app/shell/display_modes.h"
+
+#include <gtest/gtest.h>
+
+namespace qm::shell {
+namespace {
+
+TEST(CommandLine, JoinsPiecesAndReadsNamedValues) {
+    const struct {
+        QStringList args;
+        QString target;
+        int num;
+        int64_t position;
+    } cases[] = {
+        {{}, QString(), -1, -1},
+        {{"/pictures"}, "/pictures", -1, -1},
+        {{"/home/u/My", "Pictures/a.jpg"}, "/home/u/My Pictures/a.jpg", -1, -1},
+        {{"/d/x.albm", "num=3", "position=20480"}, "/d/x.albm", 3, 20480},
+        {{"/d/x.albm", "num=three", "position=9999999999"}, "/d/x.albm", -1, 9999999999LL},
+        {{"/d/a=b.jpg"}, "/d/a=b.jpg", -1, -1},  // not a name the viewer knows: part of the path
+        {{"photos/a.jpg"}, "/work/photos/a.jpg", -1, -1},
+    };
+    for (const auto &c : cases) {
+        const CommandLine line = ParseCommandLine(c.args, QStringLiteral("/work"));
+        EXPECT_EQ(line.target, c.target) << c.args.join(' ').toStdString();
+        EXPECT_EQ(line.albumItem, c.num);
+        EXPECT_EQ(line.position, c.position);
+    }
+    const QStringList again = AlbumPictureArguments(QStringLiteral("/my albums/trip.albm"), 4, 123);
+    const CommandLine round = ParseCommandLine(again, QStringLiteral("/"));
+    EXPECT_EQ(round.target, QStringLiteral("/my albums/trip.albm"));
+    EXPECT_EQ(round.albumItem, 4);
+    EXPECT_EQ(round.position, 123);
+}
+
+TEST(DisplayModes, DecideAndCycle) {
+    const SusieExtList mag{QStringLiteral(".mag=false")};
+    const struct {
+        const char *target;
+        int num;
+        TDisplayMode current;
+        TDisplayMode mode;
+        bool unsupported;
+    } cases[] = {
+        {"/a/trip.ALBM", -1, dmNone, dmAlbum, false},   {"/a/trip.albm", 0, dmNone, dmAlbumPage, false},
+        {"/a/any.jpg", 2, dmNone, dmAlbumPage, false},  {"/a/folder", -1, dmImage, dmThumbnail, false},
+        {"/a/folder", -1, dmExplorer, dmExplorer, false}, {"/a/p.JPEG", -1, dmNone, dmImage, false},
+        {"/a/p.mag", -1, dmNone, dmImage, false},       {"/a/z.lzh", -1, dmNone, dmExplorer, false},
+        {"/a/notes.txt", -1, dmImage, dmExplorer, true},
+    };
+    for (const auto &c : cases) {
+        const ModeDecision d = DecideMode(QString::fromUtf8(c.target), c.num, c.current, mag);
+        EXPECT_EQ(d.mode, c.mode) << c.target;
+        EXPECT_EQ(d.unsupported, c.unsupported) << c.target;
+    }
+    EXPECT_EQ(NextMode(dmImage), dmThumbnail);
+    EXPECT_EQ(NextMode(dmThumbnail), dmExplorer);
+    EXPECT_EQ(NextMode(dmExplorer), dmImage);
+    EXPECT_EQ(NextMode(dmAlbum), dmThumbnail);
+    EXPECT_EQ(NextMode(dmAlbumPage), dmThumbnail);
+    EXPECT_EQ(NextMode(dmNone), dmNone);
+}
+
+}  // namespace
+}  // namespace qm::shell
