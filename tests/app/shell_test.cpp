@@ -64,3 +64,52 @@ TEST(DisplayModes, DecideAndCycle) {
 
 }  // namespace
 }  // namespace qm::shell
+
+#include "app/shell/navigation.h"
+#include "support/test_support.h"
+
+#include <QDir>
+
+namespace qm::shell {
+namespace {
+
+TEST(Navigation, PagesWrapAroundTheFolder) {
+    EXPECT_EQ(MovePageIndex(PageMove::Next, 11, 12), 0);
+    EXPECT_EQ(MovePageIndex(PageMove::Previous, 0, 12), 11);
+    EXPECT_EQ(MovePageIndex(PageMove::Next, 2, 12), 3);
+    EXPECT_EQ(MovePageIndex(PageMove::Previous, 5, 12), 4);
+    EXPECT_EQ(MovePageIndex(PageMove::First, 5, 12), 0);
+    EXPECT_EQ(MovePageIndex(PageMove::Last, 5, 12), 11);
+    EXPECT_EQ(MovePageIndex(PageMove::Next, 0, 1), 0);
+    EXPECT_EQ(MovePageIndex(PageMove::Previous, 0, 1), 0);
+}
+
+TEST(Navigation, FolderPicturesKeepOnlyPictures) {
+    test::Sandbox box;
+    box.write(QStringLiteral("f/b.jpg"), "x");
+    box.write(QStringLiteral("f/a.txt"), "x");
+    box.write(QStringLiteral("f/c.MAG"), "x");
+    QDir().mkpath(box.path(QStringLiteral("f/odd.png")));  // a folder named like a picture stays in the list
+    QStringList names;
+    for (const QString &p : FolderPictures(box.path(QStringLiteral("f")), {QStringLiteral(".mag=false")}))
+        names.append(QFileInfo(p).fileName());
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"b.jpg", "c.MAG", "odd.png"}));
+    EXPECT_FALSE(FindFirstPicture(box.path(QStringLiteral("none")), {}).has_value());
+}
+
+TEST(Navigation, RecentFoldersKeepTheTenNewest) {
+    QStringList recent;
+    for (int i = 0; i < 11; ++i) recent = AddRecentFolder(recent, QStringLiteral("/p/%1").arg(i));
+    EXPECT_EQ(recent.size(), 10);
+    EXPECT_EQ(recent.front(), QStringLiteral("/p/10"));
+    EXPECT_EQ(recent.back(), QStringLiteral("/p/1"));
+    EXPECT_EQ(AddRecentFolder(recent, QStringLiteral("/P/5")), recent);  // letter case ignored, order kept
+    EXPECT_EQ(AddRecentFolder({}, QStringLiteral("/photos/trip/a.jpg")), QStringList{QStringLiteral("/photos/trip")});
+    EXPECT_EQ(RecentFolderCaption(QStringLiteral("/"), 1), QStringLiteral("/ (&1)"));
+    EXPECT_EQ(RecentFolderCaption(QStringLiteral("/photos"), 2), QStringLiteral("/photos/ (&2)"));
+    EXPECT_EQ(ExecSoftCaption(3, QStringLiteral("GIMP")), QStringLiteral("3：GIMP(&3)"));
+}
+
+}  // namespace
+}  // namespace qm::shell
