@@ -1,0 +1,124 @@
+#include "imaging/bitmap.h"
+#include "support/test_support.h"
+#include "view/picture_editor.h"
+#include "view/view_geometry.h"
+
+#include <gtest/gtest.h>
+
+namespace qm::view {
+namespace {
+
+TEST(ViewGeometry, FittingAndZoom) {
+    EXPECT_EQ(FitToView(QSize(400, 300), QSize(200, 200)), QSize(200, 150));
+    EXPECT_EQ(FitToView(QSize(40, 30), QSize(200, 200)), QSize(200, 150));  // small pictures grow
+    EXPECT_EQ(FitToView(QSize(300, 200), QSize(100, 100)), QSize(100, 67));  // 66.67 rounds
+    EXPECT_EQ(FitToViewFloor(QSize(300, 200), QSize(100, 100)), QSize(100, 66));
+    EXPECT_EQ(FittedZoom(100, 300), 34);
+    EXPECT_EQ(ZoomedSize(QSize(101, 51), 50), QSize(50, 26));  // 50.5 → 50 and 25.5 → 26 (half to even)
+    EXPECT_EQ(ZoomIn(90), 100);
+    EXPECT_EQ(ZoomIn(100), 125);
+    EXPECT_EQ(ZoomIn(990), 990);
+    EXPECT_EQ(ZoomOut(100), 90);
+    EXPECT_EQ(ZoomOut(125), 100);
+    EXPECT_EQ(ZoomOut(10), 10);  // 0 is not allowed
+    EXPECT_EQ(ZoomOut(11), 1);
+}
+
+TEST(ViewGeometry, PlacingAndMarkedRectangles) {
+    EXPECT_EQ(PlaceInView(QSize(100, 50), QSize(300, 200), QPoint(0, 0), true), QPoint(100, 75));
+    EXPECT_EQ(PlaceInView(QSize(500, 50), QSize(300, 200), QPoint(40, 0), true), QPoint(-40, 75));
+    EXPECT_EQ(PlaceInView(QSize(100, 50), QSize(300, 200), QPoint(0, 0), false), QPoint(0, 0));
+    // Marked at zoom 50 from (10, 10) to (30, 20): the picture's (20, 20)–(60, 40).
+    EXPECT_EQ(ToPictureRect(QRect(QPoint(10, 10), QSize(20, 10)), 50), QRect(QPoint(20, 20), QSize(40, 20)));
+    EXPECT_EQ(ToPictureRect(QRect(QPoint(1, 1), QSize(2, 2)), 300), QRect(QPoint(1, 1), QSize(0, 0)));  // too small to cover a pixel
+}
+
+TEST(PictureEditor, FiltersOnAMarkedRectangleChangeOnlyIt) {
+    PictureEditor editor;
+    const QImage original = test::noiseImage(100, 60, 3, imaging::kFormat24);
+    editor.load(original);
+    editor.applyFilter([](auto &e) { e.Monochrome(); }, QRect(QPoint(10, 10), QSize(20, 10)), 50);
+    const QImage &p = editor.picture();
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 100; ++x) {
+            const bool inside = x >= 20 && x < 60 && y >= 20 && y < 40;
+            const QRgb c = p.pixel(x, y);
+            if (inside) ASSERT_TRUE(qRed(c) == qGreen(c) && qGreen(c) == qBlue(c)) << x << "," << y;
+            else ASSERT_EQ(c, original.pixel(x, y)) << x << "," << y;
+        }
+    ASSERT_TRUE(editor.canRollback());
+    editor.rollback();
+    EXPECT_EQ(editor.picture(), original);
+    EXPECT_FALSE(editor.canRollback());
+}
+
+TEST(PictureEditor, TurnsUndoAndAngles) {
+    PictureEditor editor;
+    const QImage original = test::noiseImage(200, 100, 4, imaging::kFormat32);
+    editor.load(original);
+    editor.rotateRight();
+    EXPECT_EQ(editor.picture().size(), QSize(100, 200));
+    editor.rollback();
+    EXPECT_EQ(editor.picture(), original);
+    for (int i = 0; i < 4; ++i) editor.rotateLeft();
+    EXPECT_EQ(editor.picture(), original);
+    editor.rotateLeft();
+    editor.rotateRight();
+    EXPECT_EQ(editor.picture(), original);
+
+    editor.rotateAngle(0);
+    EXPECT_EQ(editor.picture(), original);
+    EXPECT_TRUE(editor.canRollback());
+    editor.applyFilter([](auto &e) { e.Negative(); });
+    editor.rotateAngle(90);  // from the loaded picture: the negative is not turned
+    EXPECT_EQ(editor.picture().size(), QSize(101, 201));
+    EXPECT_EQ(editor.picture().pixel(100, 0) & 0xFFFFFF, original.pixel(0, 0) & 0xFFFFFF);
+    EXPECT_EQ(editor.rotationTotal(), 90);
+    editor.load(original);  // a new picture empties the undo
+    EXPECT_FALSE(editor.canRollback());
+}
+
+TEST(PictureEditor, StampedTextLayout) {
+    TRecTextDrawSetting s;
+    s.HorzJustify = QStringLiteral("RightJustify");
+    s.VertJustify = QStringLiteral("BottomJustify");
+    s.MarginLeftRight = 5;
+    s.MarginTopBottom = 5;
+    const StampLayout right = LayoutStampedText(s, QSize(200, 100), {40}, 20);
+    EXPECT_EQ(right.lineX.front() + 1, 151);  // 200 − 40 − 5 − 5, plus 1
+    EXPECT_EQ(right.firstLineY + 1, 71);      // 100 − 10 − 20, plus 1
+    s.HorzJustify = QStringLiteral("CenterJustify");
+    s.VertJustify = QStringLiteral("CenterJustify");
+    const StampLayout centre = LayoutStampedText(s, QSize(200, 100), {41}, 21);
+    EXPECT_EQ(centre.lineX.front(), 79);
+    EXPECT_EQ(centre.firstLineY, 39);
+}
+
+TEST(PictureEditor, StampingDrawsTheBoxAndKeepsTheRest) {
+    PictureEditor editor;
+    QImage white(120, 80, imaging::kFormat24);
+    white.fill(Qt::white);
+    editor.load(white);
+    TRecTextDrawSetting s;
+    s.TextLeft = 10;
+    s.TextTop = 10;
+    s.TextWidth = 60;
+    s.TextHeight = 30;
+    s.Lines = QStringList{QStringLiteral("■")};
+    s.TextFont.size = 12;
+    s.TextFont.color = 0x0000FF;  // red
+    s.BackAlpha = false;          // a black box
+    editor.stampText(s, 100);
+    const QImage &p = editor.picture();
+    EXPECT_EQ(p.format(), imaging::kFormat24);
+    EXPECT_EQ(p.pixel(5, 5), qRgb(255, 255, 255));    // outside the box
+    EXPECT_EQ(p.pixel(68, 38), qRgb(0, 0, 0));        // box background
+    bool red = false;
+    for (int y = 10; y < 40 && !red; ++y)
+        for (int x = 10; x < 70 && !red; ++x) red = qRed(p.pixel(x, y)) > 200 && qGreen(p.pixel(x, y)) < 60;
+    EXPECT_TRUE(red);
+    EXPECT_TRUE(editor.canRollback());
+}
+
+}  // namespace
+}  // namespace qm::view
