@@ -113,3 +113,63 @@ TEST(Navigation, RecentFoldersKeepTheTenNewest) {
 
 }  // namespace
 }  // namespace qm::shell
+
+#include "app/shell/theme_look.h"
+#include "imaging/codecs/bmp_codec.h"
+#include "settings/theme_file.h"
+
+namespace qm::shell {
+namespace {
+
+QByteArray bmpFilled(QRgb colour) {
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(colour);
+    return imaging::EncodeBmp(image, 24);
+}
+
+TEST(ThemeLook, ShippedThemeFillsEveryPlace) {
+    ThemeLook look;
+    ASSERT_TRUE(ApplyThemeFile(QStringLiteral(QM_PROGRAM_DIR "/data/resources/standard.dat"), look, true));
+    EXPECT_EQ(look.splash.size(), QSize(432, 88));
+    for (const QImage &button : look.buttons) EXPECT_EQ(button.size(), QSize(32, 31));
+    for (const QImage *picture : {&look.menuBackground, &look.menuTitle, &look.titleBackground, &look.addressTitle,
+                                  &look.albumTitle, &look.wallpaper})
+        EXPECT_FALSE(picture->isNull());
+    ThemeLook withTarget;
+    ASSERT_TRUE(ApplyThemeFile(QStringLiteral(QM_PROGRAM_DIR "/data/resources/standard.dat"), withTarget, false));
+    EXPECT_TRUE(withTarget.splash.isNull());  // read but not used
+}
+
+TEST(ThemeLook, LaterPicturesWinAndMissingPlacesKeepTheirs) {
+    test::Sandbox box;
+    TQuilViewResourceInfo info;
+    info.BackColor = 0x123456;
+    info.ArranLeftOnly = true;
+    TQuilViewResourceFile first, second, bare;
+    first.Location = QStringLiteral("B-3");
+    first.Image.bytes = bmpFilled(qRgb(255, 0, 0));
+    second.Location = QStringLiteral("B-3");
+    second.Image.bytes = bmpFilled(qRgb(0, 255, 0));
+    bare.Location = QStringLiteral("E-1");  // no picture: the previous record's picture again
+    const QString path = box.path(QStringLiteral("t.dat"));
+    ASSERT_TRUE(WriteThemeFile(path, info, {&first, &second, &bare}));
+    ThemeLook look;
+    look.menuTitle = QImage(2, 2, QImage::Format_RGB32);  // kept: the theme has no C-2
+    ASSERT_TRUE(ApplyThemeFile(path, look, true));
+    EXPECT_EQ(look.backColor, 0x123456);
+    EXPECT_TRUE(look.arrangeWidthOnly);
+    EXPECT_EQ(look.buttons[2].pixel(0, 0), qRgb(0, 255, 0));
+    EXPECT_EQ(look.wallpaper.pixel(0, 0), qRgb(0, 255, 0));
+    EXPECT_EQ(look.menuTitle.size(), QSize(2, 2));
+
+    const QString empty = box.path(QStringLiteral("empty.dat"));
+    info.BackColor = 0x0000FF;
+    ASSERT_TRUE(WriteThemeFile(empty, info, {}));
+    ASSERT_TRUE(ApplyThemeFile(empty, look, true));
+    EXPECT_EQ(look.backColor, 0x0000FF);  // only the colour and the option change
+    EXPECT_EQ(look.buttons[2].pixel(0, 0), qRgb(0, 255, 0));
+    EXPECT_FALSE(ApplyThemeFile(box.path(QStringLiteral("missing.dat")), look, true));
+}
+
+}  // namespace
+}  // namespace qm::shell
