@@ -173,3 +173,34 @@ TEST(ThemeLook, LaterPicturesWinAndMissingPlacesKeepTheirs) {
 
 }  // namespace
 }  // namespace qm::shell
+
+#include "app/shell/window_texts.h"
+
+namespace qm::shell {
+namespace {
+
+TEST(WindowTexts, TitlesFollowTheMode) {
+    const WindowTitle zoomed = TitleFor(dmImage, QStringLiteral("/p/photo.jpg"), 150);
+    EXPECT_EQ(zoomed.caption, QStringLiteral("photo.jpg - Quillmere Viewer <Zoom 150%>"));
+    EXPECT_EQ(zoomed.title, QStringLiteral("photo.jpg - Quillmere Viewer"));
+    EXPECT_EQ(TitleFor(dmAlbumPage, QStringLiteral("/p/a.jpg"), 100).caption, QStringLiteral("a.jpg - Quillmere Viewer"));
+    EXPECT_EQ(TitleFor(dmThumbnail, QStringLiteral("/p"), 100).caption, QStringLiteral("Quillmere Viewer - [ Thumbnail Mode ]"));
+    EXPECT_EQ(TitleFor(dmExplorer, QStringLiteral("/p"), 100).title, QStringLiteral("Quillmere Viewer - [ Explorer Mode ]"));
+    EXPECT_EQ(TitleFor(dmAlbum, QStringLiteral("/p/trip.albm"), 50).caption, QStringLiteral("trip.albm - Quillmere Viewer"));
+}
+
+TEST(WindowTexts, StatusPanels) {
+    const auto image = StatusPanels(dmImage, QSize(640, 480), 0, 1049600, QStringLiteral("/p/a.jpg"));
+    EXPECT_EQ(image[0], QStringLiteral("ImageSize： 640 x 480 px"));
+    EXPECT_EQ(image[1], QStringLiteral("FileSize： 1.001 MB"));
+    EXPECT_EQ(image[2], QStringLiteral("/p/a.jpg"));
+    const auto thumbs = StatusPanels(dmThumbnail, QSize(600, 400), 48, 0, QStringLiteral("/p"));
+    EXPECT_EQ(thumbs[0], QStringLiteral("AreaSize： 600 x 400 px"));
+    EXPECT_EQ(thumbs[1], QStringLiteral("ItemCount： 48"));
+    const auto explorer = StatusPanels(dmExplorer, QSize(600, 400), 7, 0, QStringLiteral("/p"));
+    EXPECT_EQ(explorer[0], QStringLiteral("AreaSize： 601 x 400 px"));
+    EXPECT_EQ(explorer[1], QStringLiteral("ItemCount: 7"));
+}
+
+}  // namespace
+}  // namespace qm::shell
