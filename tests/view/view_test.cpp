@@ -43,8 +43,11 @@ TEST(PictureEditor, FiltersOnAMarkedRectangleChangeOnlyIt) {
         for (int x = 0; x < 100; ++x) {
             const bool inside = x >= 20 && x < 60 && y >= 20 && y < 40;
             const QRgb c = p.pixel(x, y);
-            if (inside) ASSERT_TRUE(qRed(c) == qGreen(c) && qGreen(c) == qBlue(c)) << x << "," << y;
-            else ASSERT_EQ(c, original.pixel(x, y)) << x << "," << y;
+            if (inside) {
+                ASSERT_TRUE(qRed(c) == qGreen(c) && qGreen(c) == qBlue(c)) << x << "," << y;
+            } else {
+                ASSERT_EQ(c, original.pixel(x, y)) << x << "," << y;
+            }
         }
     ASSERT_TRUE(editor.canRollback());
     editor.rollback();
@@ -118,6 +121,55 @@ TEST(PictureEditor, StampingDrawsTheBoxAndKeepsTheRest) {
         for (int x = 10; x < 70 && !red; ++x) red = qRed(p.pixel(x, y)) > 200 && qGreen(p.pixel(x, y)) < 60;
     EXPECT_TRUE(red);
     EXPECT_TRUE(editor.canRollback());
+}
+
+}  // namespace
+}  // namespace qm::view
+
+#include "imaging/img_util.h"
+#include "imaging/zek_img_load.h"
+#include "view/picture_saver.h"
+
+#include <QFile>
+
+namespace qm::view {
+namespace {
+
+TEST(PictureSaver, WritesByExtensionAndLosesNothingOnFailure) {
+    test::Sandbox box;
+    const QImage picture = test::noiseImage(33, 21, 9, imaging::kFormat24);
+    const struct {
+        const char *name;
+        imaging::TFileKind kind;
+    } cases[] = {{"a.bmp", imaging::fkBitmap}, {"b.JPG", imaging::fkJpeg}, {"c.jpe", imaging::fkUnknown},
+                 {"d.gif", imaging::fkHooked}, {"e.png", imaging::fkHooked}};
+    for (const auto &c : cases) {
+        const QString path = box.path(QString::fromLatin1(c.name));
+        ASSERT_EQ(SaveImage(picture, 24, path), SaveResult::Saved) << c.name;
+        imaging::TImgUtil util;
+        imaging::TZekImgLoad hook;
+        util.Hook = &hook;
+        util.GetType = imaging::igtNormal;
+        ASSERT_EQ(util.LoadFile(path, 0, 0), 0) << c.name;
+        EXPECT_EQ(util.FileKind, c.kind) << c.name;
+        if (c.kind != imaging::fkUnknown) {
+            EXPECT_EQ(util.Bitmap.size(), QSize(33, 21)) << c.name;
+        }
+    }
+    // Lossless formats keep every pixel.
+    imaging::TImgUtil util;
+    imaging::TZekImgLoad hook;
+    util.Hook = &hook;
+    util.GetType = imaging::igtNormal;
+    ASSERT_EQ(util.LoadFile(box.path(QStringLiteral("a.bmp")), 0, 0), 0);
+    EXPECT_EQ(util.Bitmap, picture);
+
+    const QString old = box.write(QStringLiteral("keep.tga"), "old");
+    QString error;
+    EXPECT_EQ(SaveImage(picture, 24, old, &error), SaveResult::UnknownExtension);
+    EXPECT_EQ(error, QString::fromUtf16(kUnknownSaveTypeMessage));
+    EXPECT_EQ(box.read(QStringLiteral("keep.tga")), QByteArray("old"));
+    EXPECT_EQ(SaveImage(picture, 24, box.path(QStringLiteral("no/such/folder/x.png"))), SaveResult::WriteFailed);
 }
 
 }  // namespace
