@@ -174,3 +174,44 @@ TEST(PictureSaver, WritesByExtensionAndLosesNothingOnFailure) {
 
 }  // namespace
 }  // namespace qm::view
+
+#include "view/comment_box.h"
+
+namespace qm::view {
+namespace {
+
+TEST(CommentBox, WhenAndWhere) {
+    EXPECT_TRUE(ShouldDrawComment(100, 80, QStringLiteral("x")));
+    EXPECT_FALSE(ShouldDrawComment(125, 600, QStringLiteral("x")));
+    EXPECT_FALSE(ShouldDrawComment(50, 79, QStringLiteral("x")));
+    EXPECT_FALSE(ShouldDrawComment(50, 600, QString()));
+
+    QImage shown(300, 200, imaging::kFormat32);
+    shown.fill(Qt::white);
+    TRecCommnetSetting setting;
+    setting.FontName = QStringLiteral("ＭＳ Ｐゴシック");
+    setting.FontSize = 12;
+    setting.FrameColor = 0x000000;
+    setting.FrameAlpha = 0;  // opaque frame colour
+    const CommentBox wide = BuildCommentBox(shown, QStringLiteral("夕日\n二行目"), setting);
+    EXPECT_EQ(wide.rect.width(), 280);
+    EXPECT_EQ(wide.rect.left(), 10);
+    EXPECT_EQ(wide.rect.bottom() + 1, 200 - 10);
+    EXPECT_EQ(wide.image.pixel(2, 2) & 0xFFFFFF, 0u);  // (255 × black + 1 × white) >> 8 = 0
+    setting.FrameJustify = true;
+    setting.FrameAlpha = 100;  // the picture only
+    const CommentBox narrow = BuildCommentBox(shown, QStringLiteral("夕日"), setting);
+    EXPECT_LT(narrow.rect.width(), 100);
+    EXPECT_EQ(narrow.rect.left(), (300 - narrow.rect.width()) / 2);
+    EXPECT_EQ(narrow.image.pixel(1, 1) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+TEST(CommentBox, LongLinesAreCutByWholeCharacters) {
+    const auto measure = [](const QString &t) { return int(t.size()) * 10; };  // 10 px per code unit
+    EXPECT_EQ(FitLine(QStringLiteral("abc"), 30, measure), QStringLiteral("abc"));
+    EXPECT_EQ(FitLine(QStringLiteral("abcdefgh"), 60, measure), QStringLiteral("abc..."));
+    EXPECT_EQ(FitLine(QStringLiteral("ab😀cd"), 50, measure), QStringLiteral("ab..."));  // never half of 😀
+}
+
+}  // namespace
+}  // namespace qm::view
