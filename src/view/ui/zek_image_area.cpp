@@ -1,0 +1,258 @@
+#include "view/ui/zek_image_area.h"
+
+#include "imaging/bitmap.h"
+#include "imaging/codecs/jpeg_decoder.h"
+#include "imaging/resize.h"
+#include "settings/file_types.h"
+#include "view/comment_box.h"
+#include "view/view_geometry.h"
+
+#include <QDir>
+#include <QMouseEvent>
+#include <QMovie>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace qm::view {
+
+TZekImageArea::TZekImageArea(QScrollArea *scrollBox) : QWidget(scrollBox), scrollBox_(scrollBox) {
+    loader_.Hook = &hook_;
+    loader_.GetType = imaging::igtNormal;
+    accept_ = [this](const QString &path) { return IsImageFile(path, hook_.SusiePluginExts()); };
+    scrollBox_->setWidget(this);
+    scrollBox_->setWidgetResizable(false);
+}
+
+TZekImageArea::~TZekImageArea() { stopAnimation(); }
+
+void TZekImageArea::setTargetDir(const QString &folder) {
+    dirFileList_.clear();
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                                             QDir::Unsorted))
+        if (accept_(dir.filePath(name))) dirFileList_.append(dir.filePath(name));
+}
+
+int TZekImageArea::MaxPageNo() const {
+    return album_ ? album_->AlbumInfo.FileCount : static_cast<int>(dirFileList_.size());
+}
+
+void TZekImageArea::setImageIndex(int index) {
+    if (album_) {
+        ShowAlbum(QString(), index, -1);
+        return;
+    }
+    if (index >= 0 && index < dirFileList_.size()) LoadImage(dirFileList_[index]);
+}
+
+void TZekImageArea::show(const QImage &picture) {
+    editor_.load(picture);
+    if (!startAnimation(fileName_)) layOut();
+    emit pictureShown();
+}
+
+void TZekImageArea::LoadImage(const QString &fileName) {
+    stopAnimation();
+    album_.reset();
+    loader_.LoadFile(fileName, 0, 0);  // a picture that does not decode shows its icon
+    bitsPerPixel_ = loader_.BitsPerPixel;
+    fileName_ = fileName;
+    imageInfo_ = {};
+    imageIndex_ = static_cast<int>(dirFileList_.indexOf(fileName));
+    show(loader_.Bitmap);
+}
+
+bool TZekImageArea::ShowAlbum(const QString &albumFile, int index, int64_t position) {
+    stopAnimation();
+    if (!albumFile.isEmpty()) {
+        album_ = std::make_unique<TQuillmereAlbum>();
+        if (album_->LoadAlbum(albumFile, false, true) != 0) {
+            album_.reset();
+            return false;
+        }
+    }
+    if (!album_) return false;
+    TQuillmereAlbumItem item;
+    int64_t at = position > 0 ? position : 0;
+    if (album_->ReadAlbumItem(index, item, at) != 0) return false;
+    imaging::Decoded decoded;
+    const QByteArray &jpeg = item.JpgImage.bytes;
+    if (!imaging::DecodeJpeg(reinterpret_cast<const uchar *>(jpeg.constData()), jpeg.size(), 1, true, decoded))
+        decoded.image = QImage();
+    imageIndex_ = index;
+    fileName_ = item.FileName;
+    imageInfo_ = {item.FileName, item.FileSize, decoded.image.width(), decoded.image.height(), item.ImageComment};
+    bitsPerPixel_ = 24;
+    show(decoded.image);
+    return true;
+}
+
+bool TZekImageArea::startAnimation(const QString &fileName) {
+    if (LowerExtension(fileName) != QLatin1String(".gif")) return false;
+    auto *movie = new QMovie(fileName, QByteArray(), this);
+    if (!movie->isValid() || movie->frameCount() < 2) {
+        delete movie;
+        return false;
+    }
+    movie_ = movie;
+    connect(movie_, &QMovie::frameChanged, this, [this] { update(); });
+    movie_->start();
+    zoom_ = 100;
+    display_ = editor_.picture();
+    resize(movie_->currentImage().size());
+    scrollBox_->setAlignment(Qt::AlignCenter);  // a playing animation is always centred
+    return true;
+}
+
+void TZekImageArea::stopAnimation() {
+    if (!movie_) return;
+    movie_->stop();
+    delete movie_;
+    movie_ = nullptr;
+}
+
+void TZekImageArea::layOut() {
+    const QImage &picture = editor_.picture();
+    if (picture.isNull() || picture.width() == 0) {
+        display_ = QImage();
+        resize(0, 0);
+        update();
+        return;
+    }
+    const QSize size = picture.size();
+    if (viewMode_ == avmFitWindow) {
+        const QSize box = scrollBox_->size();
+        resize(FitToView(size, box));
+        display_ = picture;
+        const QSize shrunk = FitToViewFloor(size, box);
+        if (shrunk.width() < size.width() || shrunk.height() < size.height())
+            imaging::ResizeBitmap(display_, shrunk.width(), shrunk.height());
+        zoom_ = FittedZoom(display_.width(), size.width());
+    } else {
+        resize(ZoomedSize(size, zoom_));
+        display_ = picture;
+    }
+    update();
+}
+
+void TZekImageArea::RefreshView() {
+    if (movie_) {
+        display_ = movie_->currentImage();
+        update();
+        return;
+    }
+    layOut();
+}
+
+void TZekImageArea::setViewMode(TZekImgAreaViewMode mode) {
+    viewMode_ = mode;
+    if (mode == avmNomal) zoom_ = 100;
+}
+
+void TZekImageArea::setZoom(int zoom) {
+    if (movie_ || editor_.picture().isNull()) {
+        zoom_ = movie_ ? 100 : zoom;
+        return;
+    }
+    zoom_ = zoom;
+    const QImage &picture = editor_.picture();
+    resize(ZoomedSize(picture.size(), zoom));
+    display_ = picture;
+    if (zoom < 100) imaging::ShrinkToFit(display_, width(), height());  // small zooms from an averaged copy
+    update();
+}
+
+void TZekImageArea::setImageCentering(bool centre) {
+    scrollBox_->setAlignment(centre ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
+}
+
+void TZekImageArea::setCommentVisible(bool visible) {
+    commentVisible_ = visible;
+    update();
+}
+
+void TZekImageArea::pictureChanged() {
+    if (viewMode_ == avmFitWindow) layOut();
+    else setZoom(zoom_);
+}
+
+QRect TZekImageArea::GetSelectRect() const {
+    if (selectEnd_.x() + selectEnd_.y() == selectStart_.x() + selectStart_.y()) return {};
+    const int left = std::min(selectStart_.x(), selectEnd_.x()), top = std::min(selectStart_.y(), selectEnd_.y());
+    return QRect(left, top, std::abs(selectEnd_.x() - selectStart_.x()), std::abs(selectEnd_.y() - selectStart_.y()));
+}
+
+SaveResult TZekImageArea::SaveImage(const QString &fileName, QString *error) const {
+    return view::SaveImage(editor_.picture(), bitsPerPixel_, fileName, error);
+}
+
+void TZekImageArea::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    if (movie_) {
+        painter.fillRect(rect(), Qt::white);
+        painter.drawImage(0, 0, movie_->currentImage());
+        return;
+    }
+    if (display_.isNull()) return;
+    painter.drawImage(rect(), display_);
+    if (commentVisible_ && ShouldDrawComment(zoom_, height(), imageInfo_.Comment)) {
+        const CommentBox box = BuildCommentBox(display_, imageInfo_.Comment, commentSetting_);
+        if (!box.image.isNull()) {
+            // The box is built in the shown copy's pixels and drawn scaled with it.
+            const double sx = double(width()) / display_.width(), sy = double(height()) / display_.height();
+            painter.drawImage(QRectF(box.rect.x() * sx, box.rect.y() * sy, box.rect.width() * sx, box.rect.height() * sy),
+                              box.image);
+        }
+    }
+    if (enableSelectRect_ && !GetSelectRect().isEmpty()) {
+        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawRect(GetSelectRect());
+    }
+}
+
+void TZekImageArea::mousePressEvent(QMouseEvent *event) {
+    if (dragMode_ == admRect && enableSelectRect_ && !movie_ && event->button() == Qt::LeftButton && !selecting_) {
+        selectStart_ = selectEnd_ = event->position().toPoint();
+        selecting_ = true;
+        update();
+        return;
+    }
+    if (dragMode_ == admScroll && !dragging_) {
+        dragStart_ = event->globalPosition().toPoint();
+        dragging_ = true;
+        setCursor(Qt::PointingHandCursor);
+    }
+}
+
+void TZekImageArea::mouseMoveEvent(QMouseEvent *event) {
+    if (selecting_) {
+        setCursor(Qt::CrossCursor);
+        selectEnd_ = event->position().toPoint();
+        update();
+        return;
+    }
+    if (!dragging_ || event->buttons() != Qt::LeftButton) return;
+    if (scrollBox_->viewport()->height() >= height() && scrollBox_->alignment() & Qt::AlignVCenter) return;
+    const QPoint at = event->globalPosition().toPoint();
+    scrollBox_->verticalScrollBar()->setValue(scrollBox_->verticalScrollBar()->value() + dragStart_.y() - at.y());
+    scrollBox_->horizontalScrollBar()->setValue(scrollBox_->horizontalScrollBar()->value() + dragStart_.x() - at.x());
+    dragStart_ = at;
+}
+
+void TZekImageArea::mouseReleaseEvent(QMouseEvent *) {
+    if (selecting_) {  // start becomes the upper-left corner, end the lower-right
+        const QPoint a = selectStart_, b = selectEnd_;
+        selectStart_ = QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y()));
+        selectEnd_ = QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y()));
+        selecting_ = false;
+    }
+    dragging_ = false;
+    unsetCursor();
+}
+
+}  // namespace qm::view

@@ -1,0 +1,124 @@
+#pragma once
+// The image area: shows one picture (a file or an album item) in a scroll
+// box, fitted or zoomed, scrolled by dragging or marked with a rectangle,
+// plays animated GIFs, shows album comments, and edits with one-level undo.
+
+#include "album/album.h"
+#include "imaging/img_util.h"
+#include "imaging/zek_img_load.h"
+#include "settings/config_groups.h"
+#include "view/picture_editor.h"
+#include "view/picture_saver.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QMovie;
+class QScrollArea;
+
+namespace qm::view {
+
+enum TZekImgAreaViewMode { avmNomal, avmFitWindow };
+enum TZekImgAreaDragMode { admScroll, admRect };
+
+struct TZekImageInfo {
+    QString FileName;
+    int FileSize = 0;
+    int Width = 0;
+    int Height = 0;
+    QString Comment;
+};
+
+class TZekImageArea : public QWidget {
+    Q_OBJECT
+public:
+    // The area lives inside `scrollBox`, which does all the scrolling.
+    explicit TZekImageArea(QScrollArea *scrollBox);
+    ~TZekImageArea() override;
+
+    void setSusiePluginExts(const SusieExtList *exts) { hook_.setSusiePluginExts(exts); }
+    void setSusieDecode(imaging::SusieDecode decode) { hook_.setSusieDecode(std::move(decode)); }
+    // Asked for each folder entry; the default keeps picture files.
+    void setImageListFilter(std::function<bool(const QString &)> accept) { accept_ = std::move(accept); }
+
+    void LoadImage(const QString &fileName);
+    // Opens the album (items on demand) and shows item `index`; `position` is the item's known start or −1.
+    bool ShowAlbum(const QString &albumFile, int index, int64_t position);
+
+    void setTargetDir(const QString &folder);
+    const QStringList &DirFileList() const { return dirFileList_; }
+    int ImageIndex() const { return imageIndex_; }
+    void setImageIndex(int index);
+    int MaxPageNo() const;
+    const QString &FileName() const { return fileName_; }
+    const TZekImageInfo &ImageInfo() const { return imageInfo_; }
+    const TQuillmereAlbum *AlbumData() const { return album_.get(); }
+
+    int Zoom() const { return zoom_; }
+    void setZoom(int zoom);
+    TZekImgAreaViewMode ViewMode() const { return viewMode_; }
+    void setViewMode(TZekImgAreaViewMode mode);
+    void RefreshView();
+    void setImageCentering(bool centre);
+    void setDragMode(TZekImgAreaDragMode mode) { dragMode_ = mode; }
+    void setEnableSelectRect(bool enable) { enableSelectRect_ = enable; }
+    QRect GetSelectRect() const;
+    void setCommentSetting(const TRecCommnetSetting &setting) { commentSetting_ = setting; }
+    void setCommentVisible(bool visible);
+    bool CommentVisible() const { return commentVisible_; }
+    bool isAnimating() const { return movie_ != nullptr; }
+
+    const QImage &ImageBitmap() const { return editor_.picture(); }
+    const QImage &DisplayBitmap() const { return display_; }
+    int BitsPerPixel() const { return bitsPerPixel_; }
+    PictureEditor &editor() { return editor_; }
+    bool CanImageRollback() const { return editor_.canRollback(); }
+    // After an edit: lays the changed picture out at the current zoom.
+    void pictureChanged();
+    SaveResult SaveImage(const QString &fileName, QString *error = nullptr) const;
+
+signals:
+    void pictureShown();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void show(const QImage &picture);
+    bool startAnimation(const QString &fileName);
+    void stopAnimation();
+    void layOut();
+
+    QScrollArea *scrollBox_;
+    imaging::TImgUtil loader_;
+    imaging::TZekImgLoad hook_;
+    PictureEditor editor_;
+    QImage display_;
+    int bitsPerPixel_ = 24;
+    int zoom_ = 100;
+    TZekImgAreaViewMode viewMode_ = avmNomal;
+    TZekImgAreaDragMode dragMode_ = admScroll;
+    bool enableSelectRect_ = false;
+    bool selecting_ = false;
+    QPoint selectStart_, selectEnd_;
+    QPoint dragStart_;
+    bool dragging_ = false;
+    QStringList dirFileList_;
+    int imageIndex_ = 0;
+    QString fileName_;
+    TZekImageInfo imageInfo_;
+    std::unique_ptr<TQuillmereAlbum> album_;
+    TRecCommnetSetting commentSetting_;
+    bool commentVisible_ = false;
+    std::function<bool(const QString &)> accept_;
+    QMovie *movie_ = nullptr;
+};
+
+}  // namespace qm::view

@@ -1,0 +1,144 @@
+#include "album/album_writer.h"
+#include "imaging/bitmap.h"
+#include "imaging/codecs/bmp_codec.h"
+#include "support/test_support.h"
+#include "view/ui/zek_image_area.h"
+
+#include <QBuffer>
+#include <QScrollArea>
+#include <QTest>
+
+#include <gif_lib.h>
+
+#include <gtest/gtest.h>
+
+namespace qm::view {
+namespace {
+
+QByteArray bmp(int w, int h) {
+    return imaging::EncodeBmp(test::noiseImage(w, h, unsigned(w + h), imaging::kFormat24), 24);
+}
+
+struct Area {
+    QScrollArea box;
+    TZekImageArea *area = new TZekImageArea(&box);
+    Area() {
+        box.resize(800, 700);
+        box.setFrameShape(QFrame::NoFrame);
+    }
+};
+
+TEST(ImageArea, FittingLargeAndSmallPictures) {
+    test::Sandbox sandbox;
+    Area a;
+    a.area->setViewMode(avmFitWindow);
+    a.area->LoadImage(sandbox.write(QStringLiteral("big.bmp"), bmp(1600, 1200)));
+    EXPECT_EQ(a.area->size(), QSize(800, 600));
+    EXPECT_EQ(a.area->DisplayBitmap().size(), QSize(800, 600));
+    EXPECT_EQ(a.area->Zoom(), 50);
+    a.area->LoadImage(sandbox.write(QStringLiteral("small.bmp"), bmp(400, 300)));
+    EXPECT_EQ(a.area->size(), QSize(800, 600));
+    EXPECT_EQ(a.area->DisplayBitmap().size(), QSize(400, 300));  // drawn stretched
+    EXPECT_EQ(a.area->Zoom(), 100);
+    a.area->setViewMode(avmNomal);
+    a.area->setZoom(50);
+    EXPECT_EQ(a.area->size(), QSize(200, 150));
+    EXPECT_EQ(a.area->DisplayBitmap().size(), QSize(200, 150));  // shrunk once by area averaging
+    a.area->setZoom(200);
+    EXPECT_EQ(a.area->size(), QSize(800, 600));
+    EXPECT_EQ(a.area->DisplayBitmap().size(), QSize(400, 300));
+}
+
+TEST(ImageArea, PagingThroughTheFolder) {
+    test::Sandbox sandbox;
+    for (const char *name : {"a.bmp", "b.bmp", "c.bmp"}) sandbox.write(QString::fromLatin1(name), bmp(8, 8));
+    sandbox.write(QStringLiteral("notes.txt"), "x");
+    Area a;
+    a.area->setTargetDir(sandbox.path(QString()));
+    EXPECT_EQ(a.area->MaxPageNo(), 3);
+    a.area->setImageIndex(2);
+    EXPECT_EQ(a.area->ImageIndex(), 2);
+    EXPECT_EQ(a.area->FileName(), a.area->DirFileList()[2]);
+}
+
+TEST(ImageArea, MarkedRectangleEditsAndSaving) {
+    test::Sandbox sandbox;
+    Area a;
+    a.box.show();
+    a.area->setEnableSelectRect(true);
+    a.area->setDragMode(admRect);
+    a.area->LoadImage(sandbox.write(QStringLiteral("p.bmp"), bmp(100, 60)));
+    const QImage before = a.area->ImageBitmap();
+    QTest::mouseClick(a.area, Qt::LeftButton, {}, QPoint(5, 5));  // a click without moving marks nothing
+    EXPECT_TRUE(a.area->GetSelectRect().isEmpty());
+    QTest::mousePress(a.area, Qt::LeftButton, {}, QPoint(30, 20));
+    QTest::mouseMove(a.area, QPoint(10, 10));
+    QTest::mouseRelease(a.area, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(a.area->GetSelectRect(), QRect(10, 10, 20, 10));
+    a.area->editor().applyFilter([](auto &e) { e.Negative(); }, a.area->GetSelectRect(), a.area->Zoom());
+    a.area->pictureChanged();
+    EXPECT_TRUE(a.area->CanImageRollback());
+    EXPECT_NE(a.area->ImageBitmap().pixel(15, 15), before.pixel(15, 15));
+    EXPECT_EQ(a.area->ImageBitmap().pixel(50, 50), before.pixel(50, 50));
+    const QString out = sandbox.path(QStringLiteral("edited.PNG"));
+    ASSERT_EQ(a.area->SaveImage(out), SaveResult::Saved);
+    EXPECT_EQ(QImage(out).convertToFormat(imaging::kFormat24).pixel(15, 15), a.area->ImageBitmap().pixel(15, 15));
+}
+
+TEST(ImageArea, AlbumItemsWithComments) {
+    test::Sandbox sandbox;
+    TQuillmereAlbum album;
+    test::fillAlbum(album, 3);
+    album.DetailData.ImageCommentList = QStringList{QStringLiteral("1=二枚目のコメント")};
+    const QString file = sandbox.path(QStringLiteral("a.albm"));
+    ASSERT_TRUE(WriteAlbum(file, album, {}));
+    Area a;
+    ASSERT_TRUE(a.area->ShowAlbum(file, 1, -1));
+    EXPECT_EQ(a.area->MaxPageNo(), 3);
+    EXPECT_EQ(a.area->ImageInfo().Comment, QStringLiteral("二枚目のコメント"));
+    EXPECT_EQ(a.area->ImageInfo().Width, 17);
+    a.area->setImageIndex(2);
+    EXPECT_EQ(a.area->FileName(), QStringLiteral("photo_2.jpg"));
+    EXPECT_FALSE(a.area->ShowAlbum(sandbox.write(QStringLiteral("bad.albm"), "x"), 0, -1));
+}
+
+// A two-frame animated GIF of 3 × 2 pixels, written with giflib.
+QByteArray twoFrameGif() {
+    QByteArray out;
+    int error = 0;
+    GifFileType *gif = EGifOpen(&out, [](GifFileType *g, const GifByteType *data, int length) {
+        static_cast<QByteArray *>(g->UserData)->append(reinterpret_cast<const char *>(data), length);
+        return length;
+    }, &error);
+    GifColorType colours[2] = {{0, 0, 0}, {255, 255, 255}};
+    ColorMapObject *map = GifMakeMapObject(2, colours);
+    EGifSetGifVersion(gif, true);
+    EGifPutScreenDesc(gif, 3, 2, 1, 0, map);
+    for (int frame = 0; frame < 2; ++frame) {
+        const GifByteType control[4] = {0, 10, 0, 0};  // 100 ms
+        EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, control);
+        EGifPutImageDesc(gif, 0, 0, 3, 2, false, nullptr);
+        GifPixelType row[3] = {GifPixelType(frame), GifPixelType(1 - frame), GifPixelType(frame)};
+        EGifPutLine(gif, row, 3);
+        EGifPutLine(gif, row, 3);
+    }
+    EGifCloseFile(gif, &error);
+    GifFreeMapObject(map);
+    return out;
+}
+
+TEST(ImageArea, TwoFrameGifPlaysAtItsOwnSize) {
+    test::Sandbox sandbox;
+    const QString file = sandbox.write(QStringLiteral("anim.gif"), twoFrameGif());
+    Area a;
+    a.area->setZoom(300);
+    a.area->LoadImage(file);
+    ASSERT_TRUE(a.area->isAnimating());
+    EXPECT_EQ(a.area->size(), QSize(3, 2));
+    EXPECT_EQ(a.area->Zoom(), 100);
+    a.area->LoadImage(sandbox.write(QStringLiteral("still.bmp"), bmp(5, 5)));
+    EXPECT_FALSE(a.area->isAnimating());
+}
+
+}  // namespace
+}  // namespace qm::view
