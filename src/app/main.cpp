@@ -1,27 +1,20 @@
-// Quillmere Viewer: start-up. The main window arrives with the viewer
-// window work; until then the program loads its settings and shows a
-// placeholder window so the program folder can be tried end to end.
+// Quillmere Viewer: program entry. Every start is a new process with its
+// own main window; the window's creation is the start-up.
 
-#include "settings/configuration.h"
+#include "app/shell/command_line.h"
+#include "app/ui/main_window.h"
+#include "imaging/fonts.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
-#include <QMessageBox>
+#include <QDir>
 
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
-    qm::TQuillmereViewerConfigration config(QCoreApplication::applicationDirPath());
-    if (config.Load() != qm::TQuillmereViewerConfigration::LoadResult::Loaded)
-        QMessageBox::warning(nullptr, QStringLiteral("Quillmere Viewer"), config.loadMessage());
-
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Quillmere Viewer"));
-    const QString target = QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
-    auto *label = new QLabel(target.isEmpty() ? QStringLiteral("Quillmere Viewer") : target, &window);
-    label->setAlignment(Qt::AlignCenter);
-    window.setCentralWidget(label);
-    window.resize(672, 520);
+    QApplication::setApplicationDisplayName(QString());
+    qm::imaging::installFontSubstitutions();
+    const qm::shell::CommandLine line =
+        qm::shell::ParseCommandLine(QApplication::arguments().mid(1), QDir::currentPath());
+    qm::app::TQuillmereViewerForm window(QApplication::applicationDirPath(), line);
     window.show();
     return app.exec();
 }

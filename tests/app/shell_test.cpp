@@ -204,3 +204,21 @@ TEST(WindowTexts, StatusPanels) {
 
 }  // namespace
 }  // namespace qm::shell
+
+#include "app/shell/dialog_filters.h"
+#include "settings/file_types.h"
+
+namespace qm::shell {
+namespace {
+
+TEST(DialogFilters, StoredFilterTextsBecomeNameFilters) {
+    const QStringList save = NameFilters(kSaveAsFilter);
+    ASSERT_EQ(save.size(), 4);
+    EXPECT_EQ(save[0], QStringLiteral("ビットマップファイル (*.bmp) (*.bmp)"));
+    EXPECT_EQ(save[1], QStringLiteral("JPEG ファイル (*.jpg,*.jpeg) (*.jpg *.jpeg)"));
+    EXPECT_EQ(NameFilters(kOpenFilterWithAlbums).size(), 10);
+    EXPECT_TRUE(NameFilters(kMusicFilter).front().endsWith(QStringLiteral("(*.mp3)")));
+}
+
+}  // namespace
+}  // namespace qm::shell

@@ -25,6 +25,14 @@ TZekImageArea::TZekImageArea(QScrollArea *scrollBox) : QWidget(scrollBox), scrol
     accept_ = [this](const QString &path) { return IsImageFile(path, hook_.SusiePluginExts()); };
     scrollBox_->setWidget(this);
     scrollBox_->setWidgetResizable(false);
+    scrollBox_->installEventFilter(this);  // a fitted picture follows the scroll box's size
+}
+
+bool TZekImageArea::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == scrollBox_ && event->type() == QEvent::Resize && viewMode_ == avmFitWindow && !movie_ &&
+        scrollBox_->widget() == this)
+        layOut();
+    return QWidget::eventFilter(watched, event);
 }
 
 TZekImageArea::~TZekImageArea() { stopAnimation(); }
@@ -49,7 +57,7 @@ void TZekImageArea::setImageIndex(int index) {
     if (index >= 0 && index < dirFileList_.size()) LoadImage(dirFileList_[index]);
 }
 
-void TZekImageArea::show(const QImage &picture) {
+void TZekImageArea::showPicture(const QImage &picture) {
     editor_.load(picture);
     if (!startAnimation(fileName_)) layOut();
     emit pictureShown();
@@ -63,7 +71,7 @@ void TZekImageArea::LoadImage(const QString &fileName) {
     fileName_ = fileName;
     imageInfo_ = {};
     imageIndex_ = static_cast<int>(dirFileList_.indexOf(fileName));
-    show(loader_.Bitmap);
+    showPicture(loader_.Bitmap);
 }
 
 bool TZekImageArea::ShowAlbum(const QString &albumFile, int index, int64_t position) {
@@ -87,7 +95,7 @@ bool TZekImageArea::ShowAlbum(const QString &albumFile, int index, int64_t posit
     fileName_ = item.FileName;
     imageInfo_ = {item.FileName, item.FileSize, decoded.image.width(), decoded.image.height(), item.ImageComment};
     bitsPerPixel_ = 24;
-    show(decoded.image);
+    showPicture(decoded.image);
     return true;
 }
 
@@ -137,6 +145,7 @@ void TZekImageArea::layOut() {
         display_ = picture;
     }
     update();
+    emit layoutChanged();
 }
 
 void TZekImageArea::RefreshView() {
@@ -164,6 +173,7 @@ void TZekImageArea::setZoom(int zoom) {
     display_ = picture;
     if (zoom < 100) imaging::ShrinkToFit(display_, width(), height());  // small zooms from an averaged copy
     update();
+    emit layoutChanged();
 }
 
 void TZekImageArea::setImageCentering(bool centre) {

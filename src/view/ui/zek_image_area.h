@@ -83,15 +83,17 @@ public:
 
 signals:
     void pictureShown();
+    void layoutChanged();  // size or zoom changed
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    void show(const QImage &picture);
+    void showPicture(const QImage &picture);
     bool startAnimation(const QString &fileName);
     void stopAnimation();
     void layOut();

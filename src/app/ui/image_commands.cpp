@@ -1,0 +1,148 @@
+// The main window's commands on the shown picture: zoom and fit, filters,
+// turns, undo, rectangle mode, saving.
+
+#include "app/shell/dialog_filters.h"
+#include "app/ui/main_window.h"
+#include "settings/file_types.h"
+#include "view/ui/zek_image_area.h"
+#include "view/view_geometry.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace qm::app {
+
+void TQuillmereViewerForm::zoomBy(int (*step)(int)) {
+    if (!imageArea_ || (mode_ != shell::dmImage && mode_ != shell::dmAlbumPage)) return;
+    const QSize before = imageArea_->size();
+    const int zoom = step(imageArea_->Zoom());
+    if (zoom == imageArea_->Zoom()) return;
+    imageArea_->setZoom(zoom);
+    UpdateTitle();
+    // The middle of the view stays in place.
+    const QSize change = imageArea_->size() - before;
+    container_->horizontalScrollBar()->setValue(container_->horizontalScrollBar()->value() + change.width() / 2);
+    container_->verticalScrollBar()->setValue(container_->verticalScrollBar()->value() + change.height() / 2);
+}
+
+void TQuillmereViewerForm::zoomIn() { zoomBy(view::ZoomIn); }
+void TQuillmereViewerForm::zoomOut() { zoomBy(view::ZoomOut); }
+
+void TQuillmereViewerForm::orgSize() {
+    if (imageArea_ && (mode_ == shell::dmImage || mode_ == shell::dmAlbumPage)) {
+        imageArea_->setViewMode(view::avmNomal);
+        imageArea_->RefreshView();
+    }
+    UpdateTitle();
+}
+
+void TQuillmereViewerForm::fitWindow() {
+    if (imageArea_ && (mode_ == shell::dmImage || mode_ == shell::dmAlbumPage)) {
+        imageArea_->setViewMode(view::avmFitWindow);
+        imageArea_->RefreshView();
+    }
+    UpdateTitle();
+}
+
+void TQuillmereViewerForm::afterEdit() {
+    imageArea_->pictureChanged();
+    actions_[QStringLiteral("ProcRollBack")]->setEnabled(imageArea_->CanImageRollback());
+    UpdateStatusBar();
+}
+
+void TQuillmereViewerForm::runFilter(const QString &command) {
+    if (!imageArea_) return;
+    const EffectSettings values = config_.readEffect();  // read at every filter command
+    using Effect = imaging::TZekImageEffect;
+    std::function<void(Effect &)> filter;
+    if (command == QLatin1String("FilterBlur")) filter = [v = values.blur](Effect &e) { e.Blur(v); };
+    else if (command == QLatin1String("FilterMonochrome")) filter = [](Effect &e) { e.Monochrome(); };
+    else if (command == QLatin1String("FilterSepia")) filter = [v = values.sepia](Effect &e) { e.Sepia(v); };
+    else if (command == QLatin1String("FilterMosaic")) filter = [v = values.mozaic](Effect &e) { e.Mosaic(v, v); };
+    else if (command == QLatin1String("FilterNega")) filter = [](Effect &e) { e.Negative(); };
+    else if (command == QLatin1String("FilterGizaMosaic")) filter = [v = values.giza](Effect &e) { e.GizaMosaic(v); };
+    else filter = [v = values.bright](Effect &e) { e.Bright(static_cast<int16_t>(std::clamp(v, -32768, 32767))); };
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    imageArea_->editor().applyFilter(filter, imageArea_->GetSelectRect(), imageArea_->Zoom());
+    afterEdit();
+    QApplication::restoreOverrideCursor();
+}
+
+void TQuillmereViewerForm::rollback() {
+    if (!imageArea_) return;
+    imageArea_->editor().rollback();
+    afterEdit();
+}
+
+void TQuillmereViewerForm::rotateLeft() {
+    if (!imageArea_) return;
+    imageArea_->editor().rotateLeft();
+    afterEdit();
+}
+
+void TQuillmereViewerForm::rotateRight() {
+    if (!imageArea_) return;
+    imageArea_->editor().rotateRight();
+    afterEdit();
+}
+
+void TQuillmereViewerForm::mirror() {
+    if (!imageArea_) return;
+    imageArea_->editor().mirror();
+    afterEdit();
+}
+
+void TQuillmereViewerForm::flip() {
+    if (!imageArea_) return;
+    imageArea_->editor().flip();
+    afterEdit();
+}
+
+void TQuillmereViewerForm::toggleRectMode() {
+    const bool on = actions_[QStringLiteral("RectMode")]->isChecked();
+    if (imageArea_) {
+        imageArea_->setEnableSelectRect(on);
+        imageArea_->setDragMode(on ? view::admRect : view::admScroll);
+        imageArea_->setCursor(on ? Qt::CrossCursor : Qt::ArrowCursor);
+    }
+}
+
+void TQuillmereViewerForm::toggleStayOnTop() {
+    setWindowFlag(Qt::WindowStaysOnTopHint, actions_[QStringLiteral("SetStayOnTop")]->isChecked());
+    show();
+}
+
+void TQuillmereViewerForm::saveAs() {
+    if (!imageArea_) return;
+    const QFileInfo current(target_);
+    QString selected;
+    const QStringList filters = shell::NameFilters(kSaveAsFilter);
+    const QString ext = LowerExtension(target_);
+    if (ext == QLatin1String(".bmp")) selected = filters.value(0);
+    else if (ext == QLatin1String(".jpg") || ext == QLatin1String(".jpeg") || ext == QLatin1String(".jpe")) selected = filters.value(1);
+    else if (ext == QLatin1String(".gif")) selected = filters.value(2);
+    else if (ext == QLatin1String(".png")) selected = filters.value(3);
+    else selected = filters.value(0);
+    QString name = QFileDialog::getSaveFileName(this, QString(), current.absolutePath() + QLatin1Char('/') + current.completeBaseName(),
+                                                filters.join(QStringLiteral(";;")), &selected);
+    if (name.isEmpty()) return;
+    if (LowerExtension(name).isEmpty()) {
+        static const char *const extensions[] = {".bmp", ".jpg", ".gif", ".png"};
+        name += QLatin1String(extensions[std::max<qsizetype>(0, filters.indexOf(selected))]);
+    }
+    QString error;
+    if (imageArea_->SaveImage(name, &error) != view::SaveResult::Saved)
+        QMessageBox::critical(this, QStringLiteral("Quillmere Viewer"), error);
+}
+
+void TQuillmereViewerForm::about() {
+    QMessageBox::about(this, QStringLiteral("クイルミアビュアーについて"),
+                       QStringLiteral("Quillmere Viewer\nクイルミアビュアー"));
+}
+
+}  // namespace qm::app

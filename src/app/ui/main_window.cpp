@@ -1,0 +1,422 @@
+#include "app/ui/main_window.h"
+
+#include "app/shell/navigation.h"
+#include "app/shell/window_texts.h"
+#include "controls/ui/zek_image_button.h"
+#include "imaging/bitmap.h"
+#include "imaging/plugins/load_plugins.h"
+#include "platform/album_association.h"
+#include "thumbs/common_helpers.h"
+#include "view/ui/zek_image_area.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace qm::app {
+using namespace shell;
+
+namespace {
+
+// Buttons in theme order (B-1 … B-14) with their hints and commands.
+struct ButtonSpec {
+    const char *name;
+    const char16_t *hint;
+    const char *command;
+};
+const ButtonSpec kButtons[14] = {
+    {"btnFileOpen", u"ファイルを開く", "FileOpen"},
+    {"btnChangeMode", u"次のモードへ変更", "ProcChangeMode"},
+    {"btnSlideShow", u"スライドショー", "SlideShow"},
+    {"btnSaveFile", u"名前をつけて保存", "ProcSaveRename"},
+    {"btnDeleteFile", u"このファイルを削除", "ProcDelete"},
+    {"btnZoomIn", u"ズームイン", "FilterZoomIn"},
+    {"btnZoomOut", u"ズームアウト", "FilterZoomOut"},
+    {"btnOrgSize", u"オリジナルサイズで表示", "ProcOrgSize"},
+    {"btnFitWindow", u"ウインドウサイズで表示", "ProcFitWindow"},
+    {"btnPrev", u"前のページ", "ProcPrevPage"},
+    {"btnNext", u"次のページ", "ProcNextPage"},
+    {"btnQuillmere", u"クイルミアビュアーについて", "AboutQuillmereViewer"},
+    {"btnAboveFolder", u"上のフォルダへ移動", ""},
+    {"btnAlbumBgm", u"BGMの設定", "SetAlbumBgm"},
+};
+
+}  // namespace
+
+TQuillmereViewerForm::TQuillmereViewerForm(const QString &programFolder, const CommandLine &commandLine)
+    : programFolder_(programFolder), config_(programFolder) {
+    setWindowTitle(QStringLiteral("Quillmere Viewer"));
+    resize(672, 520);
+    if (config_.Load() != TQuillmereViewerConfigration::LoadResult::Loaded)
+        QMessageBox::warning(this, QStringLiteral("Quillmere Viewer"), config_.loadMessage());
+
+    buildMenus();
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    buildMenuArea();
+    layout->addWidget(menuArea_);
+    titleArea_ = new QWidget(central);
+    titleArea_->setFixedHeight(24);
+    layout->addWidget(titleArea_);
+    container_ = new QScrollArea(central);
+    container_->setFrameShape(QFrame::NoFrame);
+    layout->addWidget(container_, 1);
+    setCentralWidget(central);
+    for (int i = 0; i < 3; ++i) {
+        statusPanels_[size_t(i)] = new QLabel(this);
+        statusBar()->addWidget(statusPanels_[size_t(i)], i == 2 ? 1 : 0);
+    }
+    statusPanels_[0]->setMinimumWidth(150);
+    statusPanels_[1]->setMinimumWidth(120);
+
+    LoadGeneralSettings();
+    target_ = commandLine.target;
+    albumItem_ = commandLine.albumItem;
+    albumPosition_ = commandLine.position;
+    if (!target_.isEmpty() && !LowerExtension(target_).isEmpty() && !QFileInfo::exists(target_)) {
+        QMessageBox::critical(this, QStringLiteral("Quillmere Viewer"), QString::fromUtf16(kMissingFileMessage));
+        target_.clear();
+    }
+    if (!target_.isEmpty()) {
+        OpenTarget();
+        return;
+    }
+    platform::RegisterAlbumAssociation(QCoreApplication::applicationFilePath());
+    const GeneralSettings general = config_.readGeneral();
+    target_ = TQuillmereViewerConfigration::resolveDefaultFolder(general.defaultFolder);
+    if (general.defaultMode == QStringLiteral("サムネイルモード")) enterMode(dmThumbnail);
+    else if (general.defaultMode == QStringLiteral("エクスプローラモード")) enterMode(dmExplorer);
+}
+
+TQuillmereViewerForm::~TQuillmereViewerForm() = default;
+
+QAction *TQuillmereViewerForm::addAction(const QString &name, const QString &caption,
+                                         void (TQuillmereViewerForm::*handler)()) {
+    auto *action = new QAction(caption, this);
+    action->setObjectName(name);
+    if (handler) connect(action, &QAction::triggered, this, handler);
+    else action->setEnabled(false);  // comes with later work
+    actions_.insert(name, action);
+    return action;
+}
+
+void TQuillmereViewerForm::buildMenus() {
+    QMenu *file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
+    file->addAction(addAction(QStringLiteral("FileOpen"), QStringLiteral("ファイルを開く(&O)"), nullptr));
+    file->addAction(addAction(QStringLiteral("Reload"), QStringLiteral("再読込み(&R)"), &TQuillmereViewerForm::OpenTarget));
+    file->addAction(addAction(QStringLiteral("ProcSave"), QStringLiteral("上書き保存(&V)"), nullptr));
+    file->addAction(addAction(QStringLiteral("ProcSaveRename"), QStringLiteral("名前をつけて保存(&S)"), &TQuillmereViewerForm::saveAs));
+    file->addSeparator();
+    file->addAction(addAction(QStringLiteral("ProcCopy"), QStringLiteral("コピー(&C)"), nullptr));
+    file->addAction(addAction(QStringLiteral("ProcRename"), QStringLiteral("名前を変更(&N)"), nullptr));
+    file->addAction(addAction(QStringLiteral("ProcDelete"), QStringLiteral("削除(&D)"), nullptr));
+    file->addSeparator();
+    file->addAction(addAction(QStringLiteral("ShowImageInfo"), QStringLiteral("イメージ情報(&I)"), nullptr));
+    file->addAction(addAction(QStringLiteral("MakeContactSheet"), QStringLiteral("コンタクトシートを作成(&C)"), nullptr));
+    file->addAction(addAction(QStringLiteral("SetPrint"), QStringLiteral("印刷(&P)"), nullptr));
+    file->addAction(addAction(QStringLiteral("SetIndexPrint"), QStringLiteral("インデックス印刷(&I)"), nullptr));
+    file->addSeparator();
+    file->addAction(addAction(QStringLiteral("SelfClose"), QStringLiteral("終了(&X)"), &TQuillmereViewerForm::close_));
+
+    QMenu *image = menuBar()->addMenu(QStringLiteral("画像(&I)"));
+    image->addAction(addAction(QStringLiteral("ProcRollBack"), QStringLiteral("元に戻す(&R)"), &TQuillmereViewerForm::rollback));
+    image->addAction(addAction(QStringLiteral("RectMode"), QStringLiteral("範囲選択モード(&U)"), &TQuillmereViewerForm::toggleRectMode));
+    actions_[QStringLiteral("RectMode")]->setCheckable(true);
+    actions_[QStringLiteral("RectMode")]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Space));
+    image->addSeparator();
+    image->addAction(addAction(QStringLiteral("ProcLeftRotate"), QStringLiteral("左回転(&L)"), &TQuillmereViewerForm::rotateLeft));
+    image->addAction(addAction(QStringLiteral("ProcRightRotate"), QStringLiteral("右回転(&R)"), &TQuillmereViewerForm::rotateRight));
+    image->addAction(addAction(QStringLiteral("ProcCustomRotate"), QStringLiteral("角度を指定して回転(&R)"), nullptr));
+    image->addAction(addAction(QStringLiteral("ProcRotateMirror"), QStringLiteral("ミラー反転(&M)"), &TQuillmereViewerForm::mirror));
+    image->addAction(addAction(QStringLiteral("ProcRotateTopBottom"), QStringLiteral("上下反転(&U)"), &TQuillmereViewerForm::flip));
+    QMenu *filters = image->addMenu(QStringLiteral("イメージフィルタ"));
+    filters->setObjectName(QStringLiteral("mnuImageFilter"));
+    static const struct {
+        const char *name;
+        const char16_t *caption;
+    } filterCommands[] = {{"FilterBlur", u"ぼかし(&B)"},         {"FilterMonochrome", u"モノクロ(&M)"},
+                          {"FilterSepia", u"セピア調(&S)"},       {"FilterMosaic", u"モザイク(&Z)"},
+                          {"FilterNega", u"ネガ(&N)"},            {"FilterGizaMosaic", u"ギザギザモザイク(&G)"},
+                          {"FilterBright", u"ブライト(&B)"}};
+    for (const auto &f : filterCommands) {
+        QAction *a = addAction(QString::fromLatin1(f.name), QString::fromUtf16(f.caption), nullptr);
+        a->setEnabled(true);
+        connect(a, &QAction::triggered, this, [this, name = QString::fromLatin1(f.name)] { runFilter(name); });
+        filters->addAction(a);
+    }
+    filters->addSeparator();
+    filters->addAction(addAction(QStringLiteral("SetImageFilter"), QStringLiteral("イメージフィルタ設定(&F)"), nullptr));
+    image->addAction(addAction(QStringLiteral("ProcDrawText"), QStringLiteral("テキストの挿入(&T)"), nullptr));
+
+    QMenu *options = menuBar()->addMenu(QStringLiteral("オプション(&O)"));
+    options->addAction(addAction(QStringLiteral("SetStayOnTop"), QStringLiteral("常に手前に表示(&A)"), &TQuillmereViewerForm::toggleStayOnTop));
+    actions_[QStringLiteral("SetStayOnTop")]->setCheckable(true);
+    options->addAction(addAction(QStringLiteral("ProcMinimize"), QStringLiteral("最小化する(&Z)"), &TQuillmereViewerForm::showMinimized_));
+    options->addAction(addAction(QStringLiteral("SlideShow"), QStringLiteral("スライドショー(&S)"), nullptr));
+    options->addAction(addAction(QStringLiteral("SystemSetting"), QStringLiteral("クイルミアビュアーの設定(&C)"), nullptr));
+
+    QMenu *view = menuBar()->addMenu(QStringLiteral("表示(&V)"));
+    view->addAction(addAction(QStringLiteral("ProcChangeMode"), QStringLiteral("次のモードに変更(&M)"), &TQuillmereViewerForm::NextMode));
+    view->addSeparator();
+    view->addAction(addAction(QStringLiteral("FilterZoomIn"), QStringLiteral("ズームイン(&I)"), &TQuillmereViewerForm::zoomIn));
+    view->addAction(addAction(QStringLiteral("FilterZoomOut"), QStringLiteral("ズームアウト(&O)"), &TQuillmereViewerForm::zoomOut));
+    view->addAction(addAction(QStringLiteral("ProcOrgSize"), QStringLiteral("オリジナルサイズで表示(&O)"), &TQuillmereViewerForm::orgSize));
+    view->addAction(addAction(QStringLiteral("ProcFitWindow"), QStringLiteral("ウインドウサイズに合わせて表示(&F)"), &TQuillmereViewerForm::fitWindow));
+    view->addSeparator();
+    view->addAction(addAction(QStringLiteral("ProcFirstPage"), QStringLiteral("最初のページ(&F)"), &TQuillmereViewerForm::firstPage));
+    view->addAction(addAction(QStringLiteral("ProcPrevPage"), QStringLiteral("前のページ(&P)"), &TQuillmereViewerForm::prevPage));
+    view->addAction(addAction(QStringLiteral("ProcNextPage"), QStringLiteral("次のページ(&N)"), &TQuillmereViewerForm::nextPage));
+    view->addAction(addAction(QStringLiteral("ProcLastPage"), QStringLiteral("最後のページ(&L)"), &TQuillmereViewerForm::lastPage));
+
+    QMenu *help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
+    help->addAction(addAction(QStringLiteral("ProcHelp"), QStringLiteral("ヘルプ(&H)"), nullptr));
+    help->addAction(addAction(QStringLiteral("AboutQuillmereViewer"), QStringLiteral("クイルミアビュアーについて(&A)"), &TQuillmereViewerForm::about));
+}
+
+void TQuillmereViewerForm::buildMenuArea() {
+    menuArea_ = new QWidget(this);
+    menuArea_->setObjectName(QStringLiteral("pnlMenu"));
+    menuArea_->setFixedHeight(33);
+    auto *row = new QHBoxLayout(menuArea_);
+    row->setContentsMargins(2, 1, 2, 1);
+    row->setSpacing(1);
+    for (int i = 0; i < 14; ++i) {
+        auto *button = new controls::TZekImageButton(menuArea_);
+        button->setObjectName(QString::fromLatin1(kButtons[i].name));
+        button->setToolTip(QString::fromUtf16(kButtons[i].hint));
+        button->setBackColor(Qt::white);
+        button->setNeutralAlpha(100);
+        const QString name = button->objectName();
+        button->setAlphaState(name != QLatin1String("btnSaveFile") && name != QLatin1String("btnDeleteFile") &&
+                              name != QLatin1String("btnSlideShow") && name != QLatin1String("btnQuillmere") &&
+                              name != QLatin1String("btnAlbumBgm"));
+        button->setFixedSize(32, 31);
+        const QString command = QString::fromLatin1(kButtons[i].command);
+        connect(button, &QAbstractButton::clicked, this, [this, command] {
+            if (QAction *a = actions_.value(command); a && a->isEnabled()) a->trigger();
+        });
+        buttons_[size_t(i)] = button;
+        if (i == 9) {  // the page-number box sits between the page buttons and the rest
+            pageNo_ = new QLineEdit(menuArea_);
+            pageNo_->setObjectName(QStringLiteral("edtPageNo"));
+            pageNo_->setReadOnly(true);
+            pageNo_->setFixedWidth(70);
+            pageNo_->setAlignment(Qt::AlignCenter);
+            row->addWidget(pageNo_);
+        }
+        if (i < 12) row->addWidget(button);
+        else button->hide();  // the title area's buttons show with the folder and album modes
+    }
+    row->addStretch(1);
+    menuTitle_ = new QLabel(menuArea_);
+    menuTitle_->setObjectName(QStringLiteral("imgMenuSubTitle"));
+    row->addWidget(menuTitle_);
+}
+
+void TQuillmereViewerForm::LoadGeneralSettings() {
+    const GeneralSettings general = config_.readGeneral();
+    ApplyThemeFile(QDir(programFolder_).filePath(QStringLiteral("data/resources/") + general.theme), look_,
+                   target_.isEmpty());
+    for (size_t i = 0; i < buttons_.size(); ++i)
+        if (!look_.buttons[i].isNull()) buttons_[i]->SetPictures(look_.buttons[i]);
+    if (!look_.menuBackground.isNull()) {  // the theme's background, tiled
+        QPalette palette = menuArea_->palette();
+        palette.setBrush(QPalette::Window, QBrush(QPixmap::fromImage(look_.menuBackground)));
+        menuArea_->setPalette(palette);
+        menuArea_->setAutoFillBackground(true);
+    }
+    if (!look_.menuTitle.isNull()) menuTitle_->setPixmap(QPixmap::fromImage(look_.menuTitle));
+    susieExts_ = imaging::LoadSusiePlugins(plugins_, programFolder_, config_.readSusiePlugin());
+}
+
+void TQuillmereViewerForm::OpenTarget() {
+    const ModeDecision decision = DecideMode(target_, albumItem_, mode_, susieExts_);
+    if (decision.unsupported)
+        QMessageBox::critical(this, QStringLiteral("Quillmere Viewer"), QString::fromUtf16(kUnsupportedFileMessage));
+    enterMode(decision.mode);
+}
+
+void TQuillmereViewerForm::enterMode(TDisplayMode mode) {
+    mode_ = mode;
+    if (mode == dmImage || mode == dmAlbumPage) {
+        EnterImageMode();
+    } else {
+        showModeTitle(TitleFor(mode, target_, 100).caption);
+    }
+    UpdateTitle();
+    UpdateStatusBar();
+    UpdateButtonStates();
+    updatePageNumber();
+}
+
+void TQuillmereViewerForm::applyBars(const TModeLayout &layout) {
+    menuBar()->setVisible(layout.MenuBar);
+    menuArea_->setVisible(layout.MenuArea);
+    titleArea_->setVisible(layout.TitleArea);
+    statusBar()->setVisible(layout.StatusBar);
+}
+
+void TQuillmereViewerForm::showModeTitle(const QString &title) {
+    if (imageArea_) imageArea_->hide();
+    if (!modeTitle_) {
+        modeTitle_ = new QLabel(container_);
+        modeTitle_->setAlignment(Qt::AlignCenter);
+    }
+    modeTitle_->setText(title);
+    container_->takeWidget();
+    container_->setWidget(modeTitle_);
+    container_->setWidgetResizable(true);
+    modeTitle_->show();
+}
+
+void TQuillmereViewerForm::EnterImageMode() {
+    if (!imageArea_) {
+        imageArea_ = new view::TZekImageArea(container_);
+        imageArea_->setSusiePluginExts(&susieExts_);
+        imageArea_->setSusieDecode([this](const QString &file, QImage &bitmap) { return plugins_.decode(file, bitmap); });
+        connect(imageArea_, &view::TZekImageArea::layoutChanged, this, [this] {
+            UpdateTitle();
+            UpdateStatusBar();
+        });
+    }
+    if (container_->widget() != imageArea_) {
+        container_->takeWidget();
+        container_->setWidgetResizable(false);
+        container_->setWidget(imageArea_);
+    }
+    imageArea_->show();
+    if (!imageSettingsRead_) {  // read once per settings cycle
+        const ImageShowSettings s = config_.readImageShow();
+        fitWindow_ = s.fitWindow;
+        imageLayout_ = s.layout;
+        imageArea_->setImageCentering(s.showCenter);
+        QPalette palette = container_->palette();
+        palette.setColor(QPalette::Window, imaging::colorFromTColor(s.backColor));
+        container_->setPalette(palette);
+        container_->setAutoFillBackground(true);
+        imageSettingsRead_ = true;
+    }
+    imageArea_->setViewMode(fitWindow_ ? view::avmFitWindow : view::avmNomal);
+    applyBars(imageLayout_);
+    if (mode_ == dmAlbumPage) {
+        imageArea_->setCommentSetting(config_.readAlbumComment());
+        imageArea_->setCommentVisible(true);
+        imageArea_->ShowAlbum(target_, std::max(albumItem_, 0), albumPosition_);
+        return;
+    }
+    QString file = target_;
+    if (LowerExtension(target_).isEmpty()) {  // a folder: its first picture
+        const auto first = FindFirstPicture(target_, susieExts_);
+        if (!first) {
+            enterMode(dmThumbnail);
+            return;
+        }
+        file = *first;
+    }
+    imageArea_->setTargetDir(QFileInfo(file).absolutePath());
+    imageArea_->LoadImage(file);
+    target_ = file;
+    // The window never grows beyond the desktop's work area.
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QSize work = screen->availableGeometry().size();
+        const QSize chrome = size() - container_->viewport()->size();
+        const QSize wanted = imageArea_->ImageBitmap().size() + chrome;
+        resize(wanted.boundedTo(work).expandedTo(QSize(610, 200)));
+        imageArea_->RefreshView();
+    }
+}
+
+QString TQuillmereViewerForm::statusText(int panel) const { return statusPanels_[size_t(panel)]->text(); }
+
+void TQuillmereViewerForm::UpdateTitle() {
+    const int zoom = imageArea_ && (mode_ == dmImage || mode_ == dmAlbumPage) ? imageArea_->Zoom() : 100;
+    const QString path = mode_ == dmAlbumPage && imageArea_ ? imageArea_->FileName() : target_;
+    const WindowTitle title = TitleFor(mode_, path, zoom);
+    setWindowTitle(title.caption);
+    QGuiApplication::setApplicationDisplayName(QString());
+}
+
+void TQuillmereViewerForm::UpdateStatusBar() {
+    QSize shown;
+    int64_t bytes = 0;
+    if ((mode_ == dmImage || mode_ == dmAlbumPage) && imageArea_) {
+        shown = imageArea_->size();
+        bytes = mode_ == dmAlbumPage ? imageArea_->ImageInfo().FileSize : GetFileSizeOf(target_);
+    }
+    const auto panels = StatusPanels(mode_, shown, 0, bytes, target_);
+    for (size_t i = 0; i < 3; ++i) statusPanels_[i]->setText(panels[i]);
+}
+
+void TQuillmereViewerForm::UpdateButtonStates() {
+    if (mode_ == dmNone) return;
+    const bool imageModes = mode_ == dmImage || mode_ == dmAlbumPage;
+    for (const char *name : {"ProcRollBack", "RectMode", "ProcLeftRotate", "ProcRightRotate", "ProcRotateMirror",
+                             "ProcRotateTopBottom", "FilterZoomIn", "FilterZoomOut", "ProcOrgSize", "ProcFitWindow",
+                             "Reload", "ProcSaveRename"})
+        actions_[QString::fromLatin1(name)]->setEnabled(imageModes);
+    for (const char *name : {"FilterBlur", "FilterMonochrome", "FilterSepia", "FilterMosaic", "FilterNega",
+                             "FilterGizaMosaic", "FilterBright"})
+        actions_[QString::fromLatin1(name)]->setEnabled(imageModes);
+    actions_[QStringLiteral("ProcRollBack")]->setEnabled(imageModes && imageArea_ && imageArea_->CanImageRollback());
+    for (size_t i = 0; i < buttons_.size(); ++i) {
+        QAction *a = actions_.value(QString::fromLatin1(kButtons[i].command));
+        buttons_[i]->setBtnEnable(a && a->isEnabled());
+    }
+}
+
+void TQuillmereViewerForm::updatePageNumber() {
+    if ((mode_ == dmImage || mode_ == dmAlbumPage) && imageArea_)
+        pageNo_->setText(QStringLiteral("%1/%2").arg(imageArea_->ImageIndex() + 1).arg(imageArea_->MaxPageNo()));
+    else
+        pageNo_->clear();
+}
+
+void TQuillmereViewerForm::MovePage(PageMove move) {
+    if ((mode_ != dmImage && mode_ != dmAlbumPage) || !imageArea_ || imageArea_->MaxPageNo() < 1) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    imageArea_->setImageIndex(MovePageIndex(move, imageArea_->ImageIndex(), imageArea_->MaxPageNo()));
+    if (mode_ == dmImage) target_ = imageArea_->FileName();
+    UpdateTitle();
+    updatePageNumber();
+    UpdateStatusBar();
+    UpdateButtonStates();
+    QApplication::restoreOverrideCursor();
+}
+
+void TQuillmereViewerForm::NextMode() {
+    const TDisplayMode next = shell::NextMode(mode_);
+    if (next == dmThumbnail && LowerExtension(target_).size() > 0) target_ = QFileInfo(target_).absolutePath();
+    if (next != dmNone) enterMode(next);
+}
+
+void TQuillmereViewerForm::keyPressEvent(QKeyEvent *event) {
+    switch (event->key()) {
+    case Qt::Key_Escape: close(); return;
+    case Qt::Key_F1: NextMode(); return;
+    case Qt::Key_Left: MovePage(PageMove::Previous); return;
+    case Qt::Key_Right: MovePage(PageMove::Next); return;
+    case Qt::Key_Space:
+        if (mode_ == dmAlbumPage && imageArea_ && !(event->modifiers() & Qt::ControlModifier)) {
+            imageArea_->setCommentVisible(!imageArea_->CommentVisible());
+            return;
+        }
+        break;
+    default: break;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+}  // namespace qm::app

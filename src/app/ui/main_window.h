@@ -1,0 +1,114 @@
+#pragma once
+// The viewer's main window: menus, the menu button area, the title area,
+// the scroll box holding the mode's view, and the status bar.
+
+#include "app/shell/command_line.h"
+#include "app/shell/navigation.h"
+#include "app/shell/display_modes.h"
+#include "app/shell/theme_look.h"
+#include "imaging/plugins/susie_host.h"
+#include "settings/configuration.h"
+
+#include <QMainWindow>
+#include <QMap>
+
+#include <array>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QScrollArea;
+
+namespace qm::controls {
+class TZekImageButton;
+}
+namespace qm::view {
+class TZekImageArea;
+}
+
+namespace qm::app {
+
+class TQuillmereViewerForm : public QMainWindow {
+    Q_OBJECT
+public:
+    // `programFolder` holds the settings, themes and plug-ins.
+    TQuillmereViewerForm(const QString &programFolder, const shell::CommandLine &commandLine);
+    ~TQuillmereViewerForm() override;
+
+    shell::TDisplayMode displayMode() const { return mode_; }
+    const QString &currentTarget() const { return target_; }
+    view::TZekImageArea *imageArea() const { return imageArea_; }
+    QAction *action(const QString &name) const { return actions_.value(name); }
+    QString statusText(int panel) const;
+
+    void OpenTarget();
+    void NextMode();
+    void MovePage(shell::PageMove move);
+    void UpdateTitle();
+    void UpdateStatusBar();
+    void UpdateButtonStates();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void buildMenus();
+    void buildMenuArea();
+    void LoadGeneralSettings();
+    void enterMode(shell::TDisplayMode mode);
+    void EnterImageMode();
+    void showModeTitle(const QString &title);
+    void applyBars(const TModeLayout &layout);
+    void updatePageNumber();
+    // Commands (image_commands.cpp).
+    void zoomBy(int (*step)(int));
+    void zoomIn();
+    void zoomOut();
+    void orgSize();
+    void fitWindow();
+    void firstPage() { MovePage(shell::PageMove::First); }
+    void prevPage() { MovePage(shell::PageMove::Previous); }
+    void nextPage() { MovePage(shell::PageMove::Next); }
+    void lastPage() { MovePage(shell::PageMove::Last); }
+    void runFilter(const QString &command);
+    void afterEdit();
+    void rollback();
+    void rotateLeft();
+    void rotateRight();
+    void mirror();
+    void flip();
+    void toggleRectMode();
+    void toggleStayOnTop();
+    void showMinimized_() { showMinimized(); }
+    void close_() { close(); }
+    void saveAs();
+    void about();
+
+    QAction *addAction(const QString &name, const QString &caption, void (TQuillmereViewerForm::*handler)());
+
+    QString programFolder_;
+    TQuillmereViewerConfigration config_;
+    imaging::SusiePluginHost plugins_;
+    SusieExtList susieExts_;
+    shell::ThemeLook look_;
+    shell::TDisplayMode mode_ = shell::dmNone;
+    QString target_;
+    int albumItem_ = -1;
+    int64_t albumPosition_ = -1;
+    bool imageSettingsRead_ = false;
+    bool fitWindow_ = false;
+    TModeLayout imageLayout_;
+
+    QMap<QString, QAction *> actions_;
+    QWidget *menuArea_ = nullptr;
+    std::array<controls::TZekImageButton *, 14> buttons_{};
+    QLineEdit *pageNo_ = nullptr;
+    QLabel *menuTitle_ = nullptr;
+    QWidget *titleArea_ = nullptr;
+    QScrollArea *container_ = nullptr;
+    view::TZekImageArea *imageArea_ = nullptr;
+    QLabel *modeTitle_ = nullptr;
+    std::array<QLabel *, 3> statusPanels_{};
+};
+
+}  // namespace qm::app

@@ -1,0 +1,82 @@
+// The main window driven like a user: keys, menu commands, titles, page
+// numbers, enabled commands and the picture's pixels after edits.
+
+#include "app/ui/main_window.h"
+#include "imaging/bitmap.h"
+#include "imaging/codecs/bmp_codec.h"
+#include "support/test_support.h"
+#include "view/ui/zek_image_area.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace qm::app {
+namespace {
+
+struct Folder {
+    test::Sandbox box;
+    Folder() {
+        for (int i = 0; i < 3; ++i)
+            box.write(QStringLiteral("pic%1.bmp").arg(i),
+                      imaging::EncodeBmp(test::noiseImage(120 + 10 * i, 80, unsigned(i), imaging::kFormat24), 24));
+    }
+};
+
+TEST(MainWindow, OpensAPictureAndPagesThroughTheFolder) {
+    Folder folder;
+    const QString first = folder.box.path(QStringLiteral("pic0.bmp"));
+    TQuillmereViewerForm window(QStringLiteral(QM_PROGRAM_DIR), shell::ParseCommandLine({first}, QStringLiteral("/")));
+    window.show();
+    EXPECT_EQ(window.displayMode(), shell::dmImage);
+    EXPECT_TRUE(window.windowTitle().startsWith(QStringLiteral("pic0.bmp - Quillmere Viewer"))) << window.windowTitle().toStdString();
+    const auto *pageNo = window.findChild<QLineEdit *>(QStringLiteral("edtPageNo"));
+    ASSERT_NE(pageNo, nullptr);
+    const int index = window.imageArea()->ImageIndex();
+    EXPECT_EQ(pageNo->text(), QStringLiteral("%1/3").arg(index + 1));
+    QTest::keyClick(&window, Qt::Key_Right);
+    EXPECT_EQ(window.imageArea()->ImageIndex(), (index + 1) % 3);
+    EXPECT_EQ(window.currentTarget(), window.imageArea()->FileName());
+    EXPECT_EQ(pageNo->text(), QStringLiteral("%1/3").arg((index + 1) % 3 + 1));
+    QTest::keyClick(&window, Qt::Key_Left);
+    EXPECT_EQ(window.imageArea()->ImageIndex(), index);
+    EXPECT_TRUE(window.statusText(0).startsWith(QStringLiteral("ImageSize： ")));
+    EXPECT_TRUE(window.statusText(1).startsWith(QStringLiteral("FileSize： ")));
+}
+
+TEST(MainWindow, ZoomEditsUndoAndClose) {
+    Folder folder;
+    TQuillmereViewerForm window(QStringLiteral(QM_PROGRAM_DIR),
+                                shell::ParseCommandLine({folder.box.path(QStringLiteral("pic1.bmp"))}, QStringLiteral("/")));
+    window.show();
+    window.action(QStringLiteral("ProcOrgSize"))->trigger();
+    EXPECT_EQ(window.imageArea()->Zoom(), 100);
+    window.action(QStringLiteral("FilterZoomIn"))->trigger();
+    EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral(" <Zoom 125%>"))) << window.windowTitle().toStdString();
+    window.action(QStringLiteral("FilterZoomOut"))->trigger();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("pic1.bmp - Quillmere Viewer"));
+
+    const QImage before = window.imageArea()->ImageBitmap();
+    EXPECT_FALSE(window.action(QStringLiteral("ProcRollBack"))->isEnabled());
+    window.action(QStringLiteral("FilterNega"))->trigger();
+    const QRgb p = before.pixel(5, 5);
+    EXPECT_EQ(window.imageArea()->ImageBitmap().pixel(5, 5), qRgb(255 - qRed(p), 255 - qGreen(p), 255 - qBlue(p)));
+    EXPECT_TRUE(window.action(QStringLiteral("ProcRollBack"))->isEnabled());
+    window.action(QStringLiteral("ProcRollBack"))->trigger();
+    EXPECT_EQ(window.imageArea()->ImageBitmap(), before);
+    EXPECT_FALSE(window.action(QStringLiteral("ProcRollBack"))->isEnabled());
+    window.action(QStringLiteral("ProcRightRotate"))->trigger();
+    EXPECT_EQ(window.imageArea()->ImageBitmap().size(), QSize(80, 130));
+
+    QTest::keyClick(&window, Qt::Key_F1);  // next mode: thumbnail (its view comes later)
+    EXPECT_EQ(window.displayMode(), shell::dmThumbnail);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Quillmere Viewer - [ Thumbnail Mode ]"));
+    EXPECT_FALSE(window.action(QStringLiteral("FilterZoomIn"))->isEnabled());
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+}
+
+}  // namespace
+}  // namespace qm::app
