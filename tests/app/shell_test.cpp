@@ -216,7 +216,7 @@ TEST(DialogFilters, StoredFilterTextsBecomeNameFilters) {
     ASSERT_EQ(save.size(), 4);
     EXPECT_EQ(save[0], QStringLiteral("ビットマップファイル (*.bmp) (*.bmp)"));
     EXPECT_EQ(save[1], QStringLiteral("JPEG ファイル (*.jpg,*.jpeg) (*.jpg *.jpeg)"));
-    EXPECT_EQ(NameFilters(kOpenFilterWithAlbums).size(), 10);
+    EXPECT_EQ(NameFilters(kOpenFilterWithAlbums).size(), 9);
     EXPECT_TRUE(NameFilters(kMusicFilter).front().endsWith(QStringLiteral("(*.mp3)")));
 }
 

@@ -11,6 +11,7 @@ name=$(basename "$picture")
 sandbox=$(mktemp -d)
 trap 'rm -rf "$sandbox"' EXIT
 export HOME=$sandbox/home XDG_RUNTIME_DIR=$sandbox/runtime
+export QT_QPA_PLATFORM=xcb  # a real X window, whatever the test runner set
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -s "$program" "$picture" "$shot" "$name" <<'INNER'
