@@ -9,7 +9,11 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QApplication>
+#include <QFileInfo>
+#include <QInputDialog>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +80,51 @@ TEST(MainWindow, ZoomEditsUndoAndClose) {
     EXPECT_FALSE(window.action(QStringLiteral("FilterZoomIn"))->isEnabled());
     QTest::keyClick(&window, Qt::Key_Escape);
     EXPECT_FALSE(window.isVisible());
+}
+
+// Answers the next modal box with its default button (OK).
+void acceptNextBox() {
+    QTimer::singleShot(0, [] {
+        if (QWidget *box = QApplication::activeModalWidget()) QTest::keyClick(box, Qt::Key_Return);
+    });
+}
+
+TEST(MainWindow, DeletingMovesToTheTrashAndShowsTheNextPicture) {
+    Folder folder;
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", folder.box.path(QStringLiteral("share")).toLocal8Bit());
+    TQuillmereViewerForm window(QStringLiteral(QM_PROGRAM_DIR),
+                                shell::ParseCommandLine({folder.box.path(QStringLiteral("pic0.bmp"))}, QStringLiteral("/")));
+    window.show();
+    const QString shown = window.currentTarget();
+    const int count = window.imageArea()->MaxPageNo();
+    acceptNextBox();
+    window.action(QStringLiteral("ProcDelete"))->trigger();
+    EXPECT_FALSE(QFileInfo::exists(shown));
+    EXPECT_TRUE(QFileInfo::exists(folder.box.path(QStringLiteral("share/Trash/files/")) + QFileInfo(shown).fileName()));
+    EXPECT_EQ(window.imageArea()->MaxPageNo(), count - 1);
+    EXPECT_NE(window.currentTarget(), shown);
+    EXPECT_TRUE(QFileInfo::exists(window.currentTarget()));
+    qputenv("XDG_DATA_HOME", dataHome);
+}
+
+TEST(MainWindow, AngleTurnAddsUpAndUndoes) {
+    Folder folder;
+    TQuillmereViewerForm window(QStringLiteral(QM_PROGRAM_DIR),
+                                shell::ParseCommandLine({folder.box.path(QStringLiteral("pic0.bmp"))}, QStringLiteral("/")));
+    window.show();
+    const QSize before = window.imageArea()->ImageBitmap().size();
+    QTimer::singleShot(0, [] {
+        if (auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget())) {
+            dialog->setTextValue(QStringLiteral("90"));
+            dialog->accept();
+        }
+    });
+    window.action(QStringLiteral("ProcCustomRotate"))->trigger();
+    EXPECT_EQ(window.imageArea()->ImageBitmap().size(), QSize(before.height() + 1, before.width() + 1));
+    EXPECT_TRUE(window.action(QStringLiteral("ProcRollBack"))->isEnabled());
+    window.action(QStringLiteral("ProcRollBack"))->trigger();
+    EXPECT_EQ(window.imageArea()->ImageBitmap().size(), before);
 }
 
 }  // namespace

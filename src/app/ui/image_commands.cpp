@@ -135,14 +135,21 @@ void TQuillmereViewerForm::saveAs() {
         static const char *const extensions[] = {".bmp", ".jpg", ".gif", ".png"};
         name += QLatin1String(extensions[std::max<qsizetype>(0, filters.indexOf(selected))]);
     }
+    if (QFileInfo::exists(name) &&
+        QMessageBox::question(this, QStringLiteral("Quillmere Viewer"), QStringLiteral("このファイルは既に存在します。上書きしますか？"),
+                              QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+        return;
     QString error;
-    if (imageArea_->SaveImage(name, &error) != view::SaveResult::Saved)
+    if (imageArea_->SaveImage(name, &error) != view::SaveResult::Saved) {
         QMessageBox::critical(this, QStringLiteral("Quillmere Viewer"), error);
+        return;
+    }
+    afterPictureFileChanged();
 }
 
 void TQuillmereViewerForm::about() {
     QMessageBox::about(this, QStringLiteral("クイルミアビュアーについて"),
-                       QStringLiteral("Quillmere Viewer\nクイルミアビュアー"));
+                       QStringLiteral("Quillmere Viewer %1\nクイルミアビュアー").arg(QStringLiteral(QM_VERSION)));
 }
 
 }  // namespace qm::app

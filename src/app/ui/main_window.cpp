@@ -115,14 +115,15 @@ QAction *TQuillmereViewerForm::addAction(const QString &name, const QString &cap
 
 void TQuillmereViewerForm::buildMenus() {
     QMenu *file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
-    file->addAction(addAction(QStringLiteral("FileOpen"), QStringLiteral("ファイルを開く(&O)"), nullptr));
-    file->addAction(addAction(QStringLiteral("Reload"), QStringLiteral("再読込み(&R)"), &TQuillmereViewerForm::OpenTarget));
-    file->addAction(addAction(QStringLiteral("ProcSave"), QStringLiteral("上書き保存(&V)"), nullptr));
+    file->addAction(addAction(QStringLiteral("FileOpen"), QStringLiteral("ファイルを開く(&O)"), &TQuillmereViewerForm::fileOpen));
+    actions_[QStringLiteral("FileOpen")]->setStatusTip(QStringLiteral("新規ファイルを開きます"));
+    file->addAction(addAction(QStringLiteral("Reload"), QStringLiteral("再読込み(&R)"), &TQuillmereViewerForm::reload));
+    file->addAction(addAction(QStringLiteral("ProcSave"), QStringLiteral("上書き保存(&V)"), &TQuillmereViewerForm::saveOver));
     file->addAction(addAction(QStringLiteral("ProcSaveRename"), QStringLiteral("名前をつけて保存(&S)"), &TQuillmereViewerForm::saveAs));
     file->addSeparator();
     file->addAction(addAction(QStringLiteral("ProcCopy"), QStringLiteral("コピー(&C)"), nullptr));
     file->addAction(addAction(QStringLiteral("ProcRename"), QStringLiteral("名前を変更(&N)"), nullptr));
-    file->addAction(addAction(QStringLiteral("ProcDelete"), QStringLiteral("削除(&D)"), nullptr));
+    file->addAction(addAction(QStringLiteral("ProcDelete"), QStringLiteral("削除(&D)"), &TQuillmereViewerForm::deleteFile));
     file->addSeparator();
     file->addAction(addAction(QStringLiteral("ShowImageInfo"), QStringLiteral("イメージ情報(&I)"), nullptr));
     file->addAction(addAction(QStringLiteral("MakeContactSheet"), QStringLiteral("コンタクトシートを作成(&C)"), nullptr));
@@ -139,7 +140,7 @@ void TQuillmereViewerForm::buildMenus() {
     image->addSeparator();
     image->addAction(addAction(QStringLiteral("ProcLeftRotate"), QStringLiteral("左回転(&L)"), &TQuillmereViewerForm::rotateLeft));
     image->addAction(addAction(QStringLiteral("ProcRightRotate"), QStringLiteral("右回転(&R)"), &TQuillmereViewerForm::rotateRight));
-    image->addAction(addAction(QStringLiteral("ProcCustomRotate"), QStringLiteral("角度を指定して回転(&R)"), nullptr));
+    image->addAction(addAction(QStringLiteral("ProcCustomRotate"), QStringLiteral("角度を指定して回転(&R)"), &TQuillmereViewerForm::customRotate));
     image->addAction(addAction(QStringLiteral("ProcRotateMirror"), QStringLiteral("ミラー反転(&M)"), &TQuillmereViewerForm::mirror));
     image->addAction(addAction(QStringLiteral("ProcRotateTopBottom"), QStringLiteral("上下反転(&U)"), &TQuillmereViewerForm::flip));
     QMenu *filters = image->addMenu(QStringLiteral("イメージフィルタ"));
@@ -365,12 +366,13 @@ void TQuillmereViewerForm::UpdateButtonStates() {
     const bool imageModes = mode_ == dmImage || mode_ == dmAlbumPage;
     for (const char *name : {"ProcRollBack", "RectMode", "ProcLeftRotate", "ProcRightRotate", "ProcRotateMirror",
                              "ProcRotateTopBottom", "FilterZoomIn", "FilterZoomOut", "ProcOrgSize", "ProcFitWindow",
-                             "Reload", "ProcSaveRename"})
+                             "Reload", "ProcSaveRename", "ProcSave", "ProcCustomRotate"})
         actions_[QString::fromLatin1(name)]->setEnabled(imageModes);
     for (const char *name : {"FilterBlur", "FilterMonochrome", "FilterSepia", "FilterMosaic", "FilterNega",
                              "FilterGizaMosaic", "FilterBright"})
         actions_[QString::fromLatin1(name)]->setEnabled(imageModes);
     actions_[QStringLiteral("ProcRollBack")]->setEnabled(imageModes && imageArea_ && imageArea_->CanImageRollback());
+    actions_[QStringLiteral("ProcDelete")]->setEnabled(mode_ == dmImage);  // other modes' deletion comes with their views
     for (size_t i = 0; i < buttons_.size(); ++i) {
         QAction *a = actions_.value(QString::fromLatin1(kButtons[i].command));
         buttons_[i]->setBtnEnable(a && a->isEnabled());

@@ -83,6 +83,13 @@ private:
     void close_() { close(); }
     void saveAs();
     void about();
+    // File commands (file_commands.cpp).
+    void fileOpen();
+    void reload();
+    void saveOver();
+    void deleteFile();
+    void customRotate();
+    void afterPictureFileChanged();
 
     QAction *addAction(const QString &name, const QString &caption, void (TQuillmereViewerForm::*handler)());
 
@@ -98,6 +105,8 @@ private:
     bool imageSettingsRead_ = false;
     bool fitWindow_ = false;
     TModeLayout imageLayout_;
+    int customAngle_ = 0;
+    QString openFolder_;
 
     QMap<QString, QAction *> actions_;
     QWidget *menuArea_ = nullptr;
