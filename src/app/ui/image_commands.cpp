@@ -73,35 +73,17 @@ void TQuillmereViewerForm::runFilter(const QString &command) {
     QApplication::restoreOverrideCursor();
 }
 
-void TQuillmereViewerForm::rollback() {
+void TQuillmereViewerForm::editPicture(void (view::PictureEditor::*operation)()) {
     if (!imageArea_) return;
-    imageArea_->editor().rollback();
+    (imageArea_->editor().*operation)();
     afterEdit();
 }
 
-void TQuillmereViewerForm::rotateLeft() {
-    if (!imageArea_) return;
-    imageArea_->editor().rotateLeft();
-    afterEdit();
-}
-
-void TQuillmereViewerForm::rotateRight() {
-    if (!imageArea_) return;
-    imageArea_->editor().rotateRight();
-    afterEdit();
-}
-
-void TQuillmereViewerForm::mirror() {
-    if (!imageArea_) return;
-    imageArea_->editor().mirror();
-    afterEdit();
-}
-
-void TQuillmereViewerForm::flip() {
-    if (!imageArea_) return;
-    imageArea_->editor().flip();
-    afterEdit();
-}
+void TQuillmereViewerForm::rollback() { editPicture(&view::PictureEditor::rollback); }
+void TQuillmereViewerForm::rotateLeft() { editPicture(&view::PictureEditor::rotateLeft); }
+void TQuillmereViewerForm::rotateRight() { editPicture(&view::PictureEditor::rotateRight); }
+void TQuillmereViewerForm::mirror() { editPicture(&view::PictureEditor::mirror); }
+void TQuillmereViewerForm::flip() { editPicture(&view::PictureEditor::flip); }
 
 void TQuillmereViewerForm::toggleRectMode() {
     const bool on = actions_[QStringLiteral("RectMode")]->isChecked();

@@ -23,6 +23,7 @@ namespace qm::controls {
 class TZekImageButton;
 }
 namespace qm::view {
+class PictureEditor;
 class TZekImageArea;
 }
 
@@ -72,6 +73,7 @@ private:
     void lastPage() { MovePage(shell::PageMove::Last); }
     void runFilter(const QString &command);
     void afterEdit();
+    void editPicture(void (view::PictureEditor::*operation)());
     void rollback();
     void rotateLeft();
     void rotateRight();
