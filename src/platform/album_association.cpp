@@ -33,7 +33,10 @@ QString desktopEntry(const QString &programPath) {
                "MimeType=%2;image/jpeg;image/png;image/gif;image/bmp;image/tiff;\n"
                "Terminal=false\n"
                "Categories=Graphics;Viewer;\n")
-        .arg(QuoteDesktopExecArgument(programPath), QLatin1String(kAlbumMimeType));
+        // Values of a desktop entry are unescaped once more before the Exec
+        // quoting is read, so each backslash is written twice.
+        .arg(QuoteDesktopExecArgument(programPath).replace(QLatin1Char('\\'), QStringLiteral("\\\\")),
+             QLatin1String(kAlbumMimeType));
 }
 
 // The default application recorded for `mimeType` in a mimeapps.list, if any.

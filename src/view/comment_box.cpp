@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace qm::view {
@@ -46,7 +47,7 @@ CommentBox BuildCommentBox(const QImage &shown, const QString &comment, const TR
     box.image = QImage(boxWidth, boxHeight, kFormat32);
     box.image.fill(colorFromTColor(setting.FrameColor));
     const QImage under = to32(shown.copy(box.rect));
-    const int a = static_cast<int>(std::ceil((100 - setting.FrameAlpha) / 100.0 * 255));
+    const int a = std::clamp(static_cast<int>(std::ceil((100 - setting.FrameAlpha) / 100.0 * 255)), 0, 255);
     for (int y = 0; y < boxHeight; ++y) {
         uchar *b = box.image.scanLine(y);
         const uchar *p = under.constScanLine(y);

@@ -82,6 +82,18 @@ TEST(MainWindow, ZoomEditsUndoAndClose) {
     EXPECT_FALSE(window.isVisible());
 }
 
+TEST(MainWindow, ModesCycleFromAFolderWithoutLosingViews) {
+    Folder folder;
+    TQuillmereViewerForm window(QStringLiteral(QM_PROGRAM_DIR), shell::ParseCommandLine({folder.box.path(QString())}, QStringLiteral("/")));
+    window.show();
+    EXPECT_EQ(window.displayMode(), shell::dmThumbnail);
+    for (const shell::TDisplayMode expected : {shell::dmExplorer, shell::dmImage, shell::dmThumbnail, shell::dmExplorer, shell::dmImage}) {
+        QTest::keyClick(&window, Qt::Key_F1);
+        EXPECT_EQ(window.displayMode(), expected);
+    }
+    EXPECT_TRUE(window.windowTitle().contains(QStringLiteral(".bmp - Quillmere Viewer")));
+}
+
 // Answers the next modal box with its default button (OK).
 void acceptNextBox() {
     QTimer::singleShot(0, [] {

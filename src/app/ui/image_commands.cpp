@@ -111,7 +111,8 @@ void TQuillmereViewerForm::saveAs() {
     else if (ext == QLatin1String(".png")) selected = filters.value(3);
     else selected = filters.value(0);
     QString name = QFileDialog::getSaveFileName(this, QString(), current.absolutePath() + QLatin1Char('/') + current.completeBaseName(),
-                                                filters.join(QStringLiteral(";;")), &selected);
+                                                filters.join(QStringLiteral(";;")), &selected,
+                                                QFileDialog::DontConfirmOverwrite);  // the window asks itself
     if (name.isEmpty()) return;
     if (LowerExtension(name).isEmpty()) {
         static const char *const extensions[] = {".bmp", ".jpg", ".gif", ".png"};

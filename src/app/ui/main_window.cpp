@@ -73,6 +73,7 @@ TQuillmereViewerForm::TQuillmereViewerForm(const QString &programFolder, const C
     layout->addWidget(titleArea_);
     container_ = new QScrollArea(central);
     container_->setFrameShape(QFrame::NoFrame);
+    container_->setFocusPolicy(Qt::NoFocus);  // the window handles the arrow keys
     layout->addWidget(container_, 1);
     setCentralWidget(central);
     for (int i = 0; i < 3; ++i) {
@@ -82,10 +83,10 @@ TQuillmereViewerForm::TQuillmereViewerForm(const QString &programFolder, const C
     statusPanels_[0]->setMinimumWidth(150);
     statusPanels_[1]->setMinimumWidth(120);
 
-    LoadGeneralSettings();
-    target_ = commandLine.target;
+    target_ = commandLine.target;  // before the theme: the splash picture is for starts without a target
     albumItem_ = commandLine.albumItem;
     albumPosition_ = commandLine.position;
+    LoadGeneralSettings();
     if (!target_.isEmpty() && !LowerExtension(target_).isEmpty() && !QFileInfo::exists(target_)) {
         QMessageBox::critical(this, QStringLiteral("Quillmere Viewer"), QString::fromUtf16(kMissingFileMessage));
         target_.clear();
@@ -214,6 +215,7 @@ void TQuillmereViewerForm::buildMenuArea() {
             pageNo_ = new QLineEdit(menuArea_);
             pageNo_->setObjectName(QStringLiteral("edtPageNo"));
             pageNo_->setReadOnly(true);
+            pageNo_->setFocusPolicy(Qt::NoFocus);
             pageNo_->setFixedWidth(70);
             pageNo_->setAlignment(Qt::AlignCenter);
             row->addWidget(pageNo_);
@@ -270,21 +272,34 @@ void TQuillmereViewerForm::applyBars(const TModeLayout &layout) {
     statusBar()->setVisible(layout.StatusBar);
 }
 
+void TQuillmereViewerForm::showInContainer(QWidget *view, bool resizable) {
+    if (container_->widget() == view) return;
+    // The scroll box would delete the view it held: it goes back to the window, hidden.
+    if (QWidget *previous = container_->takeWidget()) {
+        previous->hide();
+        previous->setParent(this);
+    }
+    container_->setWidgetResizable(resizable);
+    container_->setWidget(view);
+    view->show();
+}
+
 void TQuillmereViewerForm::showModeTitle(const QString &title) {
-    if (imageArea_) imageArea_->hide();
+    if (imageArea_) imageArea_->StopAnimation();
     if (!modeTitle_) {
-        modeTitle_ = new QLabel(container_);
+        modeTitle_ = new QLabel(this);
         modeTitle_->setAlignment(Qt::AlignCenter);
     }
     modeTitle_->setText(title);
-    container_->takeWidget();
-    container_->setWidget(modeTitle_);
-    container_->setWidgetResizable(true);
-    modeTitle_->show();
+    showInContainer(modeTitle_, true);
 }
 
 void TQuillmereViewerForm::EnterImageMode() {
     if (!imageArea_) {
+        if (QWidget *previous = container_->takeWidget()) {  // kept, not deleted by the scroll box
+            previous->hide();
+            previous->setParent(this);
+        }
         imageArea_ = new view::TZekImageArea(container_);
         imageArea_->setSusiePluginExts(&susieExts_);
         imageArea_->setSusieDecode([this](const QString &file, QImage &bitmap) { return plugins_.decode(file, bitmap); });
@@ -293,12 +308,7 @@ void TQuillmereViewerForm::EnterImageMode() {
             UpdateStatusBar();
         });
     }
-    if (container_->widget() != imageArea_) {
-        container_->takeWidget();
-        container_->setWidgetResizable(false);
-        container_->setWidget(imageArea_);
-    }
-    imageArea_->show();
+    showInContainer(imageArea_, false);
     if (!imageSettingsRead_) {  // read once per settings cycle
         const ImageShowSettings s = config_.readImageShow();
         fitWindow_ = s.fitWindow;
@@ -332,6 +342,8 @@ void TQuillmereViewerForm::EnterImageMode() {
     target_ = file;
     // The window never grows beyond the desktop's work area.
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        centralWidget()->layout()->activate();  // the bars' sizes, also before the window is shown
+        layout()->activate();
         const QSize work = screen->availableGeometry().size();
         const QSize chrome = size() - container_->viewport()->size();
         const QSize wanted = imageArea_->ImageBitmap().size() + chrome;

@@ -59,6 +59,7 @@ private:
     void enterMode(shell::TDisplayMode mode);
     void EnterImageMode();
     void showModeTitle(const QString &title);
+    void showInContainer(QWidget *view, bool resizable);
     void applyBars(const TModeLayout &layout);
     void updatePageNumber();
     // Commands (image_commands.cpp).

@@ -23,8 +23,10 @@ TZekImageArea::TZekImageArea(QScrollArea *scrollBox) : QWidget(scrollBox), scrol
     loader_.Hook = &hook_;
     loader_.GetType = imaging::igtNormal;
     accept_ = [this](const QString &path) { return IsImageFile(path, hook_.SusiePluginExts()); };
-    scrollBox_->setWidget(this);
-    scrollBox_->setWidgetResizable(false);
+    if (!scrollBox_->widget()) {  // an owner that switches views attaches it itself
+        scrollBox_->setWidget(this);
+        scrollBox_->setWidgetResizable(false);
+    }
     scrollBox_->installEventFilter(this);  // a fitted picture follows the scroll box's size
 }
 
@@ -121,6 +123,7 @@ void TZekImageArea::stopAnimation() {
     movie_->stop();
     delete movie_;
     movie_ = nullptr;
+    setImageCentering(centering_);  // the animation's own centring ends with it
 }
 
 void TZekImageArea::layOut() {
@@ -177,6 +180,7 @@ void TZekImageArea::setZoom(int zoom) {
 }
 
 void TZekImageArea::setImageCentering(bool centre) {
+    centering_ = centre;
     scrollBox_->setAlignment(centre ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
 }
 

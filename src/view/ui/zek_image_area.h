@@ -71,6 +71,7 @@ public:
     void setCommentVisible(bool visible);
     bool CommentVisible() const { return commentVisible_; }
     bool isAnimating() const { return movie_ != nullptr; }
+    void StopAnimation() { stopAnimation(); }
 
     const QImage &ImageBitmap() const { return editor_.picture(); }
     const QImage &DisplayBitmap() const { return display_; }
@@ -119,6 +120,7 @@ private:
     std::unique_ptr<TQuillmereAlbum> album_;
     TRecCommnetSetting commentSetting_;
     bool commentVisible_ = false;
+    bool centering_ = false;
     std::function<bool(const QString &)> accept_;
     QMovie *movie_ = nullptr;
 };
