@@ -4,6 +4,7 @@
 #include "app/shell/dialog_filters.h"
 #include "app/shell/navigation.h"
 #include "app/ui/main_window.h"
+#include "dialogs/ui/rename_dialog.h"
 #include "platform/trash.h"
 #include "settings/file_types.h"
 #include "view/ui/zek_image_area.h"
@@ -83,6 +84,16 @@ void TQuillmereViewerForm::deleteFile() {
     target_ = imageArea_->FileName();
     UpdateTitle();
     UpdateStatusBar();
+}
+
+void TQuillmereViewerForm::renameOrCopy(bool copy) {
+    if (mode_ != shell::dmImage || !imageArea_) return;
+    dialogs::TFrmRename dialog(target_, copy, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    target_ = dialog.newPath();
+    UpdateTitle();
+    EnterImageMode();
+    updatePageNumber();
 }
 
 void TQuillmereViewerForm::customRotate() {

@@ -122,8 +122,8 @@ void TQuillmereViewerForm::buildMenus() {
     file->addAction(addAction(QStringLiteral("ProcSave"), QStringLiteral("上書き保存(&V)"), &TQuillmereViewerForm::saveOver));
     file->addAction(addAction(QStringLiteral("ProcSaveRename"), QStringLiteral("名前をつけて保存(&S)"), &TQuillmereViewerForm::saveAs));
     file->addSeparator();
-    file->addAction(addAction(QStringLiteral("ProcCopy"), QStringLiteral("コピー(&C)"), nullptr));
-    file->addAction(addAction(QStringLiteral("ProcRename"), QStringLiteral("名前を変更(&N)"), nullptr));
+    file->addAction(addAction(QStringLiteral("ProcCopy"), QStringLiteral("コピー(&C)"), &TQuillmereViewerForm::copyFile));
+    file->addAction(addAction(QStringLiteral("ProcRename"), QStringLiteral("名前を変更(&N)"), &TQuillmereViewerForm::renameFile));
     file->addAction(addAction(QStringLiteral("ProcDelete"), QStringLiteral("削除(&D)"), &TQuillmereViewerForm::deleteFile));
     file->addSeparator();
     file->addAction(addAction(QStringLiteral("ShowImageInfo"), QStringLiteral("イメージ情報(&I)"), nullptr));
@@ -378,7 +378,7 @@ void TQuillmereViewerForm::UpdateButtonStates() {
     const bool imageModes = mode_ == dmImage || mode_ == dmAlbumPage;
     for (const char *name : {"ProcRollBack", "RectMode", "ProcLeftRotate", "ProcRightRotate", "ProcRotateMirror",
                              "ProcRotateTopBottom", "FilterZoomIn", "FilterZoomOut", "ProcOrgSize", "ProcFitWindow",
-                             "Reload", "ProcSaveRename", "ProcSave", "ProcCustomRotate"})
+                             "Reload", "ProcSaveRename", "ProcSave", "ProcCustomRotate", "ProcRename", "ProcCopy"})
         actions_[QString::fromLatin1(name)]->setEnabled(imageModes);
     for (const char *name : {"FilterBlur", "FilterMonochrome", "FilterSepia", "FilterMosaic", "FilterNega",
                              "FilterGizaMosaic", "FilterBright"})

@@ -92,6 +92,9 @@ private:
     void saveOver();
     void deleteFile();
     void customRotate();
+    void renameFile() { renameOrCopy(false); }
+    void copyFile() { renameOrCopy(true); }
+    void renameOrCopy(bool copy);
     void afterPictureFileChanged();
 
     QAction *addAction(const QString &name, const QString &caption, void (TQuillmereViewerForm::*handler)());
