@@ -8,6 +8,9 @@
 #include "view/ui/zek_image_area.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
 #include <QLineEdit>
 #include <QApplication>
 #include <QFileInfo>
@@ -92,6 +95,33 @@ TEST(MainWindow, ModesCycleFromAFolderWithoutLosingViews) {
         EXPECT_EQ(window.displayMode(), expected);
     }
     EXPECT_TRUE(window.windowTitle().contains(QStringLiteral(".bmp - Quillmere Viewer")));
+}
+
+// A program folder of the test's own: settings written here touch no one else's.
+QString makeProgramFolder(const test::Sandbox &box) {
+    const QString folder = box.path(QStringLiteral("program"));
+    QDir().mkpath(folder + QStringLiteral("/config"));
+    QDir().mkpath(folder + QStringLiteral("/data/resources"));
+    QFile::copy(QStringLiteral(QM_PROGRAM_DIR "/config/config_quillmere_viewer.dat"), folder + QStringLiteral("/config/config_quillmere_viewer.dat"));
+    QFile::copy(QStringLiteral(QM_PROGRAM_DIR "/data/resources/standard.dat"), folder + QStringLiteral("/data/resources/standard.dat"));
+    return folder;
+}
+
+TEST(MainWindow, RecentFoldersAndProgramsMenus) {
+    Folder folder;
+    const QString program = makeProgramFolder(folder.box);
+    TQuillmereViewerConfigration config(program);
+    ASSERT_EQ(config.Load(), TQuillmereViewerConfigration::LoadResult::Loaded);
+    config.store().SetValue(QStringLiteral("/system_config/exec_soft_3"), QStringLiteral("name"), QStringLiteral("Viewer 3"));
+    config.store().SetValue(QStringLiteral("/system_config/exec_soft_3"), QStringLiteral("path"), QStringLiteral("/bin/true"));
+    config.SaveOpenHistory({QStringLiteral("/photos"), QStringLiteral("/")});
+    TQuillmereViewerForm window(program, shell::ParseCommandLine({folder.box.path(QStringLiteral("pic0.bmp"))}, QStringLiteral("/")));
+    ASSERT_EQ(window.programMenu()->actions().size(), 1);
+    EXPECT_EQ(window.programMenu()->actions().front()->text(), QStringLiteral("3：Viewer 3(&3)"));
+    window.programMenu()->actions().front()->trigger();  // starts /bin/true with the picture; no message
+    ASSERT_EQ(window.recentFolderMenu()->actions().size(), 2);
+    EXPECT_EQ(window.recentFolderMenu()->actions()[0]->text(), QStringLiteral("/photos/ (&1)"));
+    EXPECT_EQ(window.recentFolderMenu()->actions()[1]->text(), QStringLiteral("/ (&2)"));
 }
 
 // Answers the next modal box with its default button (OK).

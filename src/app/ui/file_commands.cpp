@@ -31,6 +31,7 @@ void TQuillmereViewerForm::fileOpen() {
         target_ = file;
         config_.SaveOpenHistory(shell::AddRecentFolder(config_.readOpenHistory(), file));
     }
+    RebuildRecentFolderMenu();
     QDir::setCurrent(programFolder_);
 }
 

@@ -6,6 +6,7 @@
 #include "imaging/bitmap.h"
 #include "imaging/plugins/load_plugins.h"
 #include "platform/album_association.h"
+#include "platform/processes.h"
 #include "thumbs/common_helpers.h"
 #include "view/ui/zek_image_area.h"
 
@@ -131,6 +132,9 @@ void TQuillmereViewerForm::buildMenus() {
     file->addAction(addAction(QStringLiteral("SetPrint"), QStringLiteral("印刷(&P)"), nullptr));
     file->addAction(addAction(QStringLiteral("SetIndexPrint"), QStringLiteral("インデックス印刷(&I)"), nullptr));
     file->addSeparator();
+    recentMenu_ = file->addMenu(QStringLiteral("最近開いたフォルダ"));
+    execMenu_ = file->addMenu(QStringLiteral("設定したソフトを開く"));
+    file->addSeparator();
     file->addAction(addAction(QStringLiteral("SelfClose"), QStringLiteral("終了(&X)"), &TQuillmereViewerForm::close_));
 
     QMenu *image = menuBar()->addMenu(QStringLiteral("画像(&I)"));
@@ -243,6 +247,40 @@ void TQuillmereViewerForm::LoadGeneralSettings() {
     }
     if (!look_.menuTitle.isNull()) menuTitle_->setPixmap(QPixmap::fromImage(look_.menuTitle));
     susieExts_ = imaging::LoadSusiePlugins(plugins_, programFolder_, config_.readSusiePlugin());
+    RebuildExecSoftMenu();
+    RebuildRecentFolderMenu();
+}
+
+void TQuillmereViewerForm::RebuildRecentFolderMenu() {
+    recentMenu_->clear();
+    const QStringList folders = config_.readOpenHistory();
+    for (qsizetype i = 0; i < folders.size(); ++i) {
+        QAction *entry = recentMenu_->addAction(RecentFolderCaption(folders[i], int(i) + 1));
+        connect(entry, &QAction::triggered, this, [this, folder = folders[i]] {
+            openFolder_ = folder;  // the open dialog starts there
+            fileOpen();
+        });
+    }
+}
+
+void TQuillmereViewerForm::RebuildExecSoftMenu() {
+    execMenu_->clear();
+    for (int slot = 1; slot <= kExecSoftSlots; ++slot) {
+        const ExecSoftSettings program = config_.readExecSoft(slot);
+        if (program.name.isEmpty()) continue;
+        QAction *entry = execMenu_->addAction(ExecSoftCaption(slot, program.name));
+        connect(entry, &QAction::triggered, this, [this, slot] { ExecSoftClick(slot); });
+    }
+}
+
+void TQuillmereViewerForm::ExecSoftClick(int slot) {
+    const ExecSoftSettings program = config_.readExecSoft(slot);
+    // The current file as one argument (a folder as target gives none).
+    const QStringList arguments = LowerExtension(target_).isEmpty() ? QStringList() : QStringList{target_};
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool started = platform::StartProgram(program.path, arguments);
+    QApplication::restoreOverrideCursor();
+    if (!started) QMessageBox::critical(this, QStringLiteral("Quillmere Viewer"), QString::fromUtf16(kLaunchFailedMessage));
 }
 
 void TQuillmereViewerForm::OpenTarget() {

@@ -17,6 +17,7 @@
 class QAction;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QScrollArea;
 
 namespace qm::controls {
@@ -40,6 +41,8 @@ public:
     const QString &currentTarget() const { return target_; }
     view::TZekImageArea *imageArea() const { return imageArea_; }
     QAction *action(const QString &name) const { return actions_.value(name); }
+    QMenu *recentFolderMenu() const { return recentMenu_; }
+    QMenu *programMenu() const { return execMenu_; }
     QString statusText(int panel) const;
 
     void OpenTarget();
@@ -56,6 +59,9 @@ private:
     void buildMenus();
     void buildMenuArea();
     void LoadGeneralSettings();
+    void RebuildRecentFolderMenu();
+    void RebuildExecSoftMenu();
+    void ExecSoftClick(int slot);
     void enterMode(shell::TDisplayMode mode);
     void EnterImageMode();
     void showModeTitle(const QString &title);
@@ -115,6 +121,8 @@ private:
     QString openFolder_;
 
     QMap<QString, QAction *> actions_;
+    QMenu *recentMenu_ = nullptr;
+    QMenu *execMenu_ = nullptr;
     QWidget *menuArea_ = nullptr;
     std::array<controls::TZekImageButton *, 14> buttons_{};
     QLineEdit *pageNo_ = nullptr;
