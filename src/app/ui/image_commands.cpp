@@ -9,6 +9,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -128,6 +130,10 @@ void TQuillmereViewerForm::saveAs() {
         return;
     }
     afterPictureFileChanged();
+}
+
+void TQuillmereViewerForm::showHelp() {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(programFolder_ + QStringLiteral("/help/QUILLMEREVIEWER.html")));
 }
 
 void TQuillmereViewerForm::about() {

@@ -188,7 +188,7 @@ void TQuillmereViewerForm::buildMenus() {
     view->addAction(addAction(QStringLiteral("ProcLastPage"), QStringLiteral("最後のページ(&L)"), &TQuillmereViewerForm::lastPage));
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
-    help->addAction(addAction(QStringLiteral("ProcHelp"), QStringLiteral("ヘルプ(&H)"), nullptr));
+    help->addAction(addAction(QStringLiteral("ProcHelp"), QStringLiteral("ヘルプ(&H)"), &TQuillmereViewerForm::showHelp));
     help->addAction(addAction(QStringLiteral("AboutQuillmereViewer"), QStringLiteral("クイルミアビュアーについて(&A)"), &TQuillmereViewerForm::about));
 }
 

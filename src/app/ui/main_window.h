@@ -92,6 +92,7 @@ private:
     void close_() { close(); }
     void saveAs();
     void about();
+    void showHelp();
     // File commands (file_commands.cpp).
     void fileOpen();
     void reload();
