@@ -4,6 +4,7 @@
 #include "app/shell/dialog_filters.h"
 #include "app/shell/navigation.h"
 #include "app/ui/main_window.h"
+#include "dialogs/ui/image_info_dialog.h"
 #include "dialogs/ui/rename_dialog.h"
 #include "platform/trash.h"
 #include "settings/file_types.h"
@@ -95,6 +96,12 @@ void TQuillmereViewerForm::renameOrCopy(bool copy) {
     UpdateTitle();
     EnterImageMode();
     updatePageNumber();
+}
+
+void TQuillmereViewerForm::showImageInfo() {
+    if (mode_ == shell::dmThumbnail || mode_ == shell::dmExplorer) return;
+    dialogs::TFrmImageInfo dialog(target_, susieExts_, this);
+    dialog.exec();
 }
 
 void TQuillmereViewerForm::customRotate() {

@@ -127,7 +127,7 @@ void TQuillmereViewerForm::buildMenus() {
     file->addAction(addAction(QStringLiteral("ProcRename"), QStringLiteral("名前を変更(&N)"), &TQuillmereViewerForm::renameFile));
     file->addAction(addAction(QStringLiteral("ProcDelete"), QStringLiteral("削除(&D)"), &TQuillmereViewerForm::deleteFile));
     file->addSeparator();
-    file->addAction(addAction(QStringLiteral("ShowImageInfo"), QStringLiteral("イメージ情報(&I)"), nullptr));
+    file->addAction(addAction(QStringLiteral("ShowImageInfo"), QStringLiteral("イメージ情報(&I)"), &TQuillmereViewerForm::showImageInfo));
     file->addAction(addAction(QStringLiteral("MakeContactSheet"), QStringLiteral("コンタクトシートを作成(&C)"), nullptr));
     file->addAction(addAction(QStringLiteral("SetPrint"), QStringLiteral("印刷(&P)"), nullptr));
     file->addAction(addAction(QStringLiteral("SetIndexPrint"), QStringLiteral("インデックス印刷(&I)"), nullptr));
@@ -422,7 +422,8 @@ void TQuillmereViewerForm::UpdateButtonStates() {
                              "FilterGizaMosaic", "FilterBright"})
         actions_[QString::fromLatin1(name)]->setEnabled(imageModes);
     actions_[QStringLiteral("ProcRollBack")]->setEnabled(imageModes && imageArea_ && imageArea_->CanImageRollback());
-    actions_[QStringLiteral("ProcDelete")]->setEnabled(mode_ == dmImage);  // other modes' deletion comes with their views
+    actions_[QStringLiteral("ProcDelete")]->setEnabled(mode_ == dmImage);
+    actions_[QStringLiteral("ShowImageInfo")]->setEnabled(mode_ == dmImage || mode_ == dmAlbumPage || mode_ == dmAlbum);  // other modes' deletion comes with their views
     for (size_t i = 0; i < buttons_.size(); ++i) {
         QAction *a = actions_.value(QString::fromLatin1(kButtons[i].command));
         buttons_[i]->setBtnEnable(a && a->isEnabled());

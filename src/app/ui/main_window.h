@@ -102,6 +102,7 @@ private:
     void renameFile() { renameOrCopy(false); }
     void copyFile() { renameOrCopy(true); }
     void renameOrCopy(bool copy);
+    void showImageInfo();
     void afterPictureFileChanged();
 
     QAction *addAction(const QString &name, const QString &caption, void (TQuillmereViewerForm::*handler)());

@@ -1,0 +1,55 @@
+#include "album/album_writer.h"
+#include "dialogs/image_facts.h"
+#include "dialogs/ui/image_info_dialog.h"
+#include "imaging/bitmap.h"
+#include "imaging/codecs/bmp_codec.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace qm::dialogs {
+namespace {
+
+TEST(ImageFacts, NamesRatiosAndDates) {
+    EXPECT_EQ(FormatNameFor(QStringLiteral("IMG_0001.JPG")), QStringLiteral("JPEG フォーマット"));
+    EXPECT_EQ(FormatNameFor(QStringLiteral("a.pdd")), QStringLiteral("Photo Shop イメージファイル"));
+    EXPECT_EQ(FormatNameFor(QStringLiteral("a.mag")), QString());
+    EXPECT_EQ(DepthName(24), QStringLiteral("Ｔｒｕｅ Ｃｏｌｏｒ (24bit)"));
+    EXPECT_EQ(DepthName(2), QString());
+    EXPECT_EQ(CompressionRatioText(921654, 61440, false), QStringLiteral("15.001 ％"));
+    EXPECT_EQ(CompressionRatioText(3000, 1000, false), QStringLiteral("3 ％"));
+    EXPECT_EQ(CompressionRatioText(1, 2000, false), QStringLiteral("0.001 ％"));  // 0.0005 rounds away from zero
+    EXPECT_EQ(CompressionRatioText(100, 100, true), QStringLiteral("無圧縮"));
+    const QDateTime when(QDate(2024, 2, 29), QTime(13, 5, 9));  // a Thursday
+    EXPECT_EQ(FileDateText(when), QStringLiteral("2024年02月29日(木) 13:05:08"));
+}
+
+TEST(ImageInfoDialog, PictureAndAlbumPages) {
+    test::Sandbox box;
+    QImage picture(640, 480, imaging::kFormat24);
+    picture.fill(Qt::gray);
+    const QString bmp = box.write(QStringLiteral("gray.bmp"), imaging::EncodeBmp(picture, 24));
+    TFrmImageInfo info(bmp, {});
+    EXPECT_FALSE(info.showsAlbum());
+    EXPECT_EQ(info.windowTitle(), QStringLiteral("Quillmere Viewer - 　イメージ情報"));
+    EXPECT_EQ(info.field(QStringLiteral("イメージサイズ")), QStringLiteral("640 x 480 ﾄﾞｯﾄ"));
+    EXPECT_EQ(info.field(QStringLiteral("圧縮形式")), QStringLiteral("Bitmap (無圧縮)"));
+    EXPECT_EQ(info.field(QStringLiteral("圧縮率")), QStringLiteral("無圧縮"));
+    EXPECT_EQ(info.field(QStringLiteral("非圧縮サイズ")), QStringLiteral("900 KB"));
+    EXPECT_EQ(info.field(QStringLiteral("色数")), QStringLiteral("Ｔｒｕｅ Ｃｏｌｏｒ (24bit)"));
+
+    TQuillmereAlbum album;
+    test::fillAlbum(album, 2);
+    album.AlbumInfo.Author = QStringLiteral("作者");
+    const QString file = box.path(QStringLiteral("a.albm"));
+    ASSERT_TRUE(WriteAlbum(file, album, {}));
+    TFrmImageInfo albumInfo(file, {});
+    EXPECT_TRUE(albumInfo.showsAlbum());
+    EXPECT_EQ(albumInfo.field(QStringLiteral("イメージ数")), QStringLiteral("2 枚"));
+    EXPECT_EQ(albumInfo.field(QStringLiteral("作成者")), QStringLiteral("作者"));
+    EXPECT_EQ(albumInfo.field(QStringLiteral("BGMタイトル")), QString());
+    EXPECT_FALSE(albumInfo.bgmStored());
+}
+
+}  // namespace
+}  // namespace qm::dialogs
