@@ -124,6 +124,27 @@ TEST(MainWindow, RecentFoldersAndProgramsMenus) {
     EXPECT_EQ(window.recentFolderMenu()->actions()[1]->text(), QStringLiteral("/ (&2)"));
 }
 
+TEST(MainWindow, StartWithoutTargetShowsTheSplashAndTheDefaultMode) {
+    Folder folder;
+    const QString program = makeProgramFolder(folder.box);
+    const QByteArray home = qgetenv("HOME"), config = qgetenv("XDG_CONFIG_HOME"), data = qgetenv("XDG_DATA_HOME");
+    qputenv("HOME", folder.box.path(QStringLiteral("home")).toLocal8Bit());  // the association goes here
+    qputenv("XDG_CONFIG_HOME", folder.box.path(QStringLiteral("home/.config")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", folder.box.path(QStringLiteral("home/.local/share")).toLocal8Bit());
+    {
+        TQuillmereViewerForm window(program, shell::ParseCommandLine({}, QStringLiteral("/")));
+        EXPECT_EQ(window.displayMode(), shell::dmThumbnail);
+        ASSERT_NE(window.splashWindow(), nullptr);
+        EXPECT_EQ(window.splashWindow()->size(), QSize(432, 88));
+        EXPECT_TRUE(QFileInfo::exists(folder.box.path(QStringLiteral("home/.config/mimeapps.list"))));
+    }
+    TQuillmereViewerForm withTarget(program, shell::ParseCommandLine({folder.box.path(QStringLiteral("pic0.bmp"))}, QStringLiteral("/")));
+    EXPECT_EQ(withTarget.splashWindow(), nullptr);
+    qputenv("HOME", home);
+    qputenv("XDG_CONFIG_HOME", config);
+    qputenv("XDG_DATA_HOME", data);
+}
+
 // Answers the next modal box with its default button (OK).
 void acceptNextBox() {
     QTimer::singleShot(0, [] {

@@ -23,6 +23,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace qm::app {
@@ -96,6 +97,7 @@ TQuillmereViewerForm::TQuillmereViewerForm(const QString &programFolder, const C
         OpenTarget();
         return;
     }
+    showSplash();
     platform::RegisterAlbumAssociation(QCoreApplication::applicationFilePath());
     const GeneralSettings general = config_.readGeneral();
     target_ = TQuillmereViewerConfigration::resolveDefaultFolder(general.defaultFolder);
@@ -249,6 +251,26 @@ void TQuillmereViewerForm::LoadGeneralSettings() {
     susieExts_ = imaging::LoadSusiePlugins(plugins_, programFolder_, config_.readSusiePlugin());
     RebuildExecSoftMenu();
     RebuildRecentFolderMenu();
+}
+
+// A start without a target shows the theme's splash picture for four
+// seconds, frameless and on top, centred on the screen.
+void TQuillmereViewerForm::showSplash() {
+    if (look_.splash.isNull()) return;
+    auto *splash = new QLabel(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    splash->setObjectName(QStringLiteral("FrmSplash"));
+    splash->setAttribute(Qt::WA_DeleteOnClose);
+    splash->setPixmap(QPixmap::fromImage(look_.splash));
+    splash->setFixedSize(432, 88);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        splash->move(screen->availableGeometry().center() - QPoint(216, 44));
+    splash->show();
+    splash_ = splash;
+    QTimer::singleShot(4000, splash, [this, splash] {
+        splash->close();
+        look_.splash = QImage();  // the splash picture is dropped once the splash closes
+        splash_ = nullptr;
+    });
 }
 
 void TQuillmereViewerForm::RebuildRecentFolderMenu() {

@@ -11,6 +11,7 @@
 
 #include <QMainWindow>
 #include <QMap>
+#include <QPointer>
 
 #include <array>
 
@@ -43,6 +44,7 @@ public:
     QAction *action(const QString &name) const { return actions_.value(name); }
     QMenu *recentFolderMenu() const { return recentMenu_; }
     QMenu *programMenu() const { return execMenu_; }
+    QWidget *splashWindow() const { return splash_; }
     QString statusText(int panel) const;
 
     void OpenTarget();
@@ -59,6 +61,7 @@ private:
     void buildMenus();
     void buildMenuArea();
     void LoadGeneralSettings();
+    void showSplash();
     void RebuildRecentFolderMenu();
     void RebuildExecSoftMenu();
     void ExecSoftClick(int slot);
@@ -124,6 +127,7 @@ private:
 
     QMap<QString, QAction *> actions_;
     QMenu *recentMenu_ = nullptr;
+    QPointer<QWidget> splash_;
     QMenu *execMenu_ = nullptr;
     QWidget *menuArea_ = nullptr;
     std::array<controls::TZekImageButton *, 14> buttons_{};
