@@ -49,6 +49,23 @@ TEST(ImageArea, FittingLargeAndSmallPictures) {
     EXPECT_EQ(a.area->DisplayBitmap().size(), QSize(400, 300));
 }
 
+TEST(ImageArea, FittedCopyIsKeptForTheSameSizeAndRemadeAfterAnEdit) {
+    test::Sandbox sandbox;
+    Area a;
+    a.area->setViewMode(avmFitWindow);
+    a.area->LoadImage(sandbox.write(QStringLiteral("big.bmp"), bmp(1600, 1200)));
+    const QImage shown = a.area->DisplayBitmap();
+    a.area->RefreshView();  // the window lays out again at the same size
+    EXPECT_EQ(a.area->DisplayBitmap().cacheKey(), shown.cacheKey());
+
+    a.area->editor().mirror();
+    a.area->pictureChanged();
+    const QImage mirrored = a.area->DisplayBitmap();
+    ASSERT_EQ(mirrored.size(), shown.size());
+    EXPECT_EQ(mirrored.pixel(0, 0), shown.pixel(shown.width() - 1, 0));
+    EXPECT_NE(mirrored.cacheKey(), shown.cacheKey());
+}
+
 TEST(ImageArea, PagingThroughTheFolder) {
     test::Sandbox sandbox;
     for (const char *name : {"a.bmp", "b.bmp", "c.bmp"}) sandbox.write(QString::fromLatin1(name), bmp(8, 8));

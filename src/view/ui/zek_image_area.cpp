@@ -112,7 +112,7 @@ bool TZekImageArea::startAnimation(const QString &fileName) {
     connect(movie_, &QMovie::frameChanged, this, [this] { update(); });
     movie_->start();
     zoom_ = 100;
-    display_ = editor_.picture();
+    setDisplay(editor_.picture());
     resize(movie_->currentImage().size());
     scrollBox_->setAlignment(Qt::AlignCenter);  // a playing animation is always centred
     return true;
@@ -129,7 +129,7 @@ void TZekImageArea::stopAnimation() {
 void TZekImageArea::layOut() {
     const QImage &picture = editor_.picture();
     if (picture.isNull() || picture.width() == 0) {
-        display_ = QImage();
+        setDisplay(QImage());
         resize(0, 0);
         update();
         return;
@@ -138,22 +138,41 @@ void TZekImageArea::layOut() {
     if (viewMode_ == avmFitWindow) {
         const QSize box = scrollBox_->size();
         resize(FitToView(size, box));
-        display_ = picture;
         const QSize shrunk = FitToViewFloor(size, box);
-        if (shrunk.width() < size.width() || shrunk.height() < size.height())
-            imaging::ResizeBitmap(display_, shrunk.width(), shrunk.height());
-        zoom_ = FittedZoom(display_.width(), size.width());
+        const bool shrink = shrunk.width() < size.width() || shrunk.height() < size.height();
+        setDisplay(picture, shrink ? shrunk : QSize());
+        zoom_ = FittedZoom(shrink ? shrunk.width() : size.width(), size.width());
     } else {
         resize(ZoomedSize(size, zoom_));
-        display_ = picture;
+        setDisplay(picture);
     }
     update();
     emit layoutChanged();
 }
 
+void TZekImageArea::setDisplay(const QImage &picture, QSize shrinkTo) {
+    // Laying out again for the size already shown keeps the shrunk copy.
+    if (!shrinkTo.isEmpty() && shrinkTo == shownShrink_ && picture.cacheKey() == shownSource_) return;
+    display_ = picture;
+    pendingShrink_ = shrinkTo;
+    shownShrink_ = shrinkTo;
+    shownSource_ = picture.cacheKey();
+}
+
+void TZekImageArea::ensureDisplay() const {
+    if (pendingShrink_.isEmpty()) return;
+    imaging::ResizeBitmap(display_, pendingShrink_.width(), pendingShrink_.height());
+    pendingShrink_ = QSize();
+}
+
+const QImage &TZekImageArea::DisplayBitmap() const {
+    ensureDisplay();
+    return display_;
+}
+
 void TZekImageArea::RefreshView() {
     if (movie_) {
-        display_ = movie_->currentImage();
+        setDisplay(movie_->currentImage());
         update();
         return;
     }
@@ -173,7 +192,7 @@ void TZekImageArea::setZoom(int zoom) {
     zoom_ = zoom;
     const QImage &picture = editor_.picture();
     resize(ZoomedSize(picture.size(), zoom));
-    display_ = picture;
+    setDisplay(picture);
     if (zoom < 100) imaging::ShrinkToFit(display_, width(), height());  // small zooms from an averaged copy
     update();
     emit layoutChanged();
@@ -206,6 +225,7 @@ SaveResult TZekImageArea::SaveImage(const QString &fileName, QString *error) con
 
 void TZekImageArea::paintEvent(QPaintEvent *) {
     QPainter painter(this);
+    ensureDisplay();
     if (movie_) {
         painter.fillRect(rect(), Qt::white);
         painter.drawImage(0, 0, movie_->currentImage());

@@ -74,7 +74,7 @@ public:
     void StopAnimation() { stopAnimation(); }
 
     const QImage &ImageBitmap() const { return editor_.picture(); }
-    const QImage &DisplayBitmap() const { return display_; }
+    const QImage &DisplayBitmap() const;
     int BitsPerPixel() const { return bitsPerPixel_; }
     PictureEditor &editor() { return editor_; }
     bool CanImageRollback() const { return editor_.canRollback(); }
@@ -98,12 +98,19 @@ private:
     bool startAnimation(const QString &fileName);
     void stopAnimation();
     void layOut();
+    void setDisplay(const QImage &picture, QSize shrinkTo = QSize());
+    void ensureDisplay() const;
 
     QScrollArea *scrollBox_;
     imaging::TImgUtil loader_;
     imaging::TZekImgLoad hook_;
     PictureEditor editor_;
-    QImage display_;
+    // The shown copy; a fitted copy is shrunk only when it is first needed,
+    // since the window lays out several times before it paints.
+    mutable QImage display_;
+    mutable QSize pendingShrink_;
+    QSize shownShrink_;
+    qint64 shownSource_ = 0;
     int bitsPerPixel_ = 24;
     int zoom_ = 100;
     TZekImgAreaViewMode viewMode_ = avmNomal;
