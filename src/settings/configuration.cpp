@@ -102,6 +102,17 @@ void TQuillmereViewerConfigration::ClearOpenHistory() {
     Save();
 }
 
+bool TQuillmereViewerConfigration::SaveEffect(const EffectSettings &values) {
+    const std::pair<const char *, int> entries[] = {{"blur", values.blur},   {"bright", values.bright},
+                                                     {"mono", values.mono},   {"giza", values.giza},
+                                                     {"mozaic", values.mozaic}, {"nega", values.nega},
+                                                     {"sepia", values.sepia}};
+    for (const auto &[name, value] : entries)
+        store_.SetValue(QStringLiteral("/system_config/effect/") + QLatin1String(name), QStringLiteral("value"),
+                        QString::number(value));
+    return Save();
+}
+
 QStringList TQuillmereViewerConfigration::takeProblems() const {
     QStringList out;
     out.swap(problems_);

@@ -35,6 +35,8 @@ public:
     void SaveLastPlay(int track);
     void SaveOpenHistory(const QStringList &folders);
     void ClearOpenHistory();
+    // The seven filter values ("/system_config/effect/NAME", entry "value"); false when not saved.
+    bool SaveEffect(const EffectSettings &values);
 
     // Required keys that were absent or malformed and gave built-in values
     // instead; the window reports them once.

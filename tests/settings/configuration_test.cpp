@@ -138,6 +138,16 @@ TEST(Configuration, SaveOperationsReachTheFile) {
     ASSERT_EQ(cleared.Load(), TQuillmereViewerConfigration::LoadResult::Loaded);
     EXPECT_TRUE(cleared.store().FindNode(QStringLiteral("/system_config/open_history")));
     EXPECT_TRUE(cleared.readOpenHistory().isEmpty());
+
+    EffectSettings effect = cleared.readEffect();
+    effect.blur = 7;
+    effect.mozaic = 500;
+    ASSERT_TRUE(cleared.SaveEffect(effect));
+    TQuillmereViewerConfigration filters(program.config.programFolder());
+    ASSERT_EQ(filters.Load(), TQuillmereViewerConfigration::LoadResult::Loaded);
+    EXPECT_EQ(filters.readEffect().blur, 7);
+    EXPECT_EQ(filters.readEffect().mozaic, 500);
+    EXPECT_EQ(filters.readEffect().sepia, effect.sepia);
 }
 
 TEST(Configuration, MissingFileGivesBuiltInSettingsAndWritesNothing) {

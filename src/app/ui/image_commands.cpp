@@ -3,7 +3,9 @@
 
 #include "app/shell/dialog_filters.h"
 #include "app/ui/main_window.h"
+#include "dialogs/ui/filter_settings_dialog.h"
 #include "settings/file_types.h"
+#include "view/effect_filters.h"
 #include "view/ui/zek_image_area.h"
 #include "view/view_geometry.h"
 
@@ -11,7 +13,9 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QUrl>
+#include <QDir>
 #include <QFileDialog>
+#include <QHash>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QScrollArea>
@@ -59,16 +63,17 @@ void TQuillmereViewerForm::afterEdit() {
 
 void TQuillmereViewerForm::runFilter(const QString &command) {
     if (!imageArea_) return;
+    static const QHash<QString, view::EffectFilter> commands{
+        {QStringLiteral("FilterBlur"), view::EffectFilter::Blur},
+        {QStringLiteral("FilterMonochrome"), view::EffectFilter::Monochrome},
+        {QStringLiteral("FilterSepia"), view::EffectFilter::Sepia},
+        {QStringLiteral("FilterMosaic"), view::EffectFilter::Mosaic},
+        {QStringLiteral("FilterNega"), view::EffectFilter::Negative},
+        {QStringLiteral("FilterGizaMosaic"), view::EffectFilter::GizaMosaic},
+        {QStringLiteral("FilterBright"), view::EffectFilter::Bright}};
+    const view::EffectFilter kind = commands.value(command, view::EffectFilter::Bright);
     const EffectSettings values = config_.readEffect();  // read at every filter command
-    using Effect = imaging::TZekImageEffect;
-    std::function<void(Effect &)> filter;
-    if (command == QLatin1String("FilterBlur")) filter = [v = values.blur](Effect &e) { e.Blur(v); };
-    else if (command == QLatin1String("FilterMonochrome")) filter = [](Effect &e) { e.Monochrome(); };
-    else if (command == QLatin1String("FilterSepia")) filter = [v = values.sepia](Effect &e) { e.Sepia(v); };
-    else if (command == QLatin1String("FilterMosaic")) filter = [v = values.mozaic](Effect &e) { e.Mosaic(v, v); };
-    else if (command == QLatin1String("FilterNega")) filter = [](Effect &e) { e.Negative(); };
-    else if (command == QLatin1String("FilterGizaMosaic")) filter = [v = values.giza](Effect &e) { e.GizaMosaic(v); };
-    else filter = [v = values.bright](Effect &e) { e.Bright(static_cast<int16_t>(std::clamp(v, -32768, 32767))); };
+    const view::PictureEditor::Filter filter = view::MakeFilter(kind, view::StoredValue(values, kind));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     imageArea_->editor().applyFilter(filter, imageArea_->GetSelectRect(), imageArea_->Zoom());
     afterEdit();
@@ -134,6 +139,14 @@ void TQuillmereViewerForm::saveAs() {
 
 void TQuillmereViewerForm::showHelp() {
     QDesktopServices::openUrl(QUrl::fromLocalFile(programFolder_ + QStringLiteral("/help/QUILLMEREVIEWER.html")));
+}
+
+void TQuillmereViewerForm::filterSettings() {
+    dialogs::TFrmImageFilterSetting dialog(imageArea_ ? imageArea_->ImageBitmap() : QImage(), config_.readEffect(), this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (!config_.SaveEffect(dialog.values()))
+        QMessageBox::critical(this, windowTitle(), QStringLiteral("設定ファイルに書き込めませんでした。\r\n%1")
+                                                       .arg(QDir::toNativeSeparators(config_.settingsFileName())));
 }
 
 void TQuillmereViewerForm::about() {

@@ -166,7 +166,7 @@ void TQuillmereViewerForm::buildMenus() {
         filters->addAction(a);
     }
     filters->addSeparator();
-    filters->addAction(addAction(QStringLiteral("SetImageFilter"), QStringLiteral("イメージフィルタ設定(&F)"), nullptr));
+    filters->addAction(addAction(QStringLiteral("SetImageFilter"), QStringLiteral("イメージフィルタ設定(&F)"), &TQuillmereViewerForm::filterSettings));
     image->addAction(addAction(QStringLiteral("ProcDrawText"), QStringLiteral("テキストの挿入(&T)"), nullptr));
 
     QMenu *options = menuBar()->addMenu(QStringLiteral("オプション(&O)"));

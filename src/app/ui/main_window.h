@@ -95,6 +95,7 @@ private:
     void close_() { close(); }
     void saveAs();
     void about();
+    void filterSettings();
     void showHelp();
     // File commands (file_commands.cpp).
     void fileOpen();
