@@ -105,7 +105,9 @@ TQuillmereViewerForm::TQuillmereViewerForm(const QString &programFolder, const C
     else if (general.defaultMode == QStringLiteral("エクスプローラモード")) enterMode(dmExplorer);
 }
 
-TQuillmereViewerForm::~TQuillmereViewerForm() = default;
+TQuillmereViewerForm::~TQuillmereViewerForm() {
+    delete splash_;  // a window closed within the splash's four seconds takes it along
+}
 
 QAction *TQuillmereViewerForm::addAction(const QString &name, const QString &caption,
                                          void (TQuillmereViewerForm::*handler)()) {
