@@ -4,6 +4,7 @@
 #include "app/shell/dialog_filters.h"
 #include "app/ui/main_window.h"
 #include "dialogs/ui/filter_settings_dialog.h"
+#include "dialogs/ui/text_dialog.h"
 #include "settings/file_types.h"
 #include "view/effect_filters.h"
 #include "view/ui/zek_image_area.h"
@@ -147,6 +148,14 @@ void TQuillmereViewerForm::filterSettings() {
     if (!config_.SaveEffect(dialog.values()))
         QMessageBox::critical(this, windowTitle(), QStringLiteral("設定ファイルに書き込めませんでした。\r\n%1")
                                                        .arg(QDir::toNativeSeparators(config_.settingsFileName())));
+}
+
+void TQuillmereViewerForm::drawText() {
+    if (!imageArea_ || imageArea_->ImageBitmap().isNull()) return;
+    dialogs::TFrmDrawText dialog(imageArea_->GetSelectRect(), imageArea_->size(), this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    imageArea_->editor().stampText(dialog.setting(), imageArea_->Zoom());
+    afterEdit();
 }
 
 void TQuillmereViewerForm::about() {

@@ -169,7 +169,7 @@ void TQuillmereViewerForm::buildMenus() {
     }
     filters->addSeparator();
     filters->addAction(addAction(QStringLiteral("SetImageFilter"), QStringLiteral("イメージフィルタ設定(&F)"), &TQuillmereViewerForm::filterSettings));
-    image->addAction(addAction(QStringLiteral("ProcDrawText"), QStringLiteral("テキストの挿入(&T)"), nullptr));
+    image->addAction(addAction(QStringLiteral("ProcDrawText"), QStringLiteral("テキストの挿入(&T)"), &TQuillmereViewerForm::drawText));
 
     QMenu *options = menuBar()->addMenu(QStringLiteral("オプション(&O)"));
     options->addAction(addAction(QStringLiteral("SetStayOnTop"), QStringLiteral("常に手前に表示(&A)"), &TQuillmereViewerForm::toggleStayOnTop));
@@ -443,7 +443,7 @@ void TQuillmereViewerForm::UpdateButtonStates() {
                              "Reload", "ProcSaveRename", "ProcSave", "ProcCustomRotate", "ProcRename", "ProcCopy"})
         actions_[QString::fromLatin1(name)]->setEnabled(imageModes);
     for (const char *name : {"FilterBlur", "FilterMonochrome", "FilterSepia", "FilterMosaic", "FilterNega",
-                             "FilterGizaMosaic", "FilterBright"})
+                             "FilterGizaMosaic", "FilterBright", "SetImageFilter", "ProcDrawText"})
         actions_[QString::fromLatin1(name)]->setEnabled(imageModes);
     actions_[QStringLiteral("ProcRollBack")]->setEnabled(imageModes && imageArea_ && imageArea_->CanImageRollback());
     actions_[QStringLiteral("ProcDelete")]->setEnabled(mode_ == dmImage);

@@ -96,6 +96,7 @@ private:
     void saveAs();
     void about();
     void filterSettings();
+    void drawText();
     void showHelp();
     // File commands (file_commands.cpp).
     void fileOpen();
