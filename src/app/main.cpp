@@ -12,28 +12,39 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
 // Benchmarks time the start to the first painted picture: with
-// QUILLMERE_QUIT_AFTER_FIRST_FRAME set, the process reports the shown size and
-// ends as soon as the image area has painted a picture once.
+// QUILLMERE_QUIT_AFTER_FIRST_FRAME=1 the process reports the shown size and
+// ends as soon as the image area has painted a picture once; with "whole" it
+// ends once the whole picture (not a quick copy) has been painted.
 class FirstFrameProbe : public QObject {
 public:
-    explicit FirstFrameProbe(qm::view::TZekImageArea *area) : QObject(area), area_(area) { area->installEventFilter(this); }
+    FirstFrameProbe(qm::view::TZekImageArea *area, bool whole) : QObject(area), area_(area), whole_(whole) {
+        area->installEventFilter(this);
+    }
 
     bool eventFilter(QObject *watched, QEvent *event) override {
-        if (watched == area_ && event->type() == QEvent::Paint && !area_->DisplayBitmap().isNull() && !seen_) {
-            seen_ = true;
-            std::printf("first frame %dx%d\n", area_->DisplayBitmap().width(), area_->DisplayBitmap().height());
-            std::fflush(stdout);
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);  // after this paint has finished
-        }
+        if (watched != area_ || event->type() != QEvent::Paint || seen_ || area_->DisplayBitmap().isNull() ||
+            (whole_ && area_->ShowsQuickCopy()))
+            return false;
+        seen_ = true;
+        std::printf("first frame %dx%d\n", area_->DisplayBitmap().width(), area_->DisplayBitmap().height());
+        std::fflush(stdout);
+        // After this paint has finished; the first frame ends the process at once, before the
+        // whole picture that follows a quick copy is loaded.
+        QTimer::singleShot(0, qApp, [whole = whole_] {
+            if (whole) QCoreApplication::quit();
+            else std::_Exit(0);
+        });
         return false;
     }
 
 private:
     qm::view::TZekImageArea *area_;
+    bool whole_;
     bool seen_ = false;
 };
 
@@ -46,7 +57,8 @@ int main(int argc, char *argv[]) {
     const qm::shell::CommandLine line =
         qm::shell::ParseCommandLine(QApplication::arguments().mid(1), QDir::currentPath());
     qm::app::TQuillmereViewerForm window(QApplication::applicationDirPath(), line);
-    if (qEnvironmentVariableIsSet("QUILLMERE_QUIT_AFTER_FIRST_FRAME")) new FirstFrameProbe(window.imageArea());
+    if (const QByteArray probe = qgetenv("QUILLMERE_QUIT_AFTER_FIRST_FRAME"); !probe.isEmpty())
+        new FirstFrameProbe(window.imageArea(), probe == "whole");
     window.show();
     return app.exec();
 }

@@ -66,6 +66,36 @@ TEST(ImageArea, FittedCopyIsKeptForTheSameSizeAndRemadeAfterAnEdit) {
     EXPECT_NE(mirrored.cacheKey(), shown.cacheKey());
 }
 
+TEST(ImageArea, LargeJpegShowsAQuickCopyUntilTheWholePictureIsNeededOrPainted) {
+    test::Sandbox sandbox;
+    const QString big = sandbox.write(QStringLiteral("big.jpg"), test::makeJpeg(2400, 1800));
+    const QString small = sandbox.write(QStringLiteral("small.jpg"), test::makeJpeg(300, 200));
+    Area a;
+    a.area->setViewMode(avmFitWindow);
+
+    a.area->LoadImage(big);
+    ASSERT_TRUE(a.area->ShowsQuickCopy());
+    EXPECT_EQ(a.area->PictureSize(), QSize(2400, 1800));
+    const int quickZoom = a.area->Zoom();
+    EXPECT_EQ(a.area->DisplayBitmap().size(), QSize(800, 600));
+    // Editing, saving and zooming take the whole picture first.
+    EXPECT_EQ(a.area->editor().picture().size(), QSize(2400, 1800));
+    EXPECT_FALSE(a.area->ShowsQuickCopy());
+    EXPECT_EQ(a.area->Zoom(), quickZoom);  // the whole picture's zoom, also for the quick copy
+    EXPECT_EQ(a.area->DisplayBitmap().size(), QSize(800, 600));
+
+    a.area->LoadImage(big);
+    ASSERT_TRUE(a.area->ShowsQuickCopy());
+    a.box.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !a.area->ShowsQuickCopy(); }));  // right after the first frame
+
+    a.area->LoadImage(small);  // decoded whole at once
+    EXPECT_FALSE(a.area->ShowsQuickCopy());
+    a.area->setViewMode(avmNomal);
+    a.area->LoadImage(big);
+    EXPECT_FALSE(a.area->ShowsQuickCopy());  // only fitted pictures start from a quick copy
+}
+
 TEST(ImageArea, PagingThroughTheFolder) {
     test::Sandbox sandbox;
     for (const char *name : {"a.bmp", "b.bmp", "c.bmp"}) sandbox.write(QString::fromLatin1(name), bmp(8, 8));

@@ -408,7 +408,7 @@ void TQuillmereViewerForm::EnterImageMode() {
         layout()->activate();
         const QSize work = screen->availableGeometry().size();
         const QSize chrome = size() - container_->viewport()->size();
-        const QSize wanted = imageArea_->ImageBitmap().size() + chrome;
+        const QSize wanted = imageArea_->PictureSize() + chrome;
         resize(wanted.boundedTo(work).expandedTo(QSize(610, 200)));
         imageArea_->RefreshView();
     }

@@ -8,14 +8,18 @@
 #include "view/view_geometry.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QMovie>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace qm::view {
 
@@ -68,12 +72,52 @@ void TZekImageArea::showPicture(const QImage &picture) {
 void TZekImageArea::LoadImage(const QString &fileName) {
     stopAnimation();
     album_.reset();
-    loader_.LoadFile(fileName, 0, 0);  // a picture that does not decode shows its icon
-    bitsPerPixel_ = loader_.BitsPerPixel;
+    pendingFile_.clear();
     fileName_ = fileName;
     imageInfo_ = {};
     imageIndex_ = static_cast<int>(dirFileList_.indexOf(fileName));
+    if (!loadQuickCopy(fileName)) {
+        loader_.LoadFile(fileName, 0, 0);  // a picture that does not decode shows its icon
+        bitsPerPixel_ = loader_.BitsPerPixel;
+    }
     showPicture(loader_.Bitmap);
+}
+
+// A JPEG decoded at the DCT scale that covers the screen: when that needed no
+// scaling it is the whole picture already, otherwise a quick copy to show
+// until the whole picture is loaded.
+bool TZekImageArea::loadQuickCopy(const QString &fileName) {
+    static const QStringList jpegExtensions{QStringLiteral(".jpg"), QStringLiteral(".jpeg"), QStringLiteral(".jpe")};
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!quickFirstFrame_ || viewMode_ != avmFitWindow || !screen || !jpegExtensions.contains(LowerExtension(fileName)))
+        return false;
+    const QSize box = screen->availableGeometry().size();
+    loader_.GetType = imaging::igtPreview;
+    const int result = loader_.LoadFile(fileName, box.width(), box.height());
+    loader_.GetType = imaging::igtNormal;
+    if (result != 0 || loader_.FileKind != imaging::fkJpeg || loader_.Bitmap.isNull()) return false;
+    bitsPerPixel_ = loader_.BitsPerPixel;
+    const QSize whole(loader_.OrgWidth, loader_.OrgHeight);
+    if (loader_.Bitmap.size() != whole) {
+        pendingFile_ = fileName;
+        pictureSize_ = whole;
+    }
+    return true;
+}
+
+void TZekImageArea::finishLoading() {
+    finishScheduled_ = false;
+    if (pendingFile_.isEmpty()) return;
+    const QString file = std::exchange(pendingFile_, QString());
+    loader_.LoadFile(file, 0, 0);
+    bitsPerPixel_ = loader_.BitsPerPixel;
+    editor_.load(loader_.Bitmap);
+    layOut();
+}
+
+const QImage &TZekImageArea::ImageBitmap() {
+    finishLoading();
+    return editor_.picture();
 }
 
 bool TZekImageArea::ShowAlbum(const QString &albumFile, int index, int64_t position) {
@@ -134,7 +178,7 @@ void TZekImageArea::layOut() {
         update();
         return;
     }
-    const QSize size = picture.size();
+    const QSize size = PictureSize();
     if (viewMode_ == avmFitWindow) {
         const QSize box = scrollBox_->size();
         resize(FitToView(size, box));
@@ -185,6 +229,7 @@ void TZekImageArea::setViewMode(TZekImgAreaViewMode mode) {
 }
 
 void TZekImageArea::setZoom(int zoom) {
+    finishLoading();  // zooming needs every pixel
     if (movie_ || editor_.picture().isNull()) {
         zoom_ = movie_ ? 100 : zoom;
         return;
@@ -219,13 +264,18 @@ QRect TZekImageArea::GetSelectRect() const {
     return QRect(left, top, std::abs(selectEnd_.x() - selectStart_.x()), std::abs(selectEnd_.y() - selectStart_.y()));
 }
 
-SaveResult TZekImageArea::SaveImage(const QString &fileName, QString *error) const {
+SaveResult TZekImageArea::SaveImage(const QString &fileName, QString *error) {
+    finishLoading();
     return view::SaveImage(editor_.picture(), bitsPerPixel_, fileName, error);
 }
 
 void TZekImageArea::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     ensureDisplay();
+    if (!pendingFile_.isEmpty() && !finishScheduled_) {
+        finishScheduled_ = true;  // right after this first frame
+        QTimer::singleShot(0, this, &TZekImageArea::finishLoading);
+    }
     if (movie_) {
         painter.fillRect(rect(), Qt::white);
         painter.drawImage(0, 0, movie_->currentImage());

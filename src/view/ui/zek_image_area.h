@@ -73,14 +73,24 @@ public:
     bool isAnimating() const { return movie_ != nullptr; }
     void StopAnimation() { stopAnimation(); }
 
-    const QImage &ImageBitmap() const { return editor_.picture(); }
+    // The whole picture; a quick copy on screen is replaced by it first.
+    const QImage &ImageBitmap();
+    // The picture's size, known also while a quick copy is shown.
+    QSize PictureSize() const { return pendingFile_.isEmpty() ? editor_.picture().size() : pictureSize_; }
+    // A large JPEG shown fitted is first shown from a DCT-scaled decode; the
+    // whole picture replaces it right after that first frame is painted.
+    void setQuickFirstFrame(bool on) { quickFirstFrame_ = on; }
+    bool ShowsQuickCopy() const { return !pendingFile_.isEmpty(); }
     const QImage &DisplayBitmap() const;
     int BitsPerPixel() const { return bitsPerPixel_; }
-    PictureEditor &editor() { return editor_; }
+    PictureEditor &editor() {
+        finishLoading();
+        return editor_;
+    }
     bool CanImageRollback() const { return editor_.canRollback(); }
     // After an edit: lays the changed picture out at the current zoom.
     void pictureChanged();
-    SaveResult SaveImage(const QString &fileName, QString *error = nullptr) const;
+    SaveResult SaveImage(const QString &fileName, QString *error = nullptr);
 
 signals:
     void pictureShown();
@@ -95,6 +105,8 @@ protected:
 
 private:
     void showPicture(const QImage &picture);
+    bool loadQuickCopy(const QString &fileName);
+    void finishLoading();
     bool startAnimation(const QString &fileName);
     void stopAnimation();
     void layOut();
@@ -130,6 +142,10 @@ private:
     bool centering_ = false;
     std::function<bool(const QString &)> accept_;
     QMovie *movie_ = nullptr;
+    bool quickFirstFrame_ = true;
+    QString pendingFile_;  // shown from a quick copy; the whole picture is still to be loaded
+    QSize pictureSize_;    // the whole picture's size while a quick copy is shown
+    bool finishScheduled_ = false;
 };
 
 }  // namespace qm::view
