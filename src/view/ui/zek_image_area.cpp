@@ -141,6 +141,7 @@ bool TZekImageArea::ShowAlbum(const QString &albumFile, int index, int64_t posit
     fileName_ = item.FileName;
     imageInfo_ = {item.FileName, item.FileSize, decoded.image.width(), decoded.image.height(), item.ImageComment};
     bitsPerPixel_ = 24;
+    pendingFile_.clear();  // a quick copy on screen before is not followed by its picture
     showPicture(decoded.image);
     return true;
 }
