@@ -2,6 +2,7 @@
 // numbers, enabled commands and the picture's pixels after edits.
 
 #include "app/ui/main_window.h"
+#include "dialogs/ui/angle_dialog.h"
 #include "imaging/bitmap.h"
 #include "imaging/codecs/bmp_codec.h"
 #include "support/test_support.h"
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QApplication>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QTest>
 #include <QTimer>
 
@@ -178,8 +178,11 @@ TEST(MainWindow, AngleTurnAddsUpAndUndoes) {
     window.show();
     const QSize before = window.imageArea()->ImageBitmap().size();
     QTimer::singleShot(0, [] {
-        if (auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget())) {
-            dialog->setTextValue(QStringLiteral("90"));
+        if (auto *dialog = qobject_cast<dialogs::TFrmCustomRotate *>(QApplication::activeModalWidget())) {
+            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("角度を指定して回転する"));
+            dialog->angleEdit()->setText(QStringLiteral("90"));
+            QTest::keyClick(dialog->angleEdit(), Qt::Key_Return);  // moves on to OK, confirms nothing
+            EXPECT_TRUE(dialog->isVisible());
             dialog->accept();
         }
     });

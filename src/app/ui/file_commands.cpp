@@ -4,6 +4,7 @@
 #include "app/shell/dialog_filters.h"
 #include "app/shell/navigation.h"
 #include "app/ui/main_window.h"
+#include "dialogs/ui/angle_dialog.h"
 #include "dialogs/ui/image_info_dialog.h"
 #include "dialogs/ui/rename_dialog.h"
 #include "platform/trash.h"
@@ -15,7 +16,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QMessageBox>
 
 namespace qm::app {
@@ -106,11 +106,9 @@ void TQuillmereViewerForm::showImageInfo() {
 
 void TQuillmereViewerForm::customRotate() {
     if (!imageArea_) return;
-    bool ok = false;
-    const QString text = QInputDialog::getText(this, QStringLiteral("角度を指定して回転する"), QStringLiteral("角度（度）"),
-                                               QLineEdit::Normal, QStringLiteral("0"), &ok);
-    if (!ok) return;
-    customAngle_ += text.trimmed().toInt();  // a non-number counts as 0
+    dialogs::TFrmCustomRotate dialog(this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    customAngle_ += dialog.angle();  // a non-number counts as 0
     if (customAngle_ == 360) customAngle_ = 0;
     imageArea_->editor().rotateAngle(customAngle_);
     afterEdit();
