@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -51,6 +53,28 @@ TEST(MainWindow, OpensAPictureAndPagesThroughTheFolder) {
     EXPECT_EQ(window.imageArea()->ImageIndex(), index);
     EXPECT_TRUE(window.statusText(0).startsWith(QStringLiteral("ImageSize： ")));
     EXPECT_TRUE(window.statusText(1).startsWith(QStringLiteral("FileSize： ")));
+}
+
+TEST(MainWindow, ImageModeCentresFirstThenKeepsTheSavedPosition) {
+    Folder folder;
+    TQuillmereViewerForm window(QStringLiteral(QM_PROGRAM_DIR),
+                                shell::ParseCommandLine({folder.box.path(QStringLiteral("pic0.bmp"))}, QStringLiteral("/")));
+    window.show();
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint centred(work.left() + (work.width() - window.frameGeometry().width()) / 2,
+                         work.top() + (work.height() - window.frameGeometry().height()) / 2);
+    // Placed before it is shown: the frame it gets then may shift it by its own width.
+    EXPECT_LE((window.pos() - centred).manhattanLength(), 8);
+    EXPECT_EQ(window.savedWindowPosition(), window.pos());
+
+    window.move(30, 40);
+    QTest::keyClick(&window, Qt::Key_Right);  // paging takes the position the user gave the window
+    EXPECT_EQ(window.savedWindowPosition(), QPoint(30, 40));
+    window.NextMode();  // thumbnail
+    window.move(200, 100);
+    window.NextMode();  // explorer
+    window.NextMode();  // image
+    EXPECT_EQ(window.pos(), QPoint(30, 40));  // "fixation": back where it was in the image mode
 }
 
 TEST(MainWindow, ZoomEditsUndoAndClose) {

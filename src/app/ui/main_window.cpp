@@ -374,6 +374,7 @@ void TQuillmereViewerForm::EnterImageMode() {
     if (!imageSettingsRead_) {  // read once per settings cycle
         const ImageShowSettings s = config_.readImageShow();
         fitWindow_ = s.fitWindow;
+        desktopCenter_ = s.desktopCenter;
         imageLayout_ = s.layout;
         imageArea_->setImageCentering(s.showCenter);
         QPalette palette = container_->palette();
@@ -388,6 +389,7 @@ void TQuillmereViewerForm::EnterImageMode() {
         imageArea_->setCommentSetting(config_.readAlbumComment());
         imageArea_->setCommentVisible(true);
         imageArea_->ShowAlbum(target_, std::max(albumItem_, 0), albumPosition_);
+        PlaceWindow();
         return;
     }
     QString file = target_;
@@ -412,6 +414,22 @@ void TQuillmereViewerForm::EnterImageMode() {
         resize(wanted.boundedTo(work).expandedTo(QSize(610, 200)));
         imageArea_->RefreshView();
     }
+    PlaceWindow();
+}
+
+void TQuillmereViewerForm::PlaceWindow() {
+    const bool imageModes = mode_ == dmImage || mode_ == dmAlbumPage;
+    if (!desktopCenter_ && savedPosition_ != QPoint(kNoPosition, kNoPosition) && imageModes) {
+        move(savedPosition_);
+        return;
+    }
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect work = screen->availableGeometry();
+    // Centred within the work area, also when it does not start at the screen's origin.
+    move(work.left() + (work.width() - frameGeometry().width()) / 2,
+         work.top() + (work.height() - frameGeometry().height()) / 2);
+    if (imageModes) savedPosition_ = pos();
 }
 
 QString TQuillmereViewerForm::statusText(int panel) const { return statusPanels_[size_t(panel)]->text(); }
@@ -463,6 +481,7 @@ void TQuillmereViewerForm::updatePageNumber() {
 
 void TQuillmereViewerForm::MovePage(PageMove move) {
     if ((mode_ != dmImage && mode_ != dmAlbumPage) || !imageArea_ || imageArea_->MaxPageNo() < 1) return;
+    savedPosition_ = pos();  // with "fixation" the window stays where the user put it while paging
     QApplication::setOverrideCursor(Qt::WaitCursor);
     imageArea_->setImageIndex(MovePageIndex(move, imageArea_->ImageIndex(), imageArea_->MaxPageNo()));
     if (mode_ == dmImage) target_ = imageArea_->FileName();

@@ -45,6 +45,7 @@ public:
     QMenu *recentFolderMenu() const { return recentMenu_; }
     QMenu *programMenu() const { return execMenu_; }
     QWidget *splashWindow() const { return splash_; }
+    QPoint savedWindowPosition() const { return savedPosition_; }
     QString statusText(int panel) const;
 
     void OpenTarget();
@@ -67,6 +68,9 @@ private:
     void ExecSoftClick(int slot);
     void enterMode(shell::TDisplayMode mode);
     void EnterImageMode();
+    // The saved position in the image modes (unless the settings say "desktop_center"), else the
+    // work area's centre, which the image modes then save.
+    void PlaceWindow();
     void showModeTitle(const QString &title);
     void showInContainer(QWidget *view, bool resizable);
     void applyBars(const TModeLayout &layout);
@@ -123,6 +127,9 @@ private:
     int64_t albumPosition_ = -1;
     bool imageSettingsRead_ = false;
     bool fitWindow_ = false;
+    bool desktopCenter_ = false;  // image_show/position "desktop_center"
+    static constexpr int kNoPosition = -100;
+    QPoint savedPosition_{kNoPosition, kNoPosition};  // the image modes' window position
     TModeLayout imageLayout_;
     int customAngle_ = 0;
     QString openFolder_;
