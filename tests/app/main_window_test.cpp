@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 
@@ -146,6 +147,27 @@ TEST(MainWindow, RecentFoldersAndProgramsMenus) {
     ASSERT_EQ(window.recentFolderMenu()->actions().size(), 2);
     EXPECT_EQ(window.recentFolderMenu()->actions()[0]->text(), QStringLiteral("/photos/ (&1)"));
     EXPECT_EQ(window.recentFolderMenu()->actions()[1]->text(), QStringLiteral("/ (&2)"));
+}
+
+TEST(MainWindow, WindowStaysInsideTheWorkArea) {
+    Folder folder;
+    const QString program = makeProgramFolder(folder.box);
+    TQuillmereViewerConfigration config(program);
+    ASSERT_EQ(config.Load(), TQuillmereViewerConfigration::LoadResult::Loaded);
+    config.store().SetValue(QStringLiteral("/system_config/image_show"), QStringLiteral("fit_window"), QStringLiteral("false"));
+    ASSERT_TRUE(config.Save());
+    const QString tall = folder.box.write(QStringLiteral("tall.bmp"),
+                                          imaging::EncodeBmp(test::noiseImage(760, 3000, 1, imaging::kFormat24), 24));
+    const QString huge = folder.box.write(QStringLiteral("huge.bmp"),
+                                          imaging::EncodeBmp(test::noiseImage(3000, 3000, 2, imaging::kFormat24), 24));
+    const QSize work = QGuiApplication::primaryScreen()->availableGeometry().size();
+
+    TQuillmereViewerForm narrow(program, shell::ParseCommandLine({tall}, QStringLiteral("/")));
+    EXPECT_EQ(narrow.height(), work.height());
+    EXPECT_LE(narrow.width(), work.width());
+
+    TQuillmereViewerForm wide(program, shell::ParseCommandLine({huge}, QStringLiteral("/")));
+    EXPECT_EQ(wide.size(), work);  // never beyond the work area, either way
 }
 
 TEST(MainWindow, StartWithoutTargetShowsTheSplashAndTheDefaultMode) {

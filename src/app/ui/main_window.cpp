@@ -23,6 +23,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -410,7 +411,10 @@ void TQuillmereViewerForm::EnterImageMode() {
         layout()->activate();
         const QSize work = screen->availableGeometry().size();
         const QSize chrome = size() - container_->viewport()->size();
-        const QSize wanted = imageArea_->PictureSize() + chrome;
+        QSize wanted = imageArea_->PictureSize() + chrome;
+        // Cut to the work area's height, an unfitted picture gets a vertical scroll bar: room for it.
+        if (wanted.height() > work.height() && !fitWindow_)
+            wanted.rwidth() += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
         resize(wanted.boundedTo(work).expandedTo(QSize(610, 200)));
         imageArea_->RefreshView();
     }
