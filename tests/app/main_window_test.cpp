@@ -5,6 +5,7 @@
 #include "dialogs/ui/angle_dialog.h"
 #include "imaging/bitmap.h"
 #include "imaging/codecs/bmp_codec.h"
+#include "support/modal_boxes.h"
 #include "support/test_support.h"
 #include "view/ui/zek_image_area.h"
 
@@ -191,13 +192,6 @@ TEST(MainWindow, StartWithoutTargetShowsTheSplashAndTheDefaultMode) {
     qputenv("XDG_DATA_HOME", data);
 }
 
-// Answers the next modal box with its default button (OK).
-void acceptNextBox() {
-    QTimer::singleShot(0, [] {
-        if (QWidget *box = QApplication::activeModalWidget()) QTest::keyClick(box, Qt::Key_Return);
-    });
-}
-
 TEST(MainWindow, DeletingMovesToTheTrashAndShowsTheNextPicture) {
     Folder folder;
     const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
@@ -207,7 +201,7 @@ TEST(MainWindow, DeletingMovesToTheTrashAndShowsTheNextPicture) {
     window.show();
     const QString shown = window.currentTarget();
     const int count = window.imageArea()->MaxPageNo();
-    acceptNextBox();
+    test::acceptNextBox();
     window.action(QStringLiteral("ProcDelete"))->trigger();
     EXPECT_FALSE(QFileInfo::exists(shown));
     EXPECT_TRUE(QFileInfo::exists(folder.box.path(QStringLiteral("share/Trash/files/")) + QFileInfo(shown).fileName()));

@@ -1,5 +1,6 @@
 #include "dialogs/ui/filter_settings_dialog.h"
 #include "imaging/bitmap.h"
+#include "support/modal_boxes.h"
 #include "support/test_support.h"
 #include "view/effect_filters.h"
 
@@ -34,13 +35,6 @@ TEST(FilterValues, RangesOfEveryFilter) {
     EXPECT_EQ(view::RangeText(EffectFilter::Negative), QStringLiteral("適用値を設定できません。"));
 }
 
-// Answers the next modal box with its default button.
-void acceptNextBox() {
-    QTimer::singleShot(0, [] {
-        if (QWidget *box = QApplication::activeModalWidget()) QTest::keyClick(box, Qt::Key_Return);
-    });
-}
-
 int rowOf(const QListWidget *list, const QString &caption) {
     return list->row(list->findItems(caption, Qt::MatchExactly).value(0));
 }
@@ -61,7 +55,7 @@ TEST(FilterSettingsDialog, SelectingCheckingAndPreviewing) {
     EXPECT_EQ(dialog.valueEdit()->text(), QStringLiteral("5"));
     EXPECT_EQ(dialog.rangeText(), QStringLiteral("設定範囲 (0-7)"));
     dialog.valueEdit()->selectAll();
-    acceptNextBox();  // "適用値が設定範囲を超えてます。"
+    test::acceptNextBox();  // "適用値が設定範囲を超えてます。"
     QTest::keyClicks(dialog.valueEdit(), QStringLiteral("8"));
     EXPECT_EQ(dialog.values().blur, 5);
     EXPECT_EQ(dialog.valueEdit()->selectedText(), QStringLiteral("8"));

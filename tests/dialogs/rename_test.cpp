@@ -1,5 +1,6 @@
 #include "dialogs/rename_rules.h"
 #include "dialogs/ui/rename_dialog.h"
+#include "support/modal_boxes.h"
 #include "support/test_support.h"
 
 #include <QApplication>
@@ -19,13 +20,6 @@ TEST(RenameRules, EditTextsAndNewPaths) {
     EXPECT_EQ(NewPathFor(QStringLiteral("/a/photo.jpg"), QStringLiteral("photo"), QStringLiteral("jpg")), QStringLiteral("/a/photo.jpg"));
     EXPECT_EQ(NewPathFor(QStringLiteral("/x.jpg"), QStringLiteral("y"), QStringLiteral("jpg")), QStringLiteral("/y.jpg"));
     EXPECT_EQ(NewPathFor(QStringLiteral("/a/x.jpg"), QStringLiteral("/other/y"), QStringLiteral("jpg")), QStringLiteral("/other/y.jpg"));
-}
-
-// Answers the next modal box with its default button.
-void acceptNextBox() {
-    QTimer::singleShot(0, [] {
-        if (QWidget *box = QApplication::activeModalWidget()) QTest::keyClick(box, Qt::Key_Return);
-    });
 }
 
 TEST(RenameDialog, RenamesCopiesAndReplacesSafely) {
@@ -51,7 +45,7 @@ TEST(RenameDialog, RenamesCopiesAndReplacesSafely) {
         TFrmRename rename(source, false);
         EXPECT_EQ(rename.windowTitle(), QStringLiteral("名前の変更"));
         rename.nameEdit()->setText(QStringLiteral("taken"));
-        acceptNextBox();  // "上書きしますか？" → OK
+        test::acceptNextBox();  // "上書きしますか？" → OK
         rename.accept();
         EXPECT_EQ(box.read(QStringLiteral("taken.jpg")), QByteArray("source"));
         EXPECT_TRUE(QFileInfo::exists(source));  // replacing copies and keeps the source
@@ -66,7 +60,7 @@ TEST(RenameDialog, RenamesCopiesAndReplacesSafely) {
     {
         TFrmRename bad(box.path(QStringLiteral("moved.jpg")), false);
         bad.nameEdit()->setText(QStringLiteral("a:b"));
-        acceptNextBox();  // the check's message
+        test::acceptNextBox();  // the check's message
         bad.accept();
         EXPECT_NE(bad.result(), QDialog::Accepted);
         EXPECT_TRUE(QFileInfo::exists(box.path(QStringLiteral("moved.jpg"))));

@@ -1,5 +1,7 @@
 #include "dialogs/ui/text_dialog.h"
 
+#include "support/modal_boxes.h"
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -15,16 +17,6 @@
 
 namespace qm::dialogs {
 namespace {
-
-// Answers the next modal box with its default button and keeps its text.
-void acceptNextBox(QString *text) {
-    QTimer::singleShot(0, [text] {
-        if (QWidget *box = QApplication::activeModalWidget()) {
-            if (auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) *text = label->text();
-            QTest::keyClick(box, Qt::Key_Return);
-        }
-    });
-}
 
 QRadioButton *radio(const TFrmDrawText &dialog, const QString &group, const QString &caption) {
     for (auto *box : dialog.findChildren<QGroupBox *>())
@@ -76,7 +68,7 @@ TEST(TextDialog, RefusesBadSizesAndTransparency) {
         QLineEdit *box = dialog.box(QString::fromUtf16(c.label));
         box->setText(QString::fromLatin1(c.text));
         QString shown;
-        acceptNextBox(&shown);
+        test::acceptNextBox(&shown);
         dialog.accept();
         EXPECT_EQ(shown, QString::fromUtf16(c.message)) << c.text;
         EXPECT_NE(dialog.result(), QDialog::Accepted) << c.text;
