@@ -19,6 +19,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
+#include <QContextMenuEvent>
+#include <QMenuBar>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
@@ -77,6 +80,37 @@ TEST(MainWindow, ImageModeCentresFirstThenKeepsTheSavedPosition) {
     window.NextMode();  // explorer
     window.NextMode();  // image
     EXPECT_EQ(window.pos(), QPoint(30, 40));  // "fixation": back where it was in the image mode
+}
+
+TEST(MainWindow, BarAndModeCommandsAndThePopupMenu) {
+    Folder folder;
+    TQuillmereViewerForm window(QStringLiteral(QM_PROGRAM_DIR),
+                                shell::ParseCommandLine({folder.box.path(QStringLiteral("pic0.bmp"))}, QStringLiteral("/")));
+    window.show();
+    QAction *statusBarCommand = window.action(QStringLiteral("SetStatusBar"));
+    const bool shown = window.statusBar()->isVisible();
+    EXPECT_EQ(statusBarCommand->isChecked(), shown);
+    statusBarCommand->trigger();
+    EXPECT_EQ(window.statusBar()->isVisible(), !shown);
+    EXPECT_EQ(statusBarCommand->isChecked(), !shown);
+    window.action(QStringLiteral("SetMenuBar"))->trigger();
+    window.action(QStringLiteral("SetMenuBar"))->trigger();
+    EXPECT_TRUE(window.menuBar()->isVisible());
+
+    QStringList groups;
+    for (QAction *entry : window.popupMenu()->actions())
+        if (entry->menu()) groups << entry->menu()->title();
+    EXPECT_EQ(groups, (QStringList{"モードチェンジ", "ページ移動", "表示", "ズーム", "回転／反転", "イメージフィルタ"}));
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), window.imageArea()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(window.imageArea(), &click);
+    EXPECT_TRUE(window.popupMenu()->isVisible());
+    window.popupMenu()->hide();
+
+    window.action(QStringLiteral("ProcChangeModeThumb"))->trigger();
+    EXPECT_EQ(window.displayMode(), shell::dmThumbnail);
+    EXPECT_FALSE(statusBarCommand->isEnabled());  // the thumbnail mode's bars come with its view
+    window.action(QStringLiteral("ProcChangeModeImage"))->trigger();
+    EXPECT_EQ(window.displayMode(), shell::dmImage);
 }
 
 TEST(MainWindow, ZoomEditsUndoAndClose) {

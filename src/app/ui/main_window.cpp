@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QContextMenuEvent>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
@@ -79,6 +80,7 @@ TQuillmereViewerForm::TQuillmereViewerForm(const QString &programFolder, const C
     container_->setFocusPolicy(Qt::NoFocus);  // the window handles the arrow keys
     layout->addWidget(container_, 1);
     setCentralWidget(central);
+    buildPopupMenu();
     for (int i = 0; i < 3; ++i) {
         statusPanels_[size_t(i)] = new QLabel(this);
         statusBar()->addWidget(statusPanels_[size_t(i)], i == 2 ? 1 : 0);
@@ -181,6 +183,36 @@ void TQuillmereViewerForm::buildMenus() {
 
     QMenu *view = menuBar()->addMenu(QStringLiteral("表示(&V)"));
     view->addAction(addAction(QStringLiteral("ProcChangeMode"), QStringLiteral("次のモードに変更(&M)"), &TQuillmereViewerForm::NextMode));
+    static const struct {
+        const char *name;
+        const char16_t *caption;
+        TDisplayMode mode;
+    } modeCommands[] = {{"ProcChangeModeImage", u"イメージモードに変更(&I)", dmImage},
+                        {"ProcChangeModeThumb", u"サムネイルモードに変更(&T)", dmThumbnail},
+                        {"ProcChangeModeExproler", u"エクスプローラモードに変更(&E)", dmExplorer}};
+    for (const auto &m : modeCommands) {
+        QAction *a = addAction(QString::fromLatin1(m.name), QString::fromUtf16(m.caption), nullptr);
+        a->setEnabled(true);
+        connect(a, &QAction::triggered, this, [this, mode = m.mode] {
+            if (mode_ != dmNone && mode_ != mode) enterMode(mode);
+        });
+        view->addAction(a);
+    }
+    view->addSeparator();
+    static const struct {
+        const char *name;
+        const char16_t *caption;
+        bool TModeLayout::*flag;
+    } barCommands[] = {{"SetMenuBar", u"メニューバー", &TModeLayout::MenuBar},
+                       {"SetMenuArea", u"メニューボタンエリア", &TModeLayout::MenuArea},
+                       {"SetTitleArea", u"タイトルエリア", &TModeLayout::TitleArea},
+                       {"SetStatusBar", u"ステータスバー", &TModeLayout::StatusBar}};
+    for (const auto &b : barCommands) {
+        QAction *a = addAction(QString::fromLatin1(b.name), QString::fromUtf16(b.caption), nullptr);
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, flag = b.flag] { toggleBar(flag); });
+        view->addAction(a);
+    }
     view->addSeparator();
     view->addAction(addAction(QStringLiteral("FilterZoomIn"), QStringLiteral("ズームイン(&I)"), &TQuillmereViewerForm::zoomIn));
     view->addAction(addAction(QStringLiteral("FilterZoomOut"), QStringLiteral("ズームアウト(&O)"), &TQuillmereViewerForm::zoomOut));
@@ -333,6 +365,56 @@ void TQuillmereViewerForm::applyBars(const TModeLayout &layout) {
     menuArea_->setVisible(layout.MenuArea);
     titleArea_->setVisible(layout.TitleArea);
     statusBar()->setVisible(layout.StatusBar);
+    actions_[QStringLiteral("SetMenuBar")]->setChecked(layout.MenuBar);
+    actions_[QStringLiteral("SetMenuArea")]->setChecked(layout.MenuArea);
+    actions_[QStringLiteral("SetTitleArea")]->setChecked(layout.TitleArea);
+    actions_[QStringLiteral("SetStatusBar")]->setChecked(layout.StatusBar);
+}
+
+TModeLayout *TQuillmereViewerForm::currentLayout() {
+    return mode_ == dmImage || mode_ == dmAlbumPage ? &imageLayout_ : nullptr;
+}
+
+// The user's choice lasts until the mode's settings are next read; it is not stored in the settings file.
+void TQuillmereViewerForm::toggleBar(bool TModeLayout::*flag) {
+    TModeLayout *layout = currentLayout();
+    if (!layout) return;
+    layout->*flag = !(layout->*flag);
+    applyBars(*layout);
+    FitWindowToContent();
+    if (flag == &TModeLayout::MenuBar) PlaceWindow();
+}
+
+// The scroll box's pop-up menu: the window's own commands, grouped.
+void TQuillmereViewerForm::buildPopupMenu() {
+    popup_ = new QMenu(this);
+    popup_->setObjectName(QStringLiteral("popupMenu"));
+    const auto group = [this](const QString &title, std::initializer_list<const char *> names) {
+        QMenu *menu = title.isEmpty() ? popup_ : popup_->addMenu(title);
+        for (const char *name : names) menu->addAction(actions_.value(QString::fromLatin1(name)));
+    };
+    group(QStringLiteral("モードチェンジ"), {"ProcChangeMode", "ProcChangeModeImage", "ProcChangeModeThumb", "ProcChangeModeExproler"});
+    group(QStringLiteral("ページ移動"), {"ProcFirstPage", "ProcPrevPage", "ProcNextPage", "ProcLastPage"});
+    group(QStringLiteral("表示"), {"SetMenuBar", "SetMenuArea", "SetTitleArea", "SetStatusBar"});
+    popup_->addSeparator();
+    group(QString(), {"Reload", "RectMode", "ProcRollBack"});
+    group(QStringLiteral("ズーム"), {"FilterZoomIn", "FilterZoomOut", "ProcOrgSize", "ProcFitWindow"});
+    group(QStringLiteral("回転／反転"), {"ProcLeftRotate", "ProcRightRotate", "ProcCustomRotate", "ProcRotateMirror", "ProcRotateTopBottom"});
+    group(QString(), {"ProcDrawText"});
+    if (auto *filters = findChild<QMenu *>(QStringLiteral("mnuImageFilter"))) popup_->addMenu(filters);
+    popup_->addSeparator();
+    group(QString(), {"MakeContactSheet", "SlideShow", "SystemSetting"});
+    popup_->addSeparator();
+    group(QString(), {"SelfClose"});
+    container_->viewport()->installEventFilter(this);  // right clicks on the view reach the viewport
+}
+
+bool TQuillmereViewerForm::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == container_->viewport() && event->type() == QEvent::ContextMenu) {
+        popup_->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TQuillmereViewerForm::showInContainer(QWidget *view, bool resizable) {
@@ -405,7 +487,13 @@ void TQuillmereViewerForm::EnterImageMode() {
     imageArea_->setTargetDir(QFileInfo(file).absolutePath());
     imageArea_->LoadImage(file);
     target_ = file;
-    // The window never grows beyond the desktop's work area.
+    FitWindowToContent();
+    PlaceWindow();
+}
+
+// The window sized for the picture, never beyond the desktop's work area.
+void TQuillmereViewerForm::FitWindowToContent() {
+    if (isMaximized() || !imageArea_ || currentLayout() == nullptr) return;
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         centralWidget()->layout()->activate();  // the bars' sizes, also before the window is shown
         layout()->activate();
@@ -418,7 +506,6 @@ void TQuillmereViewerForm::EnterImageMode() {
         resize(wanted.boundedTo(work).expandedTo(QSize(610, 200)));
         imageArea_->RefreshView();
     }
-    PlaceWindow();
 }
 
 void TQuillmereViewerForm::PlaceWindow() {
@@ -468,6 +555,8 @@ void TQuillmereViewerForm::UpdateButtonStates() {
                              "FilterGizaMosaic", "FilterBright", "SetImageFilter", "ProcDrawText"})
         actions_[QString::fromLatin1(name)]->setEnabled(imageModes);
     actions_[QStringLiteral("ProcRollBack")]->setEnabled(imageModes && imageArea_ && imageArea_->CanImageRollback());
+    for (const char *name : {"SetMenuBar", "SetMenuArea", "SetTitleArea", "SetStatusBar"})
+        actions_[QString::fromLatin1(name)]->setEnabled(currentLayout() != nullptr);
     actions_[QStringLiteral("ProcDelete")]->setEnabled(mode_ == dmImage);
     actions_[QStringLiteral("ShowImageInfo")]->setEnabled(mode_ == dmImage || mode_ == dmAlbumPage || mode_ == dmAlbum);  // other modes' deletion comes with their views
     for (size_t i = 0; i < buttons_.size(); ++i) {

@@ -45,6 +45,7 @@ public:
     QMenu *recentFolderMenu() const { return recentMenu_; }
     QMenu *programMenu() const { return execMenu_; }
     QWidget *splashWindow() const { return splash_; }
+    QMenu *popupMenu() const { return popup_; }
     QPoint savedWindowPosition() const { return savedPosition_; }
     QString statusText(int panel) const;
 
@@ -57,6 +58,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildMenus();
@@ -74,6 +76,12 @@ private:
     void showModeTitle(const QString &title);
     void showInContainer(QWidget *view, bool resizable);
     void applyBars(const TModeLayout &layout);
+    // The current mode's layout record; none in the modes whose views come later.
+    TModeLayout *currentLayout();
+    // A bar command from the user: the flag inverted, applied, the window refitted.
+    void toggleBar(bool TModeLayout::*flag);
+    void FitWindowToContent();
+    void buildPopupMenu();
     void updatePageNumber();
     // Commands (image_commands.cpp).
     void zoomBy(int (*step)(int));
@@ -131,6 +139,7 @@ private:
     static constexpr int kNoPosition = -100;
     QPoint savedPosition_{kNoPosition, kNoPosition};  // the image modes' window position
     TModeLayout imageLayout_;
+    QMenu *popup_ = nullptr;  // the scroll box's pop-up menu
     int customAngle_ = 0;
     QString openFolder_;
 
