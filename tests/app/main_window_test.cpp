@@ -22,6 +22,9 @@
 #include <QContextMenuEvent>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTest>
 #include <QTimer>
 
@@ -111,6 +114,30 @@ TEST(MainWindow, BarAndModeCommandsAndThePopupMenu) {
     EXPECT_FALSE(statusBarCommand->isEnabled());  // the thumbnail mode's bars come with its view
     window.action(QStringLiteral("ProcChangeModeImage"))->trigger();
     EXPECT_EQ(window.displayMode(), shell::dmImage);
+}
+
+TEST(MainWindow, ArrowKeysAndWheelScrollByEightPixels) {
+    Folder folder;
+    const QString tall = folder.box.write(QStringLiteral("tall.bmp"),
+                                          imaging::EncodeBmp(test::noiseImage(200, 2000, 1, imaging::kFormat24), 24));
+    TQuillmereViewerForm window(QStringLiteral(QM_PROGRAM_DIR), shell::ParseCommandLine({tall}, QStringLiteral("/")));
+    window.show();
+    window.action(QStringLiteral("ProcOrgSize"))->trigger();
+    QApplication::processEvents();
+    auto *box = qobject_cast<QScrollArea *>(window.imageArea()->parentWidget()->parentWidget());
+    ASSERT_NE(box, nullptr);
+    QScrollBar *bar = box->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 16);
+    QTest::keyClick(&window, Qt::Key_Down);
+    QTest::keyClick(&window, Qt::Key_Down);
+    EXPECT_EQ(bar->value(), 16);
+    QTest::keyClick(&window, Qt::Key_Up);
+    EXPECT_EQ(bar->value(), 8);
+    const QPointF at(5, 5);
+    QWheelEvent towardsUser(at, window.imageArea()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                            Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(window.imageArea(), &towardsUser);
+    EXPECT_EQ(bar->value(), 16);
 }
 
 TEST(MainWindow, ZoomEditsUndoAndClose) {

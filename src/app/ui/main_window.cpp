@@ -25,7 +25,9 @@
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QStyle>
+#include <QScrollBar>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QVBoxLayout>
 
 namespace qm::app {
@@ -409,9 +411,20 @@ void TQuillmereViewerForm::buildPopupMenu() {
     container_->viewport()->installEventFilter(this);  // right clicks on the view reach the viewport
 }
 
+void TQuillmereViewerForm::scrollView(int pixels) {
+    QScrollBar *bar = container_->verticalScrollBar();
+    bar->setValue(bar->value() + pixels);  // the scroll bar clamps it
+}
+
 bool TQuillmereViewerForm::eventFilter(QObject *watched, QEvent *event) {
     if (watched == container_->viewport() && event->type() == QEvent::ContextMenu) {
         popup_->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
+        return true;
+    }
+    const bool onView = watched == container_->viewport() || (imageArea_ && watched == imageArea_);
+    if (onView && event->type() == QEvent::Wheel && (mode_ == dmImage || mode_ == dmAlbumPage)) {
+        const int delta = static_cast<QWheelEvent *>(event)->angleDelta().y();
+        if (delta != 0) scrollView(delta < 0 ? kScrollStep : -kScrollStep);  // towards the user: down
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
@@ -446,6 +459,7 @@ void TQuillmereViewerForm::EnterImageMode() {
             previous->setParent(this);
         }
         imageArea_ = new view::TZekImageArea(container_);
+        imageArea_->installEventFilter(this);  // its wheel turns scroll the window's way
         imageArea_->setSusiePluginExts(&susieExts_);
         imageArea_->setSusieDecode([this](const QString &file, QImage &bitmap) { return plugins_.decode(file, bitmap); });
         connect(imageArea_, &view::TZekImageArea::layoutChanged, this, [this] {
@@ -597,6 +611,8 @@ void TQuillmereViewerForm::keyPressEvent(QKeyEvent *event) {
     case Qt::Key_F1: NextMode(); return;
     case Qt::Key_Left: MovePage(PageMove::Previous); return;
     case Qt::Key_Right: MovePage(PageMove::Next); return;
+    case Qt::Key_Up: scrollView(-kScrollStep); return;
+    case Qt::Key_Down: scrollView(kScrollStep); return;
     case Qt::Key_Space:
         if (mode_ == dmAlbumPage && imageArea_ && !(event->modifiers() & Qt::ControlModifier)) {
             imageArea_->setCommentVisible(!imageArea_->CommentVisible());

@@ -82,6 +82,8 @@ private:
     void toggleBar(bool TModeLayout::*flag);
     void FitWindowToContent();
     void buildPopupMenu();
+    static constexpr int kScrollStep = 8;  // pixels per arrow key or wheel notch
+    void scrollView(int pixels);
     void updatePageNumber();
     // Commands (image_commands.cpp).
     void zoomBy(int (*step)(int));
