@@ -10,13 +10,13 @@ using imaging::TZekImageEffect;
 
 std::span<const EffectFilterInfo> EffectFilters() {
     static const EffectFilterInfo filters[] = {
-        {EffectFilter::Blur, u"ぼかし", "blur", 7},
-        {EffectFilter::Bright, u"ブライト", "bright", 200},
-        {EffectFilter::Monochrome, u"モノクロ", "mono", -1},
-        {EffectFilter::GizaMosaic, u"ギザギザモザイク", "giza", 10},
-        {EffectFilter::Mosaic, u"モザイク", "mozaic", 500},
-        {EffectFilter::Negative, u"ネガ", "nega", -1},
-        {EffectFilter::Sepia, u"セピア調", "sepia", 100},
+        {EffectFilter::Blur, u"ぼかし", &EffectSettings::blur, 7},
+        {EffectFilter::Bright, u"ブライト", &EffectSettings::bright, 200},
+        {EffectFilter::Monochrome, u"モノクロ", &EffectSettings::mono, -1},
+        {EffectFilter::GizaMosaic, u"ギザギザモザイク", &EffectSettings::giza, 10},
+        {EffectFilter::Mosaic, u"モザイク", &EffectSettings::mozaic, 500},
+        {EffectFilter::Negative, u"ネガ", &EffectSettings::nega, -1},
+        {EffectFilter::Sepia, u"セピア調", &EffectSettings::sepia, 100},
     };
     return filters;
 }
@@ -25,23 +25,6 @@ const EffectFilterInfo &InfoOf(EffectFilter filter) {
     for (const EffectFilterInfo &info : EffectFilters())
         if (info.filter == filter) return info;
     return EffectFilters()[0];
-}
-
-int &StoredValue(EffectSettings &settings, EffectFilter filter) {
-    switch (filter) {
-    case EffectFilter::Blur: return settings.blur;
-    case EffectFilter::Bright: return settings.bright;
-    case EffectFilter::Monochrome: return settings.mono;
-    case EffectFilter::GizaMosaic: return settings.giza;
-    case EffectFilter::Mosaic: return settings.mozaic;
-    case EffectFilter::Negative: return settings.nega;
-    case EffectFilter::Sepia: break;
-    }
-    return settings.sepia;
-}
-
-int StoredValue(const EffectSettings &settings, EffectFilter filter) {
-    return StoredValue(const_cast<EffectSettings &>(settings), filter);
 }
 
 std::optional<int> ValidFilterValue(EffectFilter filter, const QString &text) {

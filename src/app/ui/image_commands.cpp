@@ -16,7 +16,6 @@
 #include <QUrl>
 #include <QDir>
 #include <QFileDialog>
-#include <QHash>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QScrollArea>
@@ -62,17 +61,8 @@ void TQuillmereViewerForm::afterEdit() {
     UpdateStatusBar();
 }
 
-void TQuillmereViewerForm::runFilter(const QString &command) {
+void TQuillmereViewerForm::runFilter(view::EffectFilter kind) {
     if (!imageArea_) return;
-    static const QHash<QString, view::EffectFilter> commands{
-        {QStringLiteral("FilterBlur"), view::EffectFilter::Blur},
-        {QStringLiteral("FilterMonochrome"), view::EffectFilter::Monochrome},
-        {QStringLiteral("FilterSepia"), view::EffectFilter::Sepia},
-        {QStringLiteral("FilterMosaic"), view::EffectFilter::Mosaic},
-        {QStringLiteral("FilterNega"), view::EffectFilter::Negative},
-        {QStringLiteral("FilterGizaMosaic"), view::EffectFilter::GizaMosaic},
-        {QStringLiteral("FilterBright"), view::EffectFilter::Bright}};
-    const view::EffectFilter kind = commands.value(command, view::EffectFilter::Bright);
     const EffectSettings values = config_.readEffect();  // read at every filter command
     const view::PictureEditor::Filter filter = view::MakeFilter(kind, view::StoredValue(values, kind));
     QApplication::setOverrideCursor(Qt::WaitCursor);

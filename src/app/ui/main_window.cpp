@@ -1,4 +1,5 @@
 #include "app/ui/main_window.h"
+#include "view/effect_filters.h"
 
 #include "app/shell/navigation.h"
 #include "app/shell/window_texts.h"
@@ -159,17 +160,22 @@ void TQuillmereViewerForm::buildMenus() {
     image->addAction(addAction(QStringLiteral("ProcRotateTopBottom"), QStringLiteral("上下反転(&U)"), &TQuillmereViewerForm::flip));
     QMenu *filters = image->addMenu(QStringLiteral("イメージフィルタ"));
     filters->setObjectName(QStringLiteral("mnuImageFilter"));
+    using view::EffectFilter;
     static const struct {
         const char *name;
         const char16_t *caption;
-    } filterCommands[] = {{"FilterBlur", u"ぼかし(&B)"},         {"FilterMonochrome", u"モノクロ(&M)"},
-                          {"FilterSepia", u"セピア調(&S)"},       {"FilterMosaic", u"モザイク(&Z)"},
-                          {"FilterNega", u"ネガ(&N)"},            {"FilterGizaMosaic", u"ギザギザモザイク(&G)"},
-                          {"FilterBright", u"ブライト(&B)"}};
+        EffectFilter filter;
+    } filterCommands[] = {{"FilterBlur", u"ぼかし(&B)", EffectFilter::Blur},
+                          {"FilterMonochrome", u"モノクロ(&M)", EffectFilter::Monochrome},
+                          {"FilterSepia", u"セピア調(&S)", EffectFilter::Sepia},
+                          {"FilterMosaic", u"モザイク(&Z)", EffectFilter::Mosaic},
+                          {"FilterNega", u"ネガ(&N)", EffectFilter::Negative},
+                          {"FilterGizaMosaic", u"ギザギザモザイク(&G)", EffectFilter::GizaMosaic},
+                          {"FilterBright", u"ブライト(&B)", EffectFilter::Bright}};
     for (const auto &f : filterCommands) {
         QAction *a = addAction(QString::fromLatin1(f.name), QString::fromUtf16(f.caption), nullptr);
         a->setEnabled(true);
-        connect(a, &QAction::triggered, this, [this, name = QString::fromLatin1(f.name)] { runFilter(name); });
+        connect(a, &QAction::triggered, this, [this, filter = f.filter] { runFilter(filter); });
         filters->addAction(a);
     }
     filters->addSeparator();
@@ -374,7 +380,7 @@ void TQuillmereViewerForm::applyBars(const TModeLayout &layout) {
 }
 
 TModeLayout *TQuillmereViewerForm::currentLayout() {
-    return mode_ == dmImage || mode_ == dmAlbumPage ? &imageLayout_ : nullptr;
+    return inImageModes() ? &imageLayout_ : nullptr;
 }
 
 // The user's choice lasts until the mode's settings are next read; it is not stored in the settings file.
@@ -421,8 +427,8 @@ bool TQuillmereViewerForm::eventFilter(QObject *watched, QEvent *event) {
         popup_->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
         return true;
     }
-    const bool onView = watched == container_->viewport() || (imageArea_ && watched == imageArea_);
-    if (onView && event->type() == QEvent::Wheel && (mode_ == dmImage || mode_ == dmAlbumPage)) {
+    const bool onView = watched == container_->viewport() || watched == imageArea_;
+    if (onView && event->type() == QEvent::Wheel && inImageModes()) {
         const int delta = static_cast<QWheelEvent *>(event)->angleDelta().y();
         if (delta != 0) scrollView(delta < 0 ? kScrollStep : -kScrollStep);  // towards the user: down
         return true;
@@ -523,7 +529,7 @@ void TQuillmereViewerForm::FitWindowToContent() {
 }
 
 void TQuillmereViewerForm::PlaceWindow() {
-    const bool imageModes = mode_ == dmImage || mode_ == dmAlbumPage;
+    const bool imageModes = inImageModes();
     if (!desktopCenter_ && savedPosition_ != QPoint(kNoPosition, kNoPosition) && imageModes) {
         move(savedPosition_);
         return;
@@ -540,7 +546,7 @@ void TQuillmereViewerForm::PlaceWindow() {
 QString TQuillmereViewerForm::statusText(int panel) const { return statusPanels_[size_t(panel)]->text(); }
 
 void TQuillmereViewerForm::UpdateTitle() {
-    const int zoom = imageArea_ && (mode_ == dmImage || mode_ == dmAlbumPage) ? imageArea_->Zoom() : 100;
+    const int zoom = imageArea_ && inImageModes() ? imageArea_->Zoom() : 100;
     const QString path = mode_ == dmAlbumPage && imageArea_ ? imageArea_->FileName() : target_;
     const WindowTitle title = TitleFor(mode_, path, zoom);
     setWindowTitle(title.caption);
@@ -550,7 +556,7 @@ void TQuillmereViewerForm::UpdateTitle() {
 void TQuillmereViewerForm::UpdateStatusBar() {
     QSize shown;
     int64_t bytes = 0;
-    if ((mode_ == dmImage || mode_ == dmAlbumPage) && imageArea_) {
+    if (inImageModes() && imageArea_) {
         shown = imageArea_->size();
         bytes = mode_ == dmAlbumPage ? imageArea_->ImageInfo().FileSize : GetFileSizeOf(target_);
     }
@@ -560,7 +566,7 @@ void TQuillmereViewerForm::UpdateStatusBar() {
 
 void TQuillmereViewerForm::UpdateButtonStates() {
     if (mode_ == dmNone) return;
-    const bool imageModes = mode_ == dmImage || mode_ == dmAlbumPage;
+    const bool imageModes = inImageModes();
     for (const char *name : {"ProcRollBack", "RectMode", "ProcLeftRotate", "ProcRightRotate", "ProcRotateMirror",
                              "ProcRotateTopBottom", "FilterZoomIn", "FilterZoomOut", "ProcOrgSize", "ProcFitWindow",
                              "Reload", "ProcSaveRename", "ProcSave", "ProcCustomRotate", "ProcRename", "ProcCopy"})
@@ -571,8 +577,8 @@ void TQuillmereViewerForm::UpdateButtonStates() {
     actions_[QStringLiteral("ProcRollBack")]->setEnabled(imageModes && imageArea_ && imageArea_->CanImageRollback());
     for (const char *name : {"SetMenuBar", "SetMenuArea", "SetTitleArea", "SetStatusBar"})
         actions_[QString::fromLatin1(name)]->setEnabled(currentLayout() != nullptr);
-    actions_[QStringLiteral("ProcDelete")]->setEnabled(mode_ == dmImage);
-    actions_[QStringLiteral("ShowImageInfo")]->setEnabled(mode_ == dmImage || mode_ == dmAlbumPage || mode_ == dmAlbum);  // other modes' deletion comes with their views
+    actions_[QStringLiteral("ProcDelete")]->setEnabled(mode_ == dmImage);  // other modes' deletion comes with their views
+    actions_[QStringLiteral("ShowImageInfo")]->setEnabled(inImageModes() || mode_ == dmAlbum);
     for (size_t i = 0; i < buttons_.size(); ++i) {
         QAction *a = actions_.value(QString::fromLatin1(kButtons[i].command));
         buttons_[i]->setBtnEnable(a && a->isEnabled());
@@ -580,14 +586,14 @@ void TQuillmereViewerForm::UpdateButtonStates() {
 }
 
 void TQuillmereViewerForm::updatePageNumber() {
-    if ((mode_ == dmImage || mode_ == dmAlbumPage) && imageArea_)
+    if (inImageModes() && imageArea_)
         pageNo_->setText(QStringLiteral("%1/%2").arg(imageArea_->ImageIndex() + 1).arg(imageArea_->MaxPageNo()));
     else
         pageNo_->clear();
 }
 
 void TQuillmereViewerForm::MovePage(PageMove move) {
-    if ((mode_ != dmImage && mode_ != dmAlbumPage) || !imageArea_ || imageArea_->MaxPageNo() < 1) return;
+    if (!inImageModes() || !imageArea_ || imageArea_->MaxPageNo() < 1) return;
     savedPosition_ = pos();  // with "fixation" the window stays where the user put it while paging
     QApplication::setOverrideCursor(Qt::WaitCursor);
     imageArea_->setImageIndex(MovePageIndex(move, imageArea_->ImageIndex(), imageArea_->MaxPageNo()));

@@ -26,6 +26,7 @@ class TZekImageButton;
 }
 namespace qm::view {
 class PictureEditor;
+enum class EffectFilter;
 class TZekImageArea;
 }
 
@@ -76,6 +77,8 @@ private:
     void showModeTitle(const QString &title);
     void showInContainer(QWidget *view, bool resizable);
     void applyBars(const TModeLayout &layout);
+    // The image and album page modes, which show the image area.
+    bool inImageModes() const { return mode_ == shell::dmImage || mode_ == shell::dmAlbumPage; }
     // The current mode's layout record; none in the modes whose views come later.
     TModeLayout *currentLayout();
     // A bar command from the user: the flag inverted, applied, the window refitted.
@@ -95,7 +98,7 @@ private:
     void prevPage() { MovePage(shell::PageMove::Previous); }
     void nextPage() { MovePage(shell::PageMove::Next); }
     void lastPage() { MovePage(shell::PageMove::Last); }
-    void runFilter(const QString &command);
+    void runFilter(view::EffectFilter filter);
     void afterEdit();
     void editPicture(void (view::PictureEditor::*operation)());
     void rollback();
