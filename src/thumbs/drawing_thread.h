@@ -1,0 +1,48 @@
+#pragma once
+// The worker of one drawing pass of a thumbnail panel. It reads pictures
+// on its own thread and hands every step that touches windows, cells or
+// the album reader to the UI thread, waiting until that step has run.
+// Stopping asks the pass to end and waits for it while still serving the
+// steps it hands over, so the two threads never wait on each other.
+
+#include <QObject>
+
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace qm {
+
+class TZekThreadDrawCanvas {
+public:
+    using Pass = std::function<void(TZekThreadDrawCanvas &)>;
+
+    // Steps run in `uiContext`'s thread (the UI thread), which must outlive the worker.
+    explicit TZekThreadDrawCanvas(QObject *uiContext);
+    ~TZekThreadDrawCanvas();  // stops the pass
+    TZekThreadDrawCanvas(const TZekThreadDrawCanvas &) = delete;
+    TZekThreadDrawCanvas &operator=(const TZekThreadDrawCanvas &) = delete;
+
+    void start(Pass pass);  // once; a drawing thread is never reused
+    // UI thread: asks the pass to end and waits for it, serving its steps.
+    void stop();
+    bool finished() const;
+
+    // Worker: the end request, checked before and after every step.
+    bool Terminated() const;
+    // Worker: runs `step` on the UI thread and waits. False when the pass
+    // was told to end before the step ran; an exception the step raised is
+    // raised here again.
+    bool Synchronize(const std::function<void()> &step);
+
+private:
+    struct Shared;
+    std::shared_ptr<Shared> shared_;
+    QObject *uiContext_;
+    std::thread thread_;
+};
+
+}  // namespace qm
