@@ -111,6 +111,37 @@ TEST_F(SdlPlaybackTest, FailuresCarryTheirNumberAndText) {
     }
 }
 
+// Damaged audio either fails to open with its error or plays to an end;
+// it never crashes or plays forever.
+TEST_F(SdlPlaybackTest, DamagedAudioFailsOrEnds) {
+    const QByteArray tone = test::readFile(fixturePath("plain.mp3"));
+    QByteArray hugeTag("ID3\x03\x00\x00\x7f\x7f\x7f\x7f", 10);
+    QByteArray noise(8192, '\0');
+    for (qsizetype i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919 + 13) % 251);
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"cut inside a frame", tone.left(tone.size() / 2 + 7)},
+        {"tag said to run past the end", hugeTag + tone},
+        {"frames with a hole", tone.left(150) + QByteArray(60, '\xff') + tone.mid(210)},
+        {"noise", noise},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SdlMp3Playback playback;
+        try {
+            playback.open(sandbox.write("damaged.mp3", c.bytes));
+        } catch (const Mp3PlaybackError &error) {
+            EXPECT_EQ(error.number(), Mp3PlaybackError::NotDecodable);
+            continue;
+        }
+        bool ended = false;
+        playback.play([&] { ended = true; });
+        EXPECT_TRUE(runUntil([&] { return ended; }));
+    }
+}
+
 TEST(Mp3PlaybackErrorText, UnknownCauseHasItsOwnText) {
     EXPECT_STREQ(Mp3PlaybackError(3, QString()).what(), "3 - 原因不明のエラー");
     EXPECT_STREQ(Mp3PlaybackError(2, QStringLiteral("bad data")).what(), "2 - bad data");
