@@ -2,8 +2,8 @@
 
 #include "album/album.h"
 #include "album/album_writer.h"
+#include "imaging/codecs/jpeg_encoder.h"
 
-#include <QBuffer>
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
@@ -21,14 +21,6 @@ constexpr int kPageWidth = 780;
 constexpr int kPageHeight = 560;
 constexpr int kWhite = 0xFFFFFF;
 
-QByteArray encodeJpeg(const QImage &image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.convertToFormat(QImage::Format_RGB888).save(&buffer, "JPEG", 90);
-    return bytes;
-}
-
 // The file's own bytes when it is a JPEG (kept unchanged), else a JPEG of it.
 bool loadPicture(const QString &path, QByteArray &jpeg, QImage &image, QString *error) {
     QFile file(path);
@@ -41,12 +33,12 @@ bool loadPicture(const QString &path, QByteArray &jpeg, QImage &image, QString *
         if (error) *error = QStringLiteral("%1: not a readable picture").arg(path);
         return false;
     }
-    jpeg = bytes.startsWith("\xFF\xD8") ? bytes : encodeJpeg(image);
+    jpeg = bytes.startsWith("\xFF\xD8") ? bytes : imaging::EncodeJpeg(image);
     return true;
 }
 
 QByteArray thumbnailOf(const QImage &image, int edge) {
-    return encodeJpeg(image.scaled(edge, edge, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    return imaging::EncodeJpeg(image.scaled(edge, edge, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 void styleCaption(TZekArea &area, int width) {

@@ -3,6 +3,7 @@
 #include "imaging/bitmap.h"
 #include "imaging/codecs/bmp_codec.h"
 #include "imaging/codecs/gif_encoder.h"
+#include "imaging/codecs/jpeg_encoder.h"
 #include "settings/file_types.h"
 #include "thumbs/common_helpers.h"
 
@@ -28,7 +29,7 @@ SaveResult SaveImage(const QImage &picture, int bitsPerPixel, const QString &pat
         bytes = imaging::EncodeBmp(picture, indexed ? (bitsPerPixel <= 1 ? 1 : bitsPerPixel <= 4 ? 4 : 8)
                                                     : (imaging::is32(picture) ? 32 : 24));
     } else if (ext == QLatin1String(".jpg") || ext == QLatin1String(".jpeg") || ext == QLatin1String(".jpe")) {
-        bytes = encodeWithQt(imaging::to24(picture), "JPEG", 90);
+        bytes = imaging::EncodeJpeg(picture);
     } else if (ext == QLatin1String(".gif")) {
         bytes = imaging::EncodeGif(picture);
     } else if (ext == QLatin1String(".png")) {

@@ -48,8 +48,13 @@ filter NAME [VALUE] IN OUT               sepia N, mosaic N, monochrome, negative
                                          rotateleft, rotate DEGREES
 text IN OUT --x X --y Y --style N --font NAME --size PT --color C --decoration-color C [--bold] [--italic] TEXT
                                          draw decorated text (style 0 plain … 6 carved) into a picture
-thumbs FOLDER --size N [--out DIR] [--jobs N]
-                                         thumbnails (fitted into N x N) of every picture of a folder
+thumbs FOLDER --size N [--out DIR] [--jobs N | --cache DIR]
+                                         thumbnails (fitted into N x N) of every picture of a folder;
+                                         --cache goes through the thumbnail cache in DIR page by page
+                                         (48 pictures) as the thumbnail panel does
+
+cache ls DIR                             every cache file of a cache folder: its folder, size, entries
+cache rebuild FILE                       make a cache file anew from its folder's pictures
 
 Exit status: 0 success, 1 failure, 2 wrong usage.
 )";
@@ -98,5 +103,6 @@ int main(int argc, char *argv[]) {
         group == QLatin1String("text"))
         return qm::tool::imagingCommand(group, args);
     if (group == QLatin1String("thumbs")) return qm::tool::thumbsCommand(args);
+    if (group == QLatin1String("cache")) return qm::tool::cacheCommand(args);
     return qm::tool::usage(QStringLiteral("unknown command group \"%1\"").arg(group));
 }

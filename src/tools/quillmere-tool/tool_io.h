@@ -44,5 +44,6 @@ int streamCommand(const QStringList &args);
 int themeCommand(const QStringList &args);
 int imagingCommand(const QString &command, const QStringList &args);  // load, resize, filter, text
 int thumbsCommand(const QStringList &args);
+int cacheCommand(const QStringList &args);  // ls, rebuild
 
 }  // namespace qm::tool

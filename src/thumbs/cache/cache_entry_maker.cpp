@@ -1,0 +1,46 @@
+#include "thumbs/cache/cache_entry_maker.h"
+
+#include "imaging/codecs/jpeg_decoder.h"
+#include "imaging/codecs/jpeg_encoder.h"
+#include "imaging/img_util.h"
+#include "thumbs/common_helpers.h"
+
+#include <limits>
+
+namespace qm {
+
+bool MakeCacheEntry(imaging::TImgUtil &loader, const QString &path, int edge, TZekImgCacheItem &entry,
+                    QImage &thumbnail) {
+    // The time stamp before the read: a picture changed meanwhile is made again next time.
+    const QString stamp = FileTimeStampText(path);
+    const int64_t size = GetFileSizeOf(path);
+    const imaging::TGetType previousType = loader.GetType;
+    loader.GetType = imaging::igtPreview;
+    loader.LoadFile(path, edge, edge);
+    loader.GetType = previousType;
+    if (loader.Bitmap.isNull()) return false;
+    QByteArray jpeg = imaging::EncodeJpeg(loader.Bitmap);
+    if (jpeg.isEmpty()) return false;
+
+    entry = TZekImgCacheItem();
+    entry.FileName = path;
+    entry.TimeStamp = stamp;
+    entry.FileSize = static_cast<int32_t>(std::min<int64_t>(size, std::numeric_limits<int32_t>::max()));
+    entry.ImageInfo = SizeText(loader.OrgWidth, loader.OrgHeight);
+    entry.CacheInfo = SizeText(loader.Bitmap.width(), loader.Bitmap.height());
+    entry.CacheImg.kind = stream::PictureData::Kind::Jpeg;
+    entry.CacheImg.bytes = std::move(jpeg);
+    thumbnail = loader.Bitmap;
+    return true;
+}
+
+QImage DecodeCacheImage(const TZekImgCacheItem &entry) {
+    const QByteArray &bytes = entry.CacheImg.bytes;
+    imaging::Decoded decoded;
+    if (bytes.isEmpty() ||
+        !imaging::DecodeJpeg(reinterpret_cast<const uchar *>(bytes.constData()), bytes.size(), 1, true, decoded))
+        return {};
+    return decoded.image;
+}
+
+}  // namespace qm

@@ -1,0 +1,53 @@
+#include "thumbs/cache/cache_index.h"
+
+namespace qm {
+
+bool SplitIndexLine(const QString &line, QString &name, QString &value) {
+    const qsizetype eq = line.lastIndexOf(QLatin1Char('='));
+    if (eq < 0) return false;
+    name = line.left(eq);
+    value = line.mid(eq + 1);
+    return true;
+}
+
+QString ValueOfLine(const QStringList &lines, const QString &name) {
+    QString lineName, value;
+    for (const QString &line : lines)
+        if (SplitIndexLine(line, lineName, value) && lineName == name) return value;
+    return {};
+}
+
+std::optional<CacheIndex> CacheIndex::fromLines(const QStringList &lines, int64_t minOffset, int64_t maxOffset) {
+    CacheIndex index;
+    index.names_.reserve(lines.size());
+    index.offsets_.reserve(lines.size());
+    QString name, value;
+    for (const QString &line : lines) {
+        if (!SplitIndexLine(line, name, value) || name.isEmpty()) return std::nullopt;
+        bool ok = false;
+        const int64_t offset = value.toLongLong(&ok);
+        if (!ok || offset < minOffset || offset >= maxOffset) return std::nullopt;
+        index.set(name, offset);
+    }
+    return index;
+}
+
+void CacheIndex::set(const QString &pictureName, int64_t offset) {
+    const auto found = offsets_.find(pictureName);
+    if (found != offsets_.end()) {
+        names_.removeOne(pictureName);
+        found.value() = offset;
+    } else {
+        offsets_.insert(pictureName, offset);
+    }
+    names_.append(pictureName);
+}
+
+QStringList CacheIndex::lines() const {
+    QStringList out;
+    out.reserve(names_.size());
+    for (const QString &name : names_) out.append(name + QLatin1Char('=') + QString::number(offsets_.value(name)));
+    return out;
+}
+
+}  // namespace qm
