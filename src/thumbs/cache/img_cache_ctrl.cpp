@@ -171,7 +171,6 @@ void TZekImgCacheCtrl::Flush() {
     std::vector<TZekImgCacheItem *> entries;
     entries.reserve(batch.size());
     for (PendingEntry &made : batch) entries.push_back(&made.entry);
-    // On failure the snapshot stays as it was; the next lookup sees the file differ and reads it again.
     appendBatch(currentCacheFile_, openedWidth_, entries, &snapshot_);
 }
 
@@ -186,15 +185,21 @@ bool TZekImgCacheCtrl::appendBatch(const QString &file, int thumbWidth, const st
     auto locked = LockedCacheFile::open(file);
     if (!locked) return false;
     CacheSnapshot now;
-    if (locked->load(now) != CacheLoad::Ok && !locked->reset(thumbWidth, now)) return false;
-    if (now.header.thumbWidth != thumbWidth) return false;
-    std::vector<EncodedEntry> encoded;
-    encoded.reserve(entries.size());
-    for (TZekImgCacheItem *entry : entries)
-        encoded.push_back({QFileInfo(entry->FileName).fileName(), stream::WriteComponent(*entry)});
-    if (!locked->append(encoded, now)) return false;
-    if (state) *state = std::move(now);
-    return true;
+    if (state && locked->unchangedSince(*state)) now = std::move(*state);  // the index in memory is the file's
+    else if (locked->load(now) != CacheLoad::Ok && !locked->reset(thumbWidth, now)) return false;
+    bool appended = false;
+    if (now.header.thumbWidth == thumbWidth) {
+        std::vector<EncodedEntry> encoded;
+        encoded.reserve(entries.size());
+        for (TZekImgCacheItem *entry : entries)
+            encoded.push_back({QFileInfo(entry->FileName).fileName(), stream::WriteComponent(*entry)});
+        appended = locked->append(encoded, now);
+    }
+    if (state) {
+        *state = std::move(now);
+        if (!appended) state->fileSize = -1;  // unknown: the next lookup reads the file again
+    }
+    return appended;
 }
 
 void TZekImgCacheCtrl::OpenFolderCache(const QString &folder) {
