@@ -115,8 +115,8 @@ void visit(const QStringList &pictures, qsizetype begin, qsizetype end, const QS
 }
 
 void perPicture(benchmark::State &state, qsizetype pictures) {
-    state.counters["per_picture"] =
-        benchmark::Counter(double(pictures), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_picture"] = benchmark::Counter(
+        double(pictures), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_FirstVisitPage(benchmark::State &state) {

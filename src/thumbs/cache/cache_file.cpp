@@ -21,7 +21,9 @@ bool allDigits(QByteArrayView bytes) {
     return !bytes.isEmpty();
 }
 
-QByteArray digits(int64_t value, int width) { return QByteArray::number(value).rightJustified(width, '0'); }
+QByteArray digits(int64_t value, int width) {
+    return QByteArray::number(value).rightJustified(width, '0');
+}
 
 QByteArray encodeIndex(const CacheIndex &index) {
     TZekImgCacheItemPosition record;
@@ -70,7 +72,8 @@ CacheLoad LoadCacheSnapshot(stream::ByteSource &source, CacheSnapshot &out) {
     const auto header = ParseCacheHeader(headerBytes);
     if (!header || !plausibleIndexOffset(header->indexOffset, source.size())) return CacheLoad::Damaged;
     QByteArray indexBytes;
-    if (!source.seek(header->indexOffset) || !source.readBytes(source.remaining(), indexBytes)) return CacheLoad::Damaged;
+    if (!source.seek(header->indexOffset) || !source.readBytes(source.remaining(), indexBytes))
+        return CacheLoad::Damaged;
     return parseSnapshot(headerBytes, source.size(), indexBytes, out);
 }
 

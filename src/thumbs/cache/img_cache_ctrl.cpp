@@ -15,7 +15,9 @@
 
 namespace qm {
 
-TZekImgCacheCtrl::~TZekImgCacheCtrl() { Flush(); }
+TZekImgCacheCtrl::~TZekImgCacheCtrl() {
+    Flush();
+}
 
 const SusieExtList &TZekImgCacheCtrl::susieExts() const {
     static const SusieExtList none;
@@ -135,8 +137,14 @@ bool TZekImgCacheCtrl::readStoredEntry(int64_t offset, TZekImgCacheItem &entry) 
 bool TZekImgCacheCtrl::reloadUnderLock(bool entryDamaged) {
     auto locked = LockedCacheFile::open(currentCacheFile_);
     if (!locked) {
-        stopCaching();
-        return false;
+        // A file that may not be changed (a read-only disk) is still read, never repaired.
+        CacheSnapshot state;
+        if (LoadCacheSnapshot(currentCacheFile_, state) != CacheLoad::Ok || state.header.thumbWidth != openedWidth_) {
+            stopCaching();
+            return false;
+        }
+        snapshot_ = std::move(state);
+        return true;
     }
     CacheSnapshot state;
     const bool loaded = locked->load(state) == CacheLoad::Ok;
@@ -185,8 +193,10 @@ bool TZekImgCacheCtrl::appendBatch(const QString &file, int thumbWidth, const st
     auto locked = LockedCacheFile::open(file);
     if (!locked) return false;
     CacheSnapshot now;
-    if (state && locked->unchangedSince(*state)) now = std::move(*state);  // the index in memory is the file's
-    else if (locked->load(now) != CacheLoad::Ok && !locked->reset(thumbWidth, now)) return false;
+    if (state && locked->unchangedSince(*state))
+        now = std::move(*state);  // the index in memory is the file's
+    else if (locked->load(now) != CacheLoad::Ok && !locked->reset(thumbWidth, now))
+        return false;
     bool appended = false;
     if (now.header.thumbWidth == thumbWidth) {
         std::vector<EncodedEntry> encoded;
@@ -210,7 +220,7 @@ void TZekImgCacheCtrl::OpenFolderCache(const QString &folder) {
     openedFolder_ = folder;
     openedWidth_ = ThumbWidth;
     openedHasPictures_ = FolderHasPictures(folder);
-    if (!openedHasPictures_) return;
+    if (!openedHasPictures_ || ThumbWidth < 1 || ThumbWidth > 99999) return;  // the header holds five digits
     currentFolder_ = folder;
     if (FolderIndex.isEmpty()) ScanCacheFiles();
 
@@ -239,7 +249,9 @@ void TZekImgCacheCtrl::CloseFolderCache() {
     folderOpened_ = false;
 }
 
-QString TZekImgCacheCtrl::folderIndexValue(const QString &folder) const { return ValueOfLine(FolderIndex, folder); }
+QString TZekImgCacheCtrl::folderIndexValue(const QString &folder) const {
+    return ValueOfLine(FolderIndex, folder);
+}
 
 void TZekImgCacheCtrl::setFolderIndex(const QString &folder, const QString &fileName) {
     QString name, value;
