@@ -16,9 +16,8 @@ TEST(CacheRecords, SizeText) {
         const char *text;
         QSize size;
     } cases[] = {
-        {"640 x 480 px", {640, 480}}, {"1 x 2 px", {1, 2}},   {"12 x 34", {12, 34}},
-        {"abc x 5 px", {0, 5}},       {"7 x px", {7, 0}},     {"", {0, 0}},
-        {"no size", {0, 0}},          {"99999999999 x 3 px", {0, 3}},
+        {"640 x 480 px", {640, 480}}, {"1 x 2 px", {1, 2}}, {"12 x 34", {12, 34}}, {"abc x 5 px", {0, 5}},
+        {"7 x px", {7, 0}},           {"", {0, 0}},         {"no size", {0, 0}},   {"99999999999 x 3 px", {0, 3}},
     };
     for (const auto &c : cases) EXPECT_EQ(ParseSizeText(QString::fromLatin1(c.text)), c.size) << c.text;
     EXPECT_EQ(SizeText(640, 480), QStringLiteral("640 x 480 px"));
@@ -37,7 +36,8 @@ TEST(CacheRecords, IndexLinesSplitAtTheLastEqualsSign) {
     EXPECT_EQ(index->offsetOf(QStringLiteral("a")), -1);
     const QStringList bad[] = {{QStringLiteral("x.jpg=34")},  {QStringLiteral("x.jpg=100")}, {QStringLiteral("x.jpg=")},
                                {QStringLiteral("x.jpg=1e3")}, {QStringLiteral("=40")},       {QStringLiteral("x.jpg")}};
-    for (const QStringList &lines : bad) EXPECT_FALSE(CacheIndex::fromLines(lines, 35, 100)) << lines.front().toStdString();
+    for (const QStringList &lines : bad)
+        EXPECT_FALSE(CacheIndex::fromLines(lines, 35, 100)) << lines.front().toStdString();
 }
 
 TEST(CacheRecords, HeaderDigits) {
@@ -122,10 +122,13 @@ TEST_F(DamagedCache, DamagedFilesAreStartedAfreshNeverTrusted) {
         {"index offset at the first index", withIndexOffset(firstIndex)},
         {"index stream garbage", afterSecond.left(secondIndex) + QByteArray(40, '\x7F')},
         {"trailing bytes after the index", afterSecond + "xyz"},
-        {"entry offset beyond the entries", withIndexLines({QStringLiteral("red.jpg=35"), QStringLiteral("blue.jpg=%1").arg(secondIndex + 5)})},
-        {"entry offset inside an entry", withIndexLines({QStringLiteral("red.jpg=40"), QStringLiteral("blue.jpg=%1").arg(firstIndex)})},
+        {"entry offset beyond the entries",
+         withIndexLines({QStringLiteral("red.jpg=35"), QStringLiteral("blue.jpg=%1").arg(secondIndex + 5)})},
+        {"entry offset inside an entry",
+         withIndexLines({QStringLiteral("red.jpg=40"), QStringLiteral("blue.jpg=%1").arg(firstIndex)})},
         {"entry offset not a number", withIndexLines({QStringLiteral("red.jpg=abc")})},
-        {"entries swapped", withIndexLines({QStringLiteral("red.jpg=%1").arg(firstIndex), QStringLiteral("blue.jpg=35")})},
+        {"entries swapped",
+         withIndexLines({QStringLiteral("red.jpg=%1").arg(firstIndex), QStringLiteral("blue.jpg=35")})},
         {"more names than entries counted", withHeader(afterSecond.left(5) + "0000000001" + afterSecond.mid(15, 20))},
         {"entry bytes overwritten", afterSecond.left(40) + QByteArray(60, '\x01') + afterSecond.mid(100)},
     };

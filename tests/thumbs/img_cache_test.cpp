@@ -5,6 +5,7 @@
 #include "thumbs/common_helpers.h"
 
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <functional>
@@ -31,7 +32,9 @@ TEST_F(ImgCache, FirstVisitWritesHeaderEntryAndIndex) {
         EXPECT_TRUE(info.CreateDate.isEmpty());
     }  // destruction writes the batch
     const QByteArray bytes = test::readFile(onlyCacheFile());
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^cache_\\d{14}\\.dat$")).match(QFileInfo(onlyCacheFile()).fileName()).hasMatch());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^cache_\\d{14}\\.dat$"))
+                    .match(QFileInfo(onlyCacheFile()).fileName())
+                    .hasMatch());
     EXPECT_EQ(bytes.left(15), QByteArray("001000000000001"));
 
     stream::MemorySource source(bytes);
@@ -172,7 +175,8 @@ TEST_F(ImgCache, PendingEntriesAreServedFromMemoryAndWrittenInBatches) {
     auto ctrl = makeCtrl(16);
     QStringList pictures;
     for (int i = 0; i < TZekImgCacheCtrl::kMaxPendingEntries + 3; ++i)
-        pictures.append(writePicture(QStringLiteral("p%1.jpg").arg(i, 3, 10, QLatin1Char('0')), qRgb(i, 100, 100), {32, 24}));
+        pictures.append(
+            writePicture(QStringLiteral("p%1.jpg").arg(i, 3, 10, QLatin1Char('0')), qRgb(i, 100, 100), {32, 24}));
     for (int i = 0; i < 3; ++i) thumbnail(*ctrl, pictures[i]);
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(looksLike(thumbnail(*ctrl, pictures[i]), qRgb(i, 100, 100)));
     CacheSnapshot state;
@@ -214,20 +218,57 @@ TEST_F(ImgCache, FullOrUnwritableCacheFolderStillGivesThumbnails) {
     }
 }
 
-TEST_F(ImgCache, ReadOnlyCacheFolderStillGivesThumbnails) {
-    const QString picture = writePicture(QStringLiteral("p.jpg"));
-    ASSERT_TRUE(QFile::setPermissions(cacheDir(), QFile::ReadOwner | QFile::ExeOwner));
-    QFile probe(QDir(cacheDir()).filePath(QStringLiteral("probe")));
-    if (probe.open(QIODevice::WriteOnly)) {
-        probe.remove();
-        QFile::setPermissions(cacheDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        GTEST_SKIP() << "this user writes into read-only folders";
+// Makes a folder and its files unwritable for as long as it lives: by
+// permissions, or where they do not bind (root) by the immutable attribute.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const QString &folder) : folder_(folder) {
+        paths_ = QDir(folder).entryList({QStringLiteral("*.dat")}, QDir::Files);
+        for (QString &name : paths_) name = QDir(folder).filePath(name);
+        paths_.append(folder);
+        for (const QString &path : paths_) QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner);
+        if (!writable()) return;
+        immutable_ = QProcess::execute(QStringLiteral("chattr"), QStringList{QStringLiteral("+i")} + paths_) == 0;
+        active_ = !writable();
     }
-    auto ctrl = makeCtrl();
-    EXPECT_EQ(thumbnail(*ctrl, picture).size(), QSize(100, 75));
-    ctrl->Flush();
-    QFile::setPermissions(cacheDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_TRUE(cacheFiles().isEmpty());
+    ~ReadOnlyFolder() {
+        if (immutable_) QProcess::execute(QStringLiteral("chattr"), QStringList{QStringLiteral("-i")} + paths_);
+        for (const QString &path : paths_)
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    bool active() const { return active_; }
+
+private:
+    bool writable() const {
+        QFile probe(QDir(folder_).filePath(QStringLiteral("probe")));
+        if (!probe.open(QIODevice::WriteOnly)) return false;
+        probe.remove();
+        return true;
+    }
+    QString folder_;
+    QStringList paths_;
+    bool immutable_ = false;
+    bool active_ = true;
+};
+
+TEST_F(ImgCache, ReadOnlyCacheFolderStillGivesThumbnails) {
+    const QString cached = writePicture(QStringLiteral("cached.jpg"), qRgb(200, 40, 40));
+    thumbnail(*makeCtrl(), cached);
+    const QString file = onlyCacheFile();
+    const QByteArray before = test::readFile(file);
+    const QString added = writePicture(QStringLiteral("added.jpg"), qRgb(40, 200, 40));
+    const QString elsewhere = writePicture(QStringLiteral("other/p.jpg"), qRgb(40, 40, 200));
+    {
+        ReadOnlyFolder readOnly(cacheDir());
+        if (!readOnly.active()) GTEST_SKIP() << "no way to make a folder read-only here";
+        auto ctrl = makeCtrl();
+        EXPECT_TRUE(looksLike(thumbnail(*ctrl, cached), qRgb(200, 40, 40)));
+        EXPECT_TRUE(looksLike(thumbnail(*ctrl, added), qRgb(40, 200, 40)));
+        EXPECT_TRUE(looksLike(thumbnail(*ctrl, elsewhere), qRgb(40, 40, 200)));  // no file can be made
+        ctrl->Flush();
+    }
+    EXPECT_EQ(cacheFiles(), QStringList{file});
+    EXPECT_EQ(test::readFile(file), before);
 }
 
 TEST_F(ImgCache, TwoControllersOnOneFileStayConsistent) {
@@ -285,7 +326,8 @@ TEST_F(ImgCache, ScanFindsEachFolderByItsFirstEntry) {
 
 TEST_F(ImgCache, RebuildDropsDeadEntriesAndReportsProgress) {
     QStringList pictures;
-    for (int i = 0; i < 3; ++i) pictures.append(writePicture(QStringLiteral("p%1.jpg").arg(i), qRgb(0, 0, 0), {64, 48}));
+    for (int i = 0; i < 3; ++i)
+        pictures.append(writePicture(QStringLiteral("p%1.jpg").arg(i), qRgb(0, 0, 0), {64, 48}));
     box.write(QStringLiteral("pics/notes.txt"), "not a picture");
     auto ctrl = makeCtrl(32);
     for (const QString &picture : pictures) thumbnail(*ctrl, picture);

@@ -7,6 +7,7 @@
 #include "support/test_support.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -174,6 +175,46 @@ TEST(Tool, ProgramFolderIsLaidOut) {
     const QDir program(QStringLiteral(QM_PROGRAM_DIR));
     for (const char *entry : {"Quillmere_Viewer", "quillmere-tool", "config/config_quillmere_viewer.dat", "cache", "plugin", "help/QUILLMEREVIEWER.html", "temp"})
         EXPECT_TRUE(QFileInfo::exists(program.filePath(QString::fromLatin1(entry)))) << entry;
+}
+
+TEST(Tool, ThumbsThroughTheCacheThenListAndRebuild) {
+    test::Sandbox box;
+    for (int i = 0; i < 3; ++i) box.write(QStringLiteral("pics/p%1.jpg").arg(i), test::makeJpeg(64, 48, i));
+    const QString pics = box.path(QStringLiteral("pics"));
+    const QString cache = box.path(QStringLiteral("cache"));
+    const QStringList thumbs{QStringLiteral("thumbs"), pics, QStringLiteral("--size"), QStringLiteral("32"),
+                             QStringLiteral("--cache"), cache};
+    const auto first = test::runTool(thumbs);
+    ASSERT_EQ(first.exitCode, 0) << first.err.constData();
+    EXPECT_EQ(json(first).value(QStringLiteral("count")).toInt(), 3);
+    EXPECT_EQ(json(first).value(QStringLiteral("pageMs")).toArray().size(), 1);
+    const QString file = json(first).value(QStringLiteral("cacheFile")).toString();
+    const QByteArray written = test::readFile(file);
+    ASSERT_TRUE(written.startsWith("000320000000003"));
+    EXPECT_EQ(test::runTool(thumbs).exitCode, 0);
+    EXPECT_EQ(test::readFile(file), written);  // the second run finds everything cached
+
+    const auto listed = test::runTool({QStringLiteral("cache"), QStringLiteral("ls"), cache});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err.constData();
+    const QJsonArray files = json(listed).value(QStringLiteral("files")).toArray();
+    ASSERT_EQ(files.size(), 1);
+    const QJsonObject row = files.first().toObject();
+    EXPECT_EQ(row.value(QStringLiteral("folder")).toString(), pics);
+    EXPECT_EQ(row.value(QStringLiteral("entries")).toInt(), 3);
+    EXPECT_EQ(row.value(QStringLiteral("size")).toInteger(), written.size());
+    EXPECT_TRUE(row.value(QStringLiteral("valid")).toBool());
+
+    QFile::remove(box.path(QStringLiteral("pics/p0.jpg")));
+    const auto rebuilt = test::runTool({QStringLiteral("cache"), QStringLiteral("rebuild"), file});
+    ASSERT_EQ(rebuilt.exitCode, 0) << rebuilt.err.constData();
+    EXPECT_EQ(json(rebuilt).value(QStringLiteral("entries")).toInt(), 2);
+    EXPECT_EQ(json(rebuilt).value(QStringLiteral("thumbWidth")).toInt(), 32);
+
+    const QString junk = box.write(QStringLiteral("cache/junk.dat"), "junk");
+    EXPECT_EQ(test::runTool({QStringLiteral("cache"), QStringLiteral("rebuild"), junk}).exitCode, 1);
+    EXPECT_EQ(test::runTool({QStringLiteral("cache"), QStringLiteral("ls")}).exitCode, 2);
+    EXPECT_EQ(test::runTool({QStringLiteral("thumbs"), pics, QStringLiteral("--size"), QStringLiteral("32"),
+                             QStringLiteral("--cache"), cache, QStringLiteral("--jobs"), QStringLiteral("2")}).exitCode, 2);
 }
 
 }  // namespace

@@ -10,7 +10,8 @@ QByteArray EncodeJpeg(const QImage &image, int quality) {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     // Qt's writer keeps grey pictures grey; three channels keep every JPEG in colour.
-    const QImage colour = image.format() == QImage::Format_RGB888 ? image : image.convertToFormat(QImage::Format_RGB888);
+    const QImage colour =
+        image.format() == QImage::Format_RGB888 ? image : image.convertToFormat(QImage::Format_RGB888);
     return colour.save(&buffer, "JPEG", quality) ? bytes : QByteArray();
 }
 

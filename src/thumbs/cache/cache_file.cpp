@@ -21,7 +21,9 @@ bool allDigits(QByteArrayView bytes) {
     return !bytes.isEmpty();
 }
 
-QByteArray digits(int64_t value, int width) { return QByteArray::number(value).rightJustified(width, '0'); }
+QByteArray digits(int64_t value, int width) {
+    return QByteArray::number(value).rightJustified(width, '0');
+}
 
 QByteArray encodeIndex(const CacheIndex &index) {
     TZekImgCacheItemPosition record;
@@ -70,7 +72,8 @@ CacheLoad LoadCacheSnapshot(stream::ByteSource &source, CacheSnapshot &out) {
     const auto header = ParseCacheHeader(headerBytes);
     if (!header || !plausibleIndexOffset(header->indexOffset, source.size())) return CacheLoad::Damaged;
     QByteArray indexBytes;
-    if (!source.seek(header->indexOffset) || !source.readBytes(source.remaining(), indexBytes)) return CacheLoad::Damaged;
+    if (!source.seek(header->indexOffset) || !source.readBytes(source.remaining(), indexBytes))
+        return CacheLoad::Damaged;
     return parseSnapshot(headerBytes, source.size(), indexBytes, out);
 }
 
@@ -151,24 +154,32 @@ bool LockedCacheFile::reset(int thumbWidth, CacheSnapshot &state) {
     return true;
 }
 
+bool LockedCacheFile::unchangedSince(const CacheSnapshot &known) {
+    if (!file_.seek(0)) return false;
+    const auto header = ParseCacheHeader(file_.read(kCacheHeaderSize));
+    return header && known.sameFile(*header, file_.size());
+}
+
 bool LockedCacheFile::append(const std::vector<EncodedEntry> &entries, CacheSnapshot &state) {
     if (entries.empty()) return true;
-    CacheSnapshot next = state;
+    const int64_t start = state.header.indexOffset;
     QByteArray body;
     for (const EncodedEntry &entry : entries) {
-        next.index.set(entry.pictureName, state.header.indexOffset + body.size());
+        state.index.set(entry.pictureName, start + body.size());
         body += entry.stream;
     }
-    next.header.count += static_cast<int64_t>(entries.size());
-    next.header.indexOffset = state.header.indexOffset + body.size();
-    body += encodeIndex(next.index);
-    next.fileSize = state.header.indexOffset + body.size();
+    state.header.count += static_cast<int64_t>(entries.size());
+    state.header.indexOffset = start + body.size();
+    body += encodeIndex(state.index);
+    state.fileSize = start + body.size();
     // Entries and index first, on disk before the header names them.
-    if (!writeAt(state.header.indexOffset, body) || !file_.resize(next.fileSize)) return false;
-    fdatasync(file_.handle());
-    if (!writeAt(0, EncodeCacheHeader(next.header))) return false;
-    state = std::move(next);
-    return true;
+    bool written = writeAt(start, body) && file_.resize(state.fileSize);
+    if (written) {
+        fdatasync(file_.handle());
+        written = writeAt(0, EncodeCacheHeader(state.header));
+    }
+    if (!written) state.fileSize = -1;
+    return written;
 }
 
 }  // namespace qm

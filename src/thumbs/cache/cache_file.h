@@ -81,8 +81,12 @@ public:
     CacheLoad load(CacheSnapshot &out);
     // Replaces everything with a header and an empty index.
     bool reset(int thumbWidth, CacheSnapshot &state);
+    // True when header and size are still those of `known`: nobody changed
+    // the file since, and its index need not be read again.
+    bool unchangedSince(const CacheSnapshot &known);
     // Appends after the entries of `state` (which must be the file as it is
-    // now) and updates it. On failure the file keeps its former header.
+    // now) and updates it. On failure the file keeps its former header and
+    // `state` is marked unknown (file size -1), to be read again.
     bool append(const std::vector<EncodedEntry> &entries, CacheSnapshot &state);
 
 private:

@@ -19,7 +19,7 @@ QString ValueOfLine(const QStringList &lines, const QString &name) {
 
 std::optional<CacheIndex> CacheIndex::fromLines(const QStringList &lines, int64_t minOffset, int64_t maxOffset) {
     CacheIndex index;
-    index.names_.reserve(lines.size());
+    index.lines_.reserve(lines.size());
     index.offsets_.reserve(lines.size());
     QString name, value;
     for (const QString &line : lines) {
@@ -32,22 +32,24 @@ std::optional<CacheIndex> CacheIndex::fromLines(const QStringList &lines, int64_
     return index;
 }
 
+QString CacheIndex::lineOf(const QString &pictureName, int64_t offset) {
+    return pictureName + QLatin1Char('=') + QString::number(offset);
+}
+
 void CacheIndex::set(const QString &pictureName, int64_t offset) {
     const auto found = offsets_.find(pictureName);
     if (found != offsets_.end()) {
-        names_.removeOne(pictureName);
+        lines_.removeOne(lineOf(pictureName, found.value()));  // a replaced entry: rare
         found.value() = offset;
     } else {
         offsets_.insert(pictureName, offset);
     }
-    names_.append(pictureName);
+    lines_.append(lineOf(pictureName, offset));
 }
 
-QStringList CacheIndex::lines() const {
-    QStringList out;
-    out.reserve(names_.size());
-    for (const QString &name : names_) out.append(name + QLatin1Char('=') + QString::number(offsets_.value(name)));
-    return out;
+int64_t CacheIndex::firstOffset() const {
+    QString name, value;
+    return !lines_.isEmpty() && SplitIndexLine(lines_.front(), name, value) ? offsets_.value(name, -1) : -1;
 }
 
 }  // namespace qm

@@ -25,13 +25,17 @@ public:
     void set(const QString &pictureName, int64_t offset);
 
     // Offset of the entry recorded first; -1 when there is none.
-    int64_t firstOffset() const { return names_.isEmpty() ? -1 : offsets_.value(names_.front()); }
+    int64_t firstOffset() const;
     qsizetype size() const { return offsets_.size(); }
     bool isEmpty() const { return offsets_.isEmpty(); }
-    QStringList lines() const;
+    // Kept as stored, so that writing the index after each batch costs no
+    // more than encoding it.
+    const QStringList &lines() const { return lines_; }
 
 private:
-    QStringList names_;  // in the order the entries were recorded
+    static QString lineOf(const QString &pictureName, int64_t offset);
+
+    QStringList lines_;  // in the order the entries were recorded
     QHash<QString, int64_t> offsets_;
 };
 

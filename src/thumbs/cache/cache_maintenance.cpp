@@ -26,8 +26,10 @@ void TZekImgCacheCtrl::ScanCacheFiles() {
     const QDir dir(CacheDir);
     for (const QString &name : dir.entryList({QStringLiteral("*.dat")}, QDir::Files, QDir::Name)) {
         const QString folder = folderOfFirstEntry(dir.filePath(name));
-        if (!folder.isEmpty()) setFolderIndex(folder, name);
-        else removeIfDamaged(dir.filePath(name));
+        if (!folder.isEmpty())
+            setFolderIndex(folder, name);
+        else
+            removeIfDamaged(dir.filePath(name));
     }
 }
 
@@ -51,7 +53,8 @@ void TZekImgCacheCtrl::removeIfDamaged(const QString &file) {
     if (!locked) return;
     const CacheLoad load = locked->load(state);
     // Once anything was appended, an entry begins at offset 35.
-    if (load == CacheLoad::Damaged || (state.header.count > 0 && folderOfFirstEntry(file).isEmpty())) QFile::remove(file);
+    if (load == CacheLoad::Damaged || (state.header.count > 0 && folderOfFirstEntry(file).isEmpty()))
+        QFile::remove(file);
 }
 
 bool TZekImgCacheCtrl::ReadFirstEntry(const QString &file, TZekImgCacheItem &entry) {

@@ -21,7 +21,9 @@ void TZekImgCacheItemPosition::listProperties(PropertyList &out) {
     out.push_back(linesProp("ItemPosition", &ItemPosition));
 }
 
-QString SizeText(int width, int height) { return QStringLiteral("%1 x %2 px").arg(width).arg(height); }
+QString SizeText(int width, int height) {
+    return QStringLiteral("%1 x %2 px").arg(width).arg(height);
+}
 
 QSize ParseSizeText(const QString &text) {
     const qsizetype x = text.indexOf(QLatin1Char('x'));

@@ -15,7 +15,9 @@
 
 namespace qm {
 
-TZekImgCacheCtrl::~TZekImgCacheCtrl() { Flush(); }
+TZekImgCacheCtrl::~TZekImgCacheCtrl() {
+    Flush();
+}
 
 const SusieExtList &TZekImgCacheCtrl::susieExts() const {
     static const SusieExtList none;
@@ -135,8 +137,14 @@ bool TZekImgCacheCtrl::readStoredEntry(int64_t offset, TZekImgCacheItem &entry) 
 bool TZekImgCacheCtrl::reloadUnderLock(bool entryDamaged) {
     auto locked = LockedCacheFile::open(currentCacheFile_);
     if (!locked) {
-        stopCaching();
-        return false;
+        // A file that may not be changed (a read-only disk) is still read, never repaired.
+        CacheSnapshot state;
+        if (LoadCacheSnapshot(currentCacheFile_, state) != CacheLoad::Ok || state.header.thumbWidth != openedWidth_) {
+            stopCaching();
+            return false;
+        }
+        snapshot_ = std::move(state);
+        return true;
     }
     CacheSnapshot state;
     const bool loaded = locked->load(state) == CacheLoad::Ok;
@@ -171,7 +179,6 @@ void TZekImgCacheCtrl::Flush() {
     std::vector<TZekImgCacheItem *> entries;
     entries.reserve(batch.size());
     for (PendingEntry &made : batch) entries.push_back(&made.entry);
-    // On failure the snapshot stays as it was; the next lookup sees the file differ and reads it again.
     appendBatch(currentCacheFile_, openedWidth_, entries, &snapshot_);
 }
 
@@ -186,15 +193,23 @@ bool TZekImgCacheCtrl::appendBatch(const QString &file, int thumbWidth, const st
     auto locked = LockedCacheFile::open(file);
     if (!locked) return false;
     CacheSnapshot now;
-    if (locked->load(now) != CacheLoad::Ok && !locked->reset(thumbWidth, now)) return false;
-    if (now.header.thumbWidth != thumbWidth) return false;
-    std::vector<EncodedEntry> encoded;
-    encoded.reserve(entries.size());
-    for (TZekImgCacheItem *entry : entries)
-        encoded.push_back({QFileInfo(entry->FileName).fileName(), stream::WriteComponent(*entry)});
-    if (!locked->append(encoded, now)) return false;
-    if (state) *state = std::move(now);
-    return true;
+    if (state && locked->unchangedSince(*state))
+        now = std::move(*state);  // the index in memory is the file's
+    else if (locked->load(now) != CacheLoad::Ok && !locked->reset(thumbWidth, now))
+        return false;
+    bool appended = false;
+    if (now.header.thumbWidth == thumbWidth) {
+        std::vector<EncodedEntry> encoded;
+        encoded.reserve(entries.size());
+        for (TZekImgCacheItem *entry : entries)
+            encoded.push_back({QFileInfo(entry->FileName).fileName(), stream::WriteComponent(*entry)});
+        appended = locked->append(encoded, now);
+    }
+    if (state) {
+        *state = std::move(now);
+        if (!appended) state->fileSize = -1;  // unknown: the next lookup reads the file again
+    }
+    return appended;
 }
 
 void TZekImgCacheCtrl::OpenFolderCache(const QString &folder) {
@@ -205,7 +220,7 @@ void TZekImgCacheCtrl::OpenFolderCache(const QString &folder) {
     openedFolder_ = folder;
     openedWidth_ = ThumbWidth;
     openedHasPictures_ = FolderHasPictures(folder);
-    if (!openedHasPictures_) return;
+    if (!openedHasPictures_ || ThumbWidth < 1 || ThumbWidth > 99999) return;  // the header holds five digits
     currentFolder_ = folder;
     if (FolderIndex.isEmpty()) ScanCacheFiles();
 
@@ -234,7 +249,9 @@ void TZekImgCacheCtrl::CloseFolderCache() {
     folderOpened_ = false;
 }
 
-QString TZekImgCacheCtrl::folderIndexValue(const QString &folder) const { return ValueOfLine(FolderIndex, folder); }
+QString TZekImgCacheCtrl::folderIndexValue(const QString &folder) const {
+    return ValueOfLine(FolderIndex, folder);
+}
 
 void TZekImgCacheCtrl::setFolderIndex(const QString &folder, const QString &fileName) {
     QString name, value;

@@ -41,14 +41,14 @@ public:
     TZekImgCacheCtrl(const TZekImgCacheCtrl &) = delete;
     TZekImgCacheCtrl &operator=(const TZekImgCacheCtrl &) = delete;
 
-    QString CacheDir;                           // without a trailing "/"
-    imaging::TImgUtil *ImgUtil = nullptr;       // not owned
-    const SusieExtList *SusieExts = nullptr;    // not owned: the loader's plug-in extensions
+    QString CacheDir;                         // without a trailing "/"
+    imaging::TImgUtil *ImgUtil = nullptr;     // not owned
+    const SusieExtList *SusieExts = nullptr;  // not owned: the loader's plug-in extensions
     int32_t ThumbWidth = 100;
-    QStringList NoCacheDirList;                 // never cached, with their subfolders
-    int32_t MinDriveSpace = 1;                  // megabytes
+    QStringList NoCacheDirList;  // never cached, with their subfolders
+    int32_t MinDriveSpace = 1;   // megabytes
     TZekImgCacheUpdateProgress OnCacheUpdating;
-    QStringList FolderIndex;                    // "folder=cache file name"
+    QStringList FolderIndex;  // "folder=cache file name"
 
     const QString &CurrentCacheFile() const { return currentCacheFile_; }
     const QString &CurrentFolder() const { return currentFolder_; }
@@ -96,6 +96,7 @@ private:
     bool readStoredEntry(int64_t offset, TZekImgCacheItem &entry);
     // Reads the index again holding the lock; a damaged file is started
     // afresh. False when the file can no longer be used (caching stops).
+    // A file that cannot be opened for writing is read without the lock.
     bool reloadUnderLock(bool entryDamaged);
     void stopCaching();
     bool enoughSpaceToAppend() const;

@@ -25,7 +25,8 @@ QJsonObject describeCacheFile(TZekImgCacheCtrl &ctrl, const QString &path) {
     row.insert(QStringLiteral("entries"), qint64(valid ? state.index.size() : 0));
     row.insert(QStringLiteral("appended"), qint64(valid ? state.header.count : 0));
     TZekImgCacheItem first;
-    row.insert(QStringLiteral("folder"), ctrl.ReadFirstEntry(path, first) ? QFileInfo(first.FileName).path() : QString());
+    row.insert(QStringLiteral("folder"),
+               ctrl.ReadFirstEntry(path, first) ? QFileInfo(first.FileName).path() : QString());
     return row;
 }
 

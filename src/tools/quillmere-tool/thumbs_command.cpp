@@ -99,11 +99,13 @@ QJsonObject runCached(Run &run, const QString &cacheDir) {
 }  // namespace
 
 int thumbsCommand(const QStringList &raw) {
-    const Args args(raw, {QStringLiteral("--size"), QStringLiteral("--out"), QStringLiteral("--jobs"), QStringLiteral("--cache")},
-                    {});
+    const Args args(
+        raw, {QStringLiteral("--size"), QStringLiteral("--out"), QStringLiteral("--jobs"), QStringLiteral("--cache")},
+        {});
     if (!args.ok()) return usage(args.error());
     const auto size = args.integer(QStringLiteral("--size"));
-    const auto jobs = args.has(QStringLiteral("--jobs")) ? args.integer(QStringLiteral("--jobs")) : std::optional<qint64>(1);
+    const auto jobs =
+        args.has(QStringLiteral("--jobs")) ? args.integer(QStringLiteral("--jobs")) : std::optional<qint64>(1);
     const QString cacheDir = args.value(QStringLiteral("--cache"));
     if (args.positional().size() != 1 || !size || *size < 1 || *size > 4096 || !jobs || *jobs < 1 || *jobs > 64 ||
         (!cacheDir.isEmpty() && args.has(QStringLiteral("--jobs"))))
@@ -113,7 +115,8 @@ int thumbsCommand(const QStringList &raw) {
     Run run;
     run.size = int(*size);
     run.outDir = args.value(QStringLiteral("--out"));
-    if (!run.outDir.isEmpty() && !QDir().mkpath(run.outDir)) return fail(QStringLiteral("cannot create %1").arg(run.outDir));
+    if (!run.outDir.isEmpty() && !QDir().mkpath(run.outDir))
+        return fail(QStringLiteral("cannot create %1").arg(run.outDir));
     if (!cacheDir.isEmpty() && !QDir().mkpath(cacheDir)) return fail(QStringLiteral("cannot create %1").arg(cacheDir));
 
     const SusieExtList &exts = ToolPlugins::instance().exts;
