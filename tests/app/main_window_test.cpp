@@ -42,6 +42,8 @@ struct Folder {
     }
 };
 
+using test::makeProgramFolder;
+
 TEST(MainWindow, OpensAPictureAndPagesThroughTheFolder) {
     Folder folder;
     const QString first = folder.box.path(QStringLiteral("pic0.bmp"));
@@ -87,7 +89,7 @@ TEST(MainWindow, ImageModeCentresFirstThenKeepsTheSavedPosition) {
 
 TEST(MainWindow, BarAndModeCommandsAndThePopupMenu) {
     Folder folder;
-    TQuillmereViewerForm window(QStringLiteral(QM_PROGRAM_DIR),
+    TQuillmereViewerForm window(makeProgramFolder(folder.box),
                                 shell::ParseCommandLine({folder.box.path(QStringLiteral("pic0.bmp"))}, QStringLiteral("/")));
     window.show();
     QAction *statusBarCommand = window.action(QStringLiteral("SetStatusBar"));
@@ -111,7 +113,8 @@ TEST(MainWindow, BarAndModeCommandsAndThePopupMenu) {
 
     window.action(QStringLiteral("ProcChangeModeThumb"))->trigger();
     EXPECT_EQ(window.displayMode(), shell::dmThumbnail);
-    EXPECT_FALSE(statusBarCommand->isEnabled());  // the thumbnail mode's bars come with its view
+    EXPECT_TRUE(statusBarCommand->isEnabled());
+    EXPECT_EQ(statusBarCommand->isChecked(), window.statusBar()->isVisible());  // the thumbnail mode's own bars
     window.action(QStringLiteral("ProcChangeModeImage"))->trigger();
     EXPECT_EQ(window.displayMode(), shell::dmImage);
 }
@@ -174,7 +177,7 @@ TEST(MainWindow, ZoomEditsUndoAndClose) {
 
 TEST(MainWindow, ModesCycleFromAFolderWithoutLosingViews) {
     Folder folder;
-    TQuillmereViewerForm window(QStringLiteral(QM_PROGRAM_DIR), shell::ParseCommandLine({folder.box.path(QString())}, QStringLiteral("/")));
+    TQuillmereViewerForm window(makeProgramFolder(folder.box), shell::ParseCommandLine({folder.box.path(QString())}, QStringLiteral("/")));
     window.show();
     EXPECT_EQ(window.displayMode(), shell::dmThumbnail);
     for (const shell::TDisplayMode expected : {shell::dmExplorer, shell::dmImage, shell::dmThumbnail, shell::dmExplorer, shell::dmImage}) {
@@ -182,16 +185,6 @@ TEST(MainWindow, ModesCycleFromAFolderWithoutLosingViews) {
         EXPECT_EQ(window.displayMode(), expected);
     }
     EXPECT_TRUE(window.windowTitle().contains(QStringLiteral(".bmp - Quillmere Viewer")));
-}
-
-// A program folder of the test's own: settings written here touch no one else's.
-QString makeProgramFolder(const test::Sandbox &box) {
-    const QString folder = box.path(QStringLiteral("program"));
-    QDir().mkpath(folder + QStringLiteral("/config"));
-    QDir().mkpath(folder + QStringLiteral("/data/resources"));
-    QFile::copy(QStringLiteral(QM_PROGRAM_DIR "/config/config_quillmere_viewer.dat"), folder + QStringLiteral("/config/config_quillmere_viewer.dat"));
-    QFile::copy(QStringLiteral(QM_PROGRAM_DIR "/data/resources/standard.dat"), folder + QStringLiteral("/data/resources/standard.dat"));
-    return folder;
 }
 
 TEST(MainWindow, RecentFoldersAndProgramsMenus) {

@@ -72,6 +72,17 @@ void fillAlbum(TQuillmereAlbum &album, int items, TQuillmereAlbumDisp type) {
     }
 }
 
+QString makeProgramFolder(const Sandbox &box) {
+    const QString folder = box.path(QStringLiteral("program"));
+    QDir().mkpath(folder + QStringLiteral("/config"));
+    QDir().mkpath(folder + QStringLiteral("/data/resources"));
+    QFile::copy(QStringLiteral(QM_PROGRAM_DIR "/config/config_quillmere_viewer.dat"),
+                folder + QStringLiteral("/config/config_quillmere_viewer.dat"));
+    QFile::copy(QStringLiteral(QM_PROGRAM_DIR "/data/resources/standard.dat"),
+                folder + QStringLiteral("/data/resources/standard.dat"));
+    return folder;
+}
+
 ToolResult runTool(const QStringList &arguments) {
     QProcess process;
     process.start(QStringLiteral(QM_TOOL_PATH), arguments);

@@ -37,6 +37,10 @@ QByteArray makeJpeg(int width, int height, int seed = 0);
 // index, FileName "photo_N.jpg" and Text1 "caption N".
 void fillAlbum(TQuillmereAlbum &album, int items, TQuillmereAlbumDisp type = adThumb);
 
+// A program folder of the test's own (the built settings and theme), so
+// that settings, caches and temporary files a test writes touch no one else's.
+QString makeProgramFolder(const Sandbox &box);
+
 struct ToolResult {
     int exitCode = -1;
     QByteArray out;

@@ -8,7 +8,10 @@
 #include "imaging/plugins/load_plugins.h"
 #include "platform/album_association.h"
 #include "platform/processes.h"
+#include "thumbs/cache/img_cache_ctrl.h"
 #include "thumbs/common_helpers.h"
+#include "thumbs/ui/folder_tree.h"
+#include "thumbs/ui/zek_image_panel.h"
 #include "view/ui/zek_image_area.h"
 
 #include <QAction>
@@ -33,6 +36,7 @@
 
 namespace qm::app {
 using namespace shell;
+
 
 namespace {
 
@@ -113,6 +117,9 @@ TQuillmereViewerForm::TQuillmereViewerForm(const QString &programFolder, const C
 
 TQuillmereViewerForm::~TQuillmereViewerForm() {
     delete splash_;  // a window closed within the splash's four seconds takes it along
+    // The panels' drawing threads use the cache: they end first.
+    StopBackgroundLoading();
+    if (albumPanel_) albumPanel_->StopAll();
 }
 
 QAction *TQuillmereViewerForm::addAction(const QString &name, const QString &caption,
@@ -141,6 +148,10 @@ void TQuillmereViewerForm::buildMenus() {
     file->addAction(addAction(QStringLiteral("MakeContactSheet"), QStringLiteral("コンタクトシートを作成(&C)"), nullptr));
     file->addAction(addAction(QStringLiteral("SetPrint"), QStringLiteral("印刷(&P)"), nullptr));
     file->addAction(addAction(QStringLiteral("SetIndexPrint"), QStringLiteral("インデックス印刷(&I)"), nullptr));
+    file->addSeparator();
+    file->addAction(addAction(QStringLiteral("ProcMakeAlbum"), QStringLiteral("アルバムファイルの作成(&A)"), nullptr));
+    file->addAction(addAction(QStringLiteral("ProcAlbumItemExp"), QStringLiteral("アルバムアイテム一括保存(&B)"), &TQuillmereViewerForm::albumItemExp));
+    file->addAction(addAction(QStringLiteral("SetAlbumBgm"), QStringLiteral("BGMの設定(&B)"), &TQuillmereViewerForm::setAlbumBgm));
     file->addSeparator();
     recentMenu_ = file->addMenu(QStringLiteral("最近開いたフォルダ"));
     execMenu_ = file->addMenu(QStringLiteral("設定したソフトを開く"));
@@ -356,10 +367,17 @@ void TQuillmereViewerForm::OpenTarget() {
 }
 
 void TQuillmereViewerForm::enterMode(TDisplayMode mode) {
+    if (mode_ == dmAlbum && mode != dmAlbum && albumPanel_) albumPanel_->StopAll();  // its music ends with the mode
     mode_ = mode;
     if (mode == dmImage || mode == dmAlbumPage) {
+        StopBackgroundLoading();
         EnterImageMode();
+    } else if (mode == dmThumbnail) {
+        EnterThumbnailMode();
+    } else if (mode == dmAlbum) {
+        EnterAlbumMode();
     } else {
+        StopBackgroundLoading();
         showModeTitle(TitleFor(mode, target_, 100).caption);
     }
     UpdateTitle();
@@ -380,7 +398,13 @@ void TQuillmereViewerForm::applyBars(const TModeLayout &layout) {
 }
 
 TModeLayout *TQuillmereViewerForm::currentLayout() {
-    return inImageModes() ? &imageLayout_ : nullptr;
+    switch (mode_) {
+    case dmImage:
+    case dmAlbumPage: return &imageLayout_;
+    case dmThumbnail: return &thumbLayout_;
+    case dmAlbum: return &albumLayout_;
+    default: return nullptr;
+    }
 }
 
 // The user's choice lasts until the mode's settings are next read; it is not stored in the settings file.
@@ -411,6 +435,7 @@ void TQuillmereViewerForm::buildPopupMenu() {
     group(QString(), {"ProcDrawText"});
     if (auto *filters = findChild<QMenu *>(QStringLiteral("mnuImageFilter"))) popup_->addMenu(filters);
     popup_->addSeparator();
+    group(QString(), {"ProcMakeAlbum", "ProcAlbumItemExp"});
     group(QString(), {"MakeContactSheet", "SlideShow", "SystemSetting"});
     popup_->addSeparator();
     group(QString(), {"SelfClose"});
@@ -511,21 +536,30 @@ void TQuillmereViewerForm::EnterImageMode() {
     PlaceWindow();
 }
 
-// The window sized for the picture, never beyond the desktop's work area.
+// The window sized for its view (the picture, the folder panel beside the
+// tree, or the album page), never beyond the desktop's work area.
 void TQuillmereViewerForm::FitWindowToContent() {
-    if (isMaximized() || !imageArea_ || currentLayout() == nullptr) return;
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        centralWidget()->layout()->activate();  // the bars' sizes, also before the window is shown
-        layout()->activate();
-        const QSize work = screen->availableGeometry().size();
-        const QSize chrome = size() - container_->viewport()->size();
-        QSize wanted = imageArea_->PictureSize() + chrome;
-        // Cut to the work area's height, an unfitted picture gets a vertical scroll bar: room for it.
-        if (wanted.height() > work.height() && !fitWindow_)
-            wanted.rwidth() += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-        resize(wanted.boundedTo(work).expandedTo(QSize(610, 200)));
-        imageArea_->RefreshView();
-    }
+    if (isMaximized() || currentLayout() == nullptr) return;
+    QSize content;
+    if (inImageModes() && imageArea_) content = imageArea_->PictureSize();
+    else if (mode_ == dmThumbnail && folderPanel_) content = thumbPanelSize_ + QSize(kFolderTreeWidth + 1, 0);
+    else if (mode_ == dmAlbum && albumPanel_) content = albumPanel_->size();
+    else return;
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    centralWidget()->layout()->activate();  // the bars' sizes, also before the window is shown
+    layout()->activate();
+    const QSize work = screen->availableGeometry().size();
+    const QSize chrome = size() - container_->viewport()->size();
+    QSize wanted = content + chrome;
+    // Cut to the work area's height, an unfitted picture gets a vertical scroll bar: room for it.
+    if (wanted.height() > work.height() && !(inImageModes() && fitWindow_))
+        wanted.rwidth() += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const int minimumWidth = currentLayout()->MenuArea ? 610 : 200;
+    wanted = wanted.boundedTo(work).expandedTo(QSize(minimumWidth, 200));
+    if (mode_ == dmAlbum) wanted = wanted.boundedTo(QSize(808, chrome.height() + 600));
+    resize(wanted);
+    if (inImageModes()) imageArea_->RefreshView();
 }
 
 void TQuillmereViewerForm::PlaceWindow() {
@@ -556,11 +590,16 @@ void TQuillmereViewerForm::UpdateTitle() {
 void TQuillmereViewerForm::UpdateStatusBar() {
     QSize shown;
     int64_t bytes = 0;
+    int count = 0;
     if (inImageModes() && imageArea_) {
         shown = imageArea_->size();
         bytes = mode_ == dmAlbumPage ? imageArea_->ImageInfo().FileSize : GetFileSizeOf(target_);
+    } else if (TZekImagePanel *panel = currentPanel()) {
+        shown = panel->size();
+        count = panel->Items().Count();
+        bytes = GetFileSizeOf(target_);
     }
-    const auto panels = StatusPanels(mode_, shown, 0, bytes, target_);
+    const auto panels = StatusPanels(mode_, shown, count, bytes, target_);
     for (size_t i = 0; i < 3; ++i) statusPanels_[i]->setText(panels[i]);
 }
 
@@ -569,30 +608,61 @@ void TQuillmereViewerForm::UpdateButtonStates() {
     const bool imageModes = inImageModes();
     for (const char *name : {"ProcRollBack", "RectMode", "ProcLeftRotate", "ProcRightRotate", "ProcRotateMirror",
                              "ProcRotateTopBottom", "FilterZoomIn", "FilterZoomOut", "ProcOrgSize", "ProcFitWindow",
-                             "Reload", "ProcSaveRename", "ProcSave", "ProcCustomRotate", "ProcRename", "ProcCopy"})
+                             "Reload", "ProcCustomRotate"})
         actions_[QString::fromLatin1(name)]->setEnabled(imageModes);
+    // Saving, renaming and copying work on the shown file, an album included.
+    for (const char *name : {"ProcSaveRename", "ProcSave", "ProcRename", "ProcCopy"})
+        actions_[QString::fromLatin1(name)]->setEnabled(imageModes || mode_ == dmAlbum);
+    actions_[QStringLiteral("ProcAlbumItemExp")]->setEnabled(mode_ == dmAlbumPage || mode_ == dmAlbum);
+    actions_[QStringLiteral("SetAlbumBgm")]->setEnabled(mode_ == dmAlbum);
+    for (const char *name : {"ProcPrevPage", "ProcNextPage", "ProcFirstPage", "ProcLastPage"})
+        actions_[QString::fromLatin1(name)]->setEnabled(mode_ != dmExplorer);
     for (const char *name : {"FilterBlur", "FilterMonochrome", "FilterSepia", "FilterMosaic", "FilterNega",
                              "FilterGizaMosaic", "FilterBright", "SetImageFilter", "ProcDrawText"})
         actions_[QString::fromLatin1(name)]->setEnabled(imageModes);
     actions_[QStringLiteral("ProcRollBack")]->setEnabled(imageModes && imageArea_ && imageArea_->CanImageRollback());
-    for (const char *name : {"SetMenuBar", "SetMenuArea", "SetTitleArea", "SetStatusBar"})
+    for (const char *name : {"SetMenuBar", "SetMenuArea", "SetStatusBar"})
         actions_[QString::fromLatin1(name)]->setEnabled(currentLayout() != nullptr);
+    actions_[QStringLiteral("SetTitleArea")]->setEnabled(mode_ == dmThumbnail || mode_ == dmExplorer || mode_ == dmAlbum);
     actions_[QStringLiteral("ProcDelete")]->setEnabled(mode_ == dmImage);  // other modes' deletion comes with their views
     actions_[QStringLiteral("ShowImageInfo")]->setEnabled(inImageModes() || mode_ == dmAlbum);
     for (size_t i = 0; i < buttons_.size(); ++i) {
         QAction *a = actions_.value(QString::fromLatin1(kButtons[i].command));
         buttons_[i]->setBtnEnable(a && a->isEnabled());
     }
+    buttons_[12]->setBtnEnable(mode_ == dmThumbnail);  // the parent-folder button has no command of its own
 }
 
 void TQuillmereViewerForm::updatePageNumber() {
-    if (inImageModes() && imageArea_)
+    if (inImageModes() && imageArea_) {
         pageNo_->setText(QStringLiteral("%1/%2").arg(imageArea_->ImageIndex() + 1).arg(imageArea_->MaxPageNo()));
-    else
+    } else if (TZekImagePanel *panel = currentPanel()) {
+        const int count = panel->PageCount();  // first: in folder mode it also sets the page number
+        pageNo_->setText(QStringLiteral("%1/%2").arg(panel->PageNo()).arg(count));
+    } else {
         pageNo_->clear();
+    }
 }
 
+QString TQuillmereViewerForm::pageNumberText() const { return pageNo_->text(); }
+
 void TQuillmereViewerForm::MovePage(PageMove move) {
+    if (TZekImagePanel *panel = currentPanel()) {
+        savedPosition_ = pos();
+        bool moved = false;
+        switch (move) {
+        case PageMove::First: moved = panel->FirstPage(); break;
+        case PageMove::Previous: moved = panel->PrevPage(); break;
+        case PageMove::Next: moved = panel->NextPage(); break;
+        case PageMove::Last: moved = panel->LastPage(); break;
+        }
+        if (!moved) return;
+        UpdateTitle();
+        updatePageNumber();
+        UpdateStatusBar();
+        container_->verticalScrollBar()->setValue(0);
+        return;
+    }
     if (!inImageModes() || !imageArea_ || imageArea_->MaxPageNo() < 1) return;
     savedPosition_ = pos();  // with "fixation" the window stays where the user put it while paging
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -611,9 +681,24 @@ void TQuillmereViewerForm::NextMode() {
     if (next != dmNone) enterMode(next);
 }
 
+// A new size changes how many thumbnails fit a page, and the shown size.
+void TQuillmereViewerForm::resizeEvent(QResizeEvent *event) {
+    QMainWindow::resizeEvent(event);
+    if (mode_ == dmNone) return;
+    updatePageNumber();
+    UpdateStatusBar();
+}
+
 void TQuillmereViewerForm::keyPressEvent(QKeyEvent *event) {
     switch (event->key()) {
     case Qt::Key_Escape: close(); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if ((event->modifiers() & Qt::ShiftModifier) && mode_ == dmThumbnail) {
+            ParentFolder();
+            return;
+        }
+        break;
     case Qt::Key_F1: NextMode(); return;
     case Qt::Key_Left: MovePage(PageMove::Previous); return;
     case Qt::Key_Right: MovePage(PageMove::Next); return;

@@ -14,12 +14,23 @@
 #include <QPointer>
 
 #include <array>
+#include <functional>
+#include <memory>
 
 class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QScrollArea;
+class QSplitter;
+
+namespace qm {
+class FolderTree;
+class TZekImagePanel;
+class TZekImgCacheCtrl;
+class TZekThumbItem;
+struct ThumbLoadResult;
+}
 
 namespace qm::controls {
 class TZekImageButton;
@@ -49,6 +60,14 @@ public:
     QMenu *popupMenu() const { return popup_; }
     QPoint savedWindowPosition() const { return savedPosition_; }
     QString statusText(int panel) const;
+    TZekImagePanel *folderPanel() const { return folderPanel_; }
+    TZekImagePanel *albumPanel() const { return albumPanel_; }
+    FolderTree *folderTree() const { return tree_; }
+    TZekImgCacheCtrl *cacheControl() const { return cache_.get(); }
+    QString pageNumberText() const;
+    // How a second viewer or another program is started (tests watch it).
+    using ProgramStarter = std::function<bool(const QString &program, const QStringList &arguments)>;
+    void setProgramStarter(ProgramStarter starter) { startProgram_ = std::move(starter); }
 
     void OpenTarget();
     void NextMode();
@@ -56,9 +75,12 @@ public:
     void UpdateTitle();
     void UpdateStatusBar();
     void UpdateButtonStates();
+    void ParentFolder();
+    void ThumbDblClick(TZekThumbItem *item);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -71,6 +93,23 @@ private:
     void ExecSoftClick(int slot);
     void enterMode(shell::TDisplayMode mode);
     void EnterImageMode();
+    // Thumbnail and album modes (thumbnail_modes.cpp).
+    void EnterThumbnailMode();
+    void EnterAlbumMode();
+    void StopBackgroundLoading();
+    void createFolderPanel();
+    void createAlbumPanel();
+    void readFolderModeSettings();
+    void applyPanelLook(TZekImagePanel &panel) const;
+    void ThumbLoaded(const TZekThumbItem &item, ThumbLoadResult &result);
+    void LaunchViewer(const QString &file, int itemIndex, int64_t position);
+    void TreeFolderChanged(const QString &folder);
+    void SetupTitleArea();
+    void buildTitleArea();
+    TZekImagePanel *currentPanel() const;
+    void setAlbumBgm();
+    void albumItemExp();
+    void showBgmError(const QString &message);
     // The saved position in the image modes (unless the settings say "desktop_center"), else the
     // work area's centre, which the image modes then save.
     void PlaceWindow();
@@ -144,6 +183,23 @@ private:
     static constexpr int kNoPosition = -100;
     QPoint savedPosition_{kNoPosition, kNoPosition};  // the image modes' window position
     TModeLayout imageLayout_;
+    static constexpr int kFolderTreeWidth = 230;
+    TModeLayout thumbLayout_;
+    TModeLayout albumLayout_;
+    bool folderSettingsRead_ = false;
+    bool albumSettingsRead_ = false;
+    bool cacheEnabled_ = false;
+    QSize thumbPanelSize_{640, 480};
+    TZekImagePanel *folderPanel_ = nullptr;
+    TZekImagePanel *albumPanel_ = nullptr;
+    FolderTree *tree_ = nullptr;
+    QSplitter *thumbView_ = nullptr;  // the folder tree beside the folder panel
+    std::unique_ptr<TZekImgCacheCtrl> cache_;
+    QWidget *expTitle_ = nullptr;     // the title area's address and parent-folder button
+    QLineEdit *addressBox_ = nullptr;
+    QWidget *albumTitlePanel_ = nullptr;
+    QLineEdit *albumTitle_ = nullptr;
+    ProgramStarter startProgram_;
     QMenu *popup_ = nullptr;  // the scroll box's pop-up menu
     int customAngle_ = 0;
     QString openFolder_;

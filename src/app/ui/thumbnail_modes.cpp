@@ -1,0 +1,281 @@
+// The thumbnail and album modes: the folder tree beside the folder panel,
+// the album panel, the thumbnail cache, and opening a thumbnail in a second
+// viewer.
+
+#include "app/ui/main_window.h"
+
+#include "album/ui/album_item_extract_dialog.h"
+#include "album/ui/bgm_setting_dialog.h"
+#include "app/shell/navigation.h"
+#include "controls/ui/zek_image_button.h"
+#include "imaging/bitmap.h"
+#include "platform/processes.h"
+#include "thumbs/cache/img_cache_ctrl.h"
+#include "thumbs/ui/folder_tree.h"
+#include "thumbs/ui/zek_image_panel.h"
+#include "view/ui/zek_image_area.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStatusBar>
+
+namespace qm::app {
+using namespace shell;
+
+namespace {
+constexpr QSize kAlbumPanelSize{800, 600};
+}  // namespace
+
+void TQuillmereViewerForm::StopBackgroundLoading() {
+    if (albumPanel_) albumPanel_->StopDrawing();
+    if (folderPanel_) folderPanel_->StopDrawing();
+}
+
+TZekImagePanel *TQuillmereViewerForm::currentPanel() const {
+    if (mode_ == dmThumbnail) return folderPanel_;
+    if (mode_ == dmAlbum) return albumPanel_;
+    return nullptr;
+}
+
+void TQuillmereViewerForm::applyPanelLook(TZekImagePanel &panel) const {
+    imaging::ZekImageComposer &look = panel.background();
+    look.setClientArrangesOption(look_.arrangeWidthOnly ? imaging::agWidthOnly : imaging::agAll);
+    look.setColor(look_.backColor);
+    look.setBaseBitmap(look_.wallpaper);
+}
+
+void TQuillmereViewerForm::createFolderPanel() {
+    folderPanel_ = new TZekImagePanel;
+    folderPanel_->setObjectName(QStringLiteral("ThumbPanel"));
+    folderPanel_->SetAreaMargins(QMargins(10, 10, 10, 10));
+    folderPanel_->StatusBar = statusBar();
+    folderPanel_->ImgLoad().setSusiePluginExts(&susieExts_);
+    folderPanel_->ImgLoad().setSusieDecode(
+        [this](const QString &file, QImage &bitmap) { return plugins_.decode(file, bitmap); });
+    folderPanel_->OnThumbLoad = [this](const TZekThumbItem &item, ThumbLoadResult &result) { ThumbLoaded(item, result); };
+    folderPanel_->OnPassDone = [this] {
+        if (cache_) cache_->Flush();  // on the drawing thread, which alone uses the cache while it runs
+    };
+    connect(folderPanel_, &TZekImagePanel::ThumbDblClick, this, &TQuillmereViewerForm::ThumbDblClick);
+    connect(folderPanel_, &TZekImagePanel::GridChanged, this, [this] {
+        if (mode_ != dmThumbnail) return;
+        updatePageNumber();
+        UpdateStatusBar();
+    });
+    folderPanel_->installEventFilter(this);
+    tree_ = new FolderTree;
+    tree_->setObjectName(QStringLiteral("FolderTree"));
+    tree_->setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック")));
+    connect(tree_, &FolderTree::folderChanged, this, &TQuillmereViewerForm::TreeFolderChanged);
+    thumbView_ = new QSplitter(Qt::Horizontal);
+    thumbView_->setObjectName(QStringLiteral("ThumbView"));
+    thumbView_->setHandleWidth(1);
+    thumbView_->addWidget(tree_);
+    thumbView_->addWidget(folderPanel_);
+    thumbView_->setStretchFactor(1, 1);
+    thumbView_->setSizes({kFolderTreeWidth, thumbPanelSize_.width()});
+    thumbView_->hide();
+}
+
+void TQuillmereViewerForm::createAlbumPanel() {
+    albumPanel_ = new TZekImagePanel;
+    albumPanel_->setObjectName(QStringLiteral("AlbumPanel"));
+    albumPanel_->StatusBar = statusBar();
+    albumPanel_->TempDir = QDir(programFolder_).filePath(QStringLiteral("temp"));
+    connect(albumPanel_, &TZekImagePanel::ThumbDblClick, this, &TQuillmereViewerForm::ThumbDblClick);
+    connect(albumPanel_, &TZekImagePanel::BgmError, this, &TQuillmereViewerForm::showBgmError);
+    albumPanel_->installEventFilter(this);
+    albumPanel_->hide();
+}
+
+// Read once per settings cycle: the panel's cells, the cache and the bars.
+void TQuillmereViewerForm::readFolderModeSettings() {
+    const ThumbShowSettings show = config_.readThumbShow();
+    const ThumbnailSettings thumbnail = config_.readThumbnail();
+    const CacheSystemSettings cacheSettings = config_.readCacheSystem();
+    thumbLayout_ = show.layout;
+    if (show.size.isValid() && !show.size.isEmpty()) thumbPanelSize_ = show.size;
+    TZekThumbnailSettings &cells = folderPanel_->ThumbnailSettings();
+    cells.ImageWidth = cells.ImageHeight = thumbnail.size;
+    cells.MarginLeft = cells.MarginTop = cells.MarginRight = cells.MarginBottom = thumbnail.margin;
+    cells.EffectKind = thumbnail.effectKind;
+    cells.EffactValue = thumbnail.effectValue;
+    cacheEnabled_ = cacheSettings.enable;
+    if (!cache_) {
+        cache_ = std::make_unique<TZekImgCacheCtrl>();
+        cache_->CacheDir = QDir(programFolder_).filePath(QStringLiteral("cache"));
+        QDir().mkpath(cache_->CacheDir);
+    }
+    if (!cacheSettings.fileDir.isEmpty()) cache_->CacheDir = cacheSettings.fileDir;
+    cache_->ImgUtil = &folderPanel_->ImgUtil();
+    cache_->SusieExts = &susieExts_;
+    cache_->ThumbWidth = thumbnail.size;
+    cache_->NoCacheDirList = cacheSettings.noCacheFolders;
+    folderSettingsRead_ = true;
+}
+
+void TQuillmereViewerForm::EnterThumbnailMode() {
+    StopBackgroundLoading();
+    if (imageArea_) imageArea_->StopAnimation();
+    if (!LowerExtension(target_).isEmpty()) target_ = QFileInfo(target_).absolutePath();
+    if (!folderPanel_) createFolderPanel();
+    applyPanelLook(*folderPanel_);
+    if (!folderSettingsRead_) readFolderModeSettings();
+    showInContainer(thumbView_, true);
+    applyBars(thumbLayout_);
+    SetupTitleArea();
+    FitWindowToContent();
+    PlaceWindow();
+    if (!tree_->selectFolder(target_)) TreeFolderChanged(target_);  // a folder the tree cannot show is still listed
+    else if (folderPanel_->path() != target_) TreeFolderChanged(target_);
+    folderPanel_->setFocus();
+}
+
+void TQuillmereViewerForm::EnterAlbumMode() {
+    StopBackgroundLoading();
+    if (imageArea_) imageArea_->StopAnimation();
+    if (!albumPanel_) createAlbumPanel();
+    if (!albumSettingsRead_) {
+        const AlbumShowSettings show = config_.readAlbumShow();
+        albumLayout_ = show.layout;
+        albumLayout_.SizeFixed = false;
+        albumPanel_->AlbumLoadBgmPlay = show.playBgm;
+        albumSettingsRead_ = true;
+    }
+    applyPanelLook(*albumPanel_);
+    albumPanel_->setFixedSize(kAlbumPanelSize);
+    showInContainer(albumPanel_, false);
+    applyBars(albumLayout_);
+    UpdateTitle();
+    albumPanel_->LoadPath(target_);
+    albumPanel_->update();
+    SetupTitleArea();
+    FitWindowToContent();
+    PlaceWindow();
+}
+
+void TQuillmereViewerForm::ThumbLoaded(const TZekThumbItem &item, ThumbLoadResult &result) {
+    if (!cacheEnabled_ || !cache_) return;
+    TZekImgCacheInfo info;
+    cache_->GetThumbnail(result.bitmap, item.FileName, info, cache_->ThumbWidth);
+    result.orgWidth = info.OrgWidth;
+    result.orgHeight = info.OrgHeight;
+}
+
+void TQuillmereViewerForm::TreeFolderChanged(const QString &folder) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    StopBackgroundLoading();
+    const QString targetFolder = LowerExtension(target_).isEmpty() ? target_ : QFileInfo(target_).absolutePath();
+    if (QDir::cleanPath(targetFolder) != QDir::cleanPath(folder)) target_ = folder;
+    if (mode_ == dmThumbnail && folderPanel_) {
+        folderPanel_->LoadPath(folder);
+        folderPanel_->update();
+        if (addressBox_) addressBox_->setText(folder);
+    }
+    updatePageNumber();
+    UpdateStatusBar();
+    UpdateTitle();
+    QApplication::restoreOverrideCursor();
+}
+
+void TQuillmereViewerForm::ParentFolder() {
+    if (mode_ != dmThumbnail || !tree_) return;
+    const QString folder = tree_->currentFolder().isEmpty() ? target_ : tree_->currentFolder();
+    QDir parent(folder);
+    if (!parent.cdUp()) return;
+    if (!tree_->selectFolder(parent.absolutePath())) TreeFolderChanged(parent.absolutePath());
+}
+
+void TQuillmereViewerForm::ThumbDblClick(TZekThumbItem *item) {
+    if (!item) return;
+    const QString file = mode_ == dmAlbum ? target_ : item->DisplayName;
+    LaunchViewer(file, item->ItemIndex, item->AlbumPosition);
+}
+
+// A second viewer with the picture, or with the album and the picture's
+// number and stored position; arguments stay whole whatever the path holds.
+void TQuillmereViewerForm::LaunchViewer(const QString &file, int itemIndex, int64_t position) {
+    const QString program = QDir(programFolder_).filePath(QStringLiteral("Quillmere_Viewer"));
+    QStringList arguments{file};
+    if (mode_ == dmAlbum)
+        arguments << QStringLiteral("num=%1").arg(itemIndex) << QStringLiteral("position=%1").arg(position);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool started = startProgram_ ? startProgram_(program, arguments) : platform::StartProgram(program, arguments);
+    QApplication::restoreOverrideCursor();
+    if (!started) QMessageBox::critical(this, QStringLiteral("Quillmere Viewer"), QString::fromUtf16(kLaunchFailedMessage));
+}
+
+void TQuillmereViewerForm::buildTitleArea() {
+    auto *row = new QHBoxLayout(titleArea_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    expTitle_ = new QWidget(titleArea_);
+    expTitle_->setObjectName(QStringLiteral("pnlExpTitle"));
+    auto *address = new QHBoxLayout(expTitle_);
+    address->setContentsMargins(4, 1, 2, 1);
+    addressBox_ = new QLineEdit(expTitle_);
+    addressBox_->setObjectName(QStringLiteral("cbxAddress"));
+    addressBox_->setReadOnly(true);
+    addressBox_->setFocusPolicy(Qt::NoFocus);
+    address->addWidget(addressBox_, 1);
+    controls::TZekImageButton *above = buttons_[12];
+    above->setParent(expTitle_);
+    above->show();
+    address->addWidget(above);
+    connect(above, &QAbstractButton::clicked, this, &TQuillmereViewerForm::ParentFolder);
+    row->addWidget(expTitle_);
+    albumTitlePanel_ = new QWidget(titleArea_);
+    albumTitlePanel_->setObjectName(QStringLiteral("pnlAlbamTitle"));
+    auto *album = new QHBoxLayout(albumTitlePanel_);
+    album->setContentsMargins(4, 1, 2, 1);
+    albumTitle_ = new QLineEdit(albumTitlePanel_);
+    albumTitle_->setObjectName(QStringLiteral("edtAlbamTitle"));
+    albumTitle_->setReadOnly(true);
+    albumTitle_->setFocusPolicy(Qt::NoFocus);
+    album->addWidget(albumTitle_, 1);
+    controls::TZekImageButton *bgm = buttons_[13];
+    bgm->setParent(albumTitlePanel_);
+    bgm->show();
+    album->addWidget(bgm);
+    row->addWidget(albumTitlePanel_);
+    albumTitlePanel_->hide();
+}
+
+void TQuillmereViewerForm::SetupTitleArea() {
+    if (!expTitle_) buildTitleArea();
+    const bool album = mode_ == dmAlbum || mode_ == dmAlbumPage;
+    expTitle_->setVisible(!album);
+    albumTitlePanel_->setVisible(album);
+    if (album && albumPanel_) {
+        const TQuillmereAlbumInfo &info = albumPanel_->Album().AlbumInfo;
+        albumTitle_->setText(info.AlbumDescription.isEmpty() ? info.AlbumName : info.AlbumDescription);
+    } else {
+        addressBox_->setText(LowerExtension(target_).isEmpty() ? target_ : QFileInfo(target_).absolutePath());
+    }
+}
+
+void TQuillmereViewerForm::setAlbumBgm() {
+    if (!albumPanel_ || mode_ != dmAlbum) return;
+    BgmControl control{[this] { return albumPanel_->PlayingBgm(); }, [this] { albumPanel_->PlayAlbumBgm(); },
+                       [this] { albumPanel_->StopBgm(); }, [this](int volume) { albumPanel_->SetBgmVolume(volume); }};
+    TfrmBgmSetting dialog(albumPanel_->Album().BgmInfo, std::move(control), this);
+    dialog.exec();
+}
+
+void TQuillmereViewerForm::albumItemExp() {
+    TfrmAlbumItemExp dialog(target_, this);
+    dialog.exec();
+}
+
+void TQuillmereViewerForm::showBgmError(const QString &message) {
+    QMessageBox::critical(this, QStringLiteral("Quillmere Viewer"), message);
+}
+
+}  // namespace qm::app

@@ -1,0 +1,57 @@
+#include "thumbs/ui/folder_tree.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+
+namespace qm {
+
+FolderTree::FolderTree(QWidget *parent) : QTreeView(parent), model_(new QFileSystemModel(this)) {
+    model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    model_->setReadOnly(true);
+    model_->setRootPath(QDir::rootPath());
+    setModel(model_);
+    for (int column = 1; column < model_->columnCount(); ++column) hideColumn(column);
+    header()->hide();
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    // The selection stays visible while another control has the focus.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Inactive, QPalette::Highlight, colours.color(QPalette::Active, QPalette::Highlight));
+    colours.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     colours.color(QPalette::Active, QPalette::HighlightedText));
+    setPalette(colours);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &index) {
+        const QString path = model_->filePath(index);
+        if (path.isEmpty() || path == current_) return;
+        current_ = path;
+        emit folderChanged(path);
+    });
+}
+
+bool FolderTree::selectFolder(const QString &path) {
+    const QFileInfo info(path);
+    if (!info.isDir()) return false;
+    const QModelIndex index = model_->index(info.absoluteFilePath());
+    if (!index.isValid()) return false;
+    expand(index.parent());
+    setCurrentIndex(index);
+    scrollTo(index);
+    if (current_ != info.absoluteFilePath()) {  // the same index: no notice from the model
+        current_ = info.absoluteFilePath();
+        emit folderChanged(current_);
+    }
+    return true;
+}
+
+QString FolderTree::currentFolder() const { return current_; }
+
+void FolderTree::refreshFolder(const QString &path) {
+    // The model watches the folders it lists; asking for the index again
+    // makes it list a folder it has not fetched yet.
+    const QModelIndex index = model_->index(path);
+    if (index.isValid() && model_->canFetchMore(index)) model_->fetchMore(index);
+    expand(index);
+}
+
+}  // namespace qm

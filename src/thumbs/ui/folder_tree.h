@@ -1,0 +1,31 @@
+#pragma once
+// A tree of the file system's folders (folders only): selecting a folder
+// by path, the selected folder's path, and a notice when the user or the
+// program moves to another folder.
+
+#include <QTreeView>
+
+class QFileSystemModel;
+
+namespace qm {
+
+class FolderTree : public QTreeView {
+    Q_OBJECT
+public:
+    explicit FolderTree(QWidget *parent = nullptr);
+
+    // Selects and shows `path` when it is an existing folder; false otherwise.
+    bool selectFolder(const QString &path);
+    QString currentFolder() const;
+    // Shows a folder made below `path` since the tree listed it.
+    void refreshFolder(const QString &path);
+
+signals:
+    void folderChanged(const QString &path);
+
+private:
+    QFileSystemModel *model_;
+    QString current_;
+};
+
+}  // namespace qm

@@ -1,0 +1,186 @@
+// The window's thumbnail and album modes: pages, the page box, the status
+// bar, the parent folder, and thumbnails opened in a second viewer.
+
+#include "app/ui/main_window.h"
+
+#include "album/album_builder.h"
+#include "settings/configuration.h"
+#include "support/modal_boxes.h"
+#include "support/test_support.h"
+#include "thumbs/cache/img_cache_ctrl.h"
+#include "thumbs/ui/folder_tree.h"
+#include "thumbs/ui/zek_image_panel.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace qm::app {
+namespace {
+
+struct Started {
+    QString program;
+    QStringList arguments;
+};
+
+void waitForPanel(TZekImagePanel *panel) {
+    ASSERT_NE(panel, nullptr);
+    for (int i = 0; i < 100; ++i) QApplication::processEvents();  // the first paint starts the pass
+    for (int i = 0; i < 5000 && panel->drawing(); ++i) {
+        QApplication::processEvents();
+        QThread::msleep(1);
+    }
+    QApplication::processEvents();
+}
+
+TZekThumbItem *firstLoadedCell(TZekImagePanel *panel) {
+    for (int i = panel->TopIndex(); i < panel->Items().Count(); ++i)
+        if (panel->Items().Items(i)->Loaded) return panel->Items().Items(i);
+    return nullptr;
+}
+
+struct PictureFolder {
+    test::Sandbox box;
+    QString program = test::makeProgramFolder(box);
+    QString pictures = box.path(QStringLiteral("pictures"));
+    explicit PictureFolder(int count) {
+        QDir().mkpath(pictures + QStringLiteral("/sub"));
+        for (int i = 0; i < count; ++i) {
+            QImage image(48, 36, QImage::Format_RGB888);
+            image.fill(QColor::fromHsv(i * 11 % 360, 180, 200));
+            image.save(QStringLiteral("%1/p%2.png").arg(pictures).arg(i), "PNG");
+        }
+    }
+};
+
+TEST(ThumbnailMode, PagesThroughAFolderAndOpensAThumbnailInASecondViewer) {
+    PictureFolder folder(120);
+    TQuillmereViewerForm window(folder.program, shell::ParseCommandLine({folder.pictures}, QStringLiteral("/")));
+    std::vector<Started> started;
+    window.setProgramStarter([&](const QString &program, const QStringList &arguments) {
+        started.push_back({program, arguments});
+        return true;
+    });
+    window.show();
+    ASSERT_EQ(window.displayMode(), shell::dmThumbnail);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Quillmere Viewer - [ Thumbnail Mode ]"));
+    TZekImagePanel *panel = window.folderPanel();
+    waitForPanel(panel);
+    ASSERT_EQ(panel->Items().Count(), 120);
+    const int pages = panel->PageCount();
+    ASSERT_GT(pages, 1);
+    EXPECT_EQ(window.pageNumberText(), QStringLiteral("1/%1").arg(pages));
+    EXPECT_EQ(window.statusText(1), QStringLiteral("ItemCount： 120"));
+    EXPECT_TRUE(window.statusText(0).startsWith(QStringLiteral("AreaSize： ")));
+
+    QTest::keyClick(&window, Qt::Key_Right);
+    waitForPanel(panel);
+    EXPECT_EQ(panel->PageNo(), 2);
+    EXPECT_EQ(window.pageNumberText(), QStringLiteral("2/%1").arg(pages));
+    TZekThumbItem *cell = firstLoadedCell(panel);
+    ASSERT_NE(cell, nullptr);
+    QTest::mouseDClick(panel, Qt::LeftButton, {}, cell->ImageArea.center());
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].program, QDir(folder.program).filePath(QStringLiteral("Quillmere_Viewer")));
+    EXPECT_EQ(started[0].arguments, QStringList{cell->DisplayName});
+    EXPECT_EQ(window.displayMode(), shell::dmThumbnail);  // this window does not change
+
+    // The thumbnails went into the cache folder below the program folder.
+    window.cacheControl()->Flush();
+    EXPECT_FALSE(QDir(folder.program + QStringLiteral("/cache")).entryList({QStringLiteral("cache_*.dat")}).isEmpty());
+}
+
+TEST(ThumbnailMode, ParentFolderAndTheTree) {
+    PictureFolder folder(2);
+    const QString sub = folder.pictures + QStringLiteral("/sub");
+    TQuillmereViewerForm window(folder.program, shell::ParseCommandLine({sub}, QStringLiteral("/")));
+    window.show();
+    ASSERT_EQ(window.displayMode(), shell::dmThumbnail);
+    waitForPanel(window.folderPanel());
+    EXPECT_EQ(window.folderPanel()->Items().Count(), 0);
+    EXPECT_EQ(window.pageNumberText(), QStringLiteral("0/0"));
+    QTest::keyClick(&window, Qt::Key_Return, Qt::ShiftModifier);
+    waitForPanel(window.folderPanel());
+    EXPECT_EQ(QDir::cleanPath(window.currentTarget()), QDir::cleanPath(folder.pictures));
+    EXPECT_EQ(window.folderPanel()->Items().Count(), 2);
+    window.folderTree()->selectFolder(sub);  // a folder chosen in the tree is listed
+    waitForPanel(window.folderPanel());
+    EXPECT_EQ(window.folderPanel()->Items().Count(), 0);
+    EXPECT_EQ(QDir::cleanPath(window.currentTarget()), QDir::cleanPath(sub));
+}
+
+QString makeAlbum(const test::Sandbox &box, int pictures, const QString &music = {}) {
+    QStringList files;
+    for (int i = 0; i < pictures; ++i)
+        files << box.write(QStringLiteral("src%1.jpg").arg(i), test::makeJpeg(64, 48, i * 20));
+    AlbumBuildOptions options;
+    options.name = QStringLiteral("旅");
+    options.description = QStringLiteral("夏の旅");
+    options.thumbSize = 60;
+    options.music = music;
+    const QString album = box.path(QStringLiteral("trip.albm"));
+    QString error;
+    EXPECT_TRUE(BuildAlbum(files, options, album, &error)) << error.toStdString();
+    return album;
+}
+
+TEST(AlbumMode, ShowsPagesAndOpensAPictureWithItsNumberAndPosition) {
+    PictureFolder folder(0);
+    const QString album = makeAlbum(folder.box, 5);
+    TQuillmereViewerForm window(folder.program, shell::ParseCommandLine({album}, QStringLiteral("/")));
+    std::vector<Started> started;
+    window.setProgramStarter([&](const QString &program, const QStringList &arguments) {
+        started.push_back({program, arguments});
+        return true;
+    });
+    window.show();
+    ASSERT_EQ(window.displayMode(), shell::dmAlbum);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("trip.albm - Quillmere Viewer"));
+    EXPECT_LE(window.width(), 808);
+    TZekImagePanel *panel = window.albumPanel();
+    waitForPanel(panel);
+    EXPECT_EQ(window.pageNumberText(), QStringLiteral("1/1"));
+    EXPECT_TRUE(window.statusText(0).startsWith(QStringLiteral("ImageSize： 800 x 600 px")));
+    EXPECT_TRUE(window.action(QStringLiteral("SetAlbumBgm"))->isEnabled());
+    EXPECT_TRUE(window.action(QStringLiteral("ProcAlbumItemExp"))->isEnabled());
+    EXPECT_FALSE(window.action(QStringLiteral("FilterZoomIn"))->isEnabled());
+    TZekThumbItem *cell = panel->Items().Items(2);
+    ASSERT_TRUE(cell->Loaded);
+    QTest::mouseDClick(panel, Qt::LeftButton, {}, cell->ImageArea.center());
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].arguments, (QStringList{album, QStringLiteral("num=2"),
+                                                 QStringLiteral("position=%1").arg(cell->AlbumPosition)}));
+
+    QTest::keyClick(&window, Qt::Key_F1);  // the album's folder in the thumbnail mode
+    EXPECT_EQ(window.displayMode(), shell::dmThumbnail);
+    EXPECT_EQ(QDir::cleanPath(window.currentTarget()), QDir::cleanPath(folder.box.path({})));
+}
+
+TEST(AlbumMode, MusicThatDoesNotDecodeIsReportedAndTheAlbumStillShows) {
+    PictureFolder folder(0);
+    const QString noise = folder.box.write(QStringLiteral("noise.mp3"), QByteArray("This is not an MP3 file at all.\n").repeated(40));
+    const QString album = makeAlbum(folder.box, 2, noise);
+    TQuillmereViewerConfigration config(folder.program);
+    ASSERT_EQ(config.Load(), TQuillmereViewerConfigration::LoadResult::Loaded);
+    config.store().SetValue(QStringLiteral("/system_config/albam_show"), QStringLiteral("playbgm"), QStringLiteral("true"));
+    ASSERT_TRUE(config.Save());
+    QString message;
+    test::acceptBoxWhenShown(&message);
+    TQuillmereViewerForm window(folder.program, shell::ParseCommandLine({album}, QStringLiteral("/")));
+    window.show();
+    for (int i = 0; i < 3000 && message.isEmpty(); ++i) {
+        QApplication::processEvents();
+        QThread::msleep(1);
+    }
+    EXPECT_TRUE(message.startsWith(QStringLiteral("2 - "))) << message.toStdString();
+    EXPECT_FALSE(window.albumPanel()->PlayingBgm());
+    waitForPanel(window.albumPanel());
+    EXPECT_EQ(window.albumPanel()->Items().Items(1)->Loaded, true);
+    EXPECT_TRUE(QDir(folder.program + QStringLiteral("/temp")).entryList(QDir::Files).isEmpty());
+}
+
+}  // namespace
+}  // namespace qm::app

@@ -1,0 +1,254 @@
+// The thumbnail panel on the offscreen platform: folder pages and album
+// pages drawn by the drawing thread, paging, hints, clicks, bad albums.
+
+#include "thumbs/ui/zek_image_panel.h"
+
+#include "album/album_builder.h"
+#include "support/modal_boxes.h"
+#include "support/test_support.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <QFileInfo>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace qm {
+namespace {
+
+// Pictures of one flat colour each, so a cell's pixels tell which picture it shows.
+QColor colourOf(int i) { return QColor::fromHsv((i * 37) % 360, 200, 220); }
+
+struct PictureFolder {
+    test::Sandbox box;
+    explicit PictureFolder(int count) {
+        for (int i = 0; i < count; ++i) {
+            QImage image(40, 30, QImage::Format_RGB888);
+            image.fill(colourOf(i));
+            image.save(box.path(QStringLiteral("p%1.png").arg(i, 2, 10, QLatin1Char('0'))), "PNG");
+        }
+    }
+};
+
+// Paints now (which starts the pass) and waits for the drawing thread.
+void drawPage(TZekImagePanel &panel) {
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    panel.repaint();
+    for (int i = 0; i < 5000 && panel.drawing(); ++i) {
+        QApplication::processEvents();
+        QThread::msleep(1);
+    }
+    QApplication::processEvents();
+}
+
+std::unique_ptr<TZekImagePanel> folderPanel(const QString &folder) {
+    auto panel = std::make_unique<TZekImagePanel>();
+    panel->resize(300, 200);  // 90 × 90 cells with margins 5: 3 × 2 a page
+    panel->show();
+    panel->LoadPath(folder);
+    drawPage(*panel);
+    return panel;
+}
+
+int loadedCount(const TZekImagePanel &panel) {
+    int loaded = 0;
+    for (int i = 0; i < panel.Items().Count(); ++i) loaded += panel.Items().Items(i)->Loaded ? 1 : 0;
+    return loaded;
+}
+
+TEST(ImagePanel, FolderPagesDrawOnlyTheirCells) {
+    PictureFolder folder(14);
+    auto panel = folderPanel(folder.box.path({}));
+    ASSERT_EQ(panel->Items().Count(), 14);
+    EXPECT_EQ(panel->PageItemCount(), 6);
+    EXPECT_EQ(panel->PageCount(), 3);
+    EXPECT_EQ(panel->PageNo(), 1);
+    EXPECT_EQ(loadedCount(*panel), 6);  // never more pictures than the page needs
+    const TZekThumbItem *first = panel->Items().Items(0);
+    EXPECT_EQ(first->ImageArea, QRect(5, 5, 90, 90));
+    EXPECT_EQ(panel->Items().Items(4)->ImageArea, QRect(105, 105, 90, 90));
+    // The cell's centre shows its own picture's colour.
+    const int index = QFileInfo(first->FileName).baseName().mid(1).toInt();
+    EXPECT_EQ(panel->PageBitmap().pixelColor(50, 50).rgb(), colourOf(index).rgb());
+
+    ASSERT_TRUE(panel->NextPage());
+    drawPage(*panel);
+    EXPECT_EQ(panel->TopIndex(), 6);
+    EXPECT_EQ(panel->Items().Items(6)->ImageArea, QRect(5, 5, 90, 90));
+    EXPECT_EQ(loadedCount(*panel), 12);
+    ASSERT_TRUE(panel->LastPage());
+    drawPage(*panel);
+    EXPECT_EQ(panel->TopIndex(), 12);
+    EXPECT_EQ(loadedCount(*panel), 14);
+    EXPECT_FALSE(panel->NextPage());
+}
+
+TEST(ImagePanel, HintHoverAndDoubleClick) {
+    PictureFolder folder(3);
+    auto panel = folderPanel(folder.box.path({}));
+    TZekThumbItem *item = panel->Items().Items(1);
+    const QPoint centre = item->ImageArea.center();
+    QTest::mouseMove(panel.get(), centre);
+    QApplication::processEvents();
+    EXPECT_TRUE(panel->toolTip().startsWith(QStringLiteral("ファイル名 ： ") + QFileInfo(item->FileName).fileName()));
+    EXPECT_TRUE(panel->toolTip().contains(QStringLiteral("イメージサイズ ： 40 x 30 px")));
+    EXPECT_EQ(item->effectState(), esHover);
+    QTest::mouseMove(panel.get(), panel->Items().Items(2)->ImageArea.center());
+    EXPECT_EQ(item->effectState(), esLeave);
+    EXPECT_EQ(panel->Items().Items(2)->effectState(), esHover);
+
+    QSignalSpy clicks(panel.get(), &TZekImagePanel::ThumbDblClick);
+    QTest::mouseDClick(panel.get(), Qt::LeftButton, {}, centre);
+    ASSERT_EQ(clicks.size(), 1);
+    EXPECT_EQ(clicks[0][0].value<TZekThumbItem *>(), item);
+    QTest::mouseDClick(panel.get(), Qt::LeftButton, {}, QPoint(5, 50));  // on the edge: no cell
+    EXPECT_EQ(clicks.size(), 1);
+}
+
+TEST(ImagePanel, ThumbnailHandlerSuppliesReadyPictures) {
+    PictureFolder folder(2);
+    TZekImagePanel panel;
+    panel.resize(300, 200);
+    panel.show();
+    QStringList asked;
+    panel.OnThumbLoad = [&](const TZekThumbItem &item, ThumbLoadResult &result) {
+        asked << item.FileName;  // on the drawing thread; the test reads it after the pass
+        result.bitmap = QImage(20, 20, QImage::Format_RGB888);
+        result.bitmap.fill(Qt::black);
+        result.orgWidth = 640;
+        result.orgHeight = 480;
+    };
+    panel.LoadPath(folder.box.path({}));
+    drawPage(panel);
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_EQ(panel.Items().Items(0)->OrgWidth, 640);
+    EXPECT_EQ(panel.PageBitmap().pixelColor(50, 50).rgb(), QColor(Qt::black).rgb());
+    drawPage(panel);  // a new pass over loaded cells reads nothing
+    EXPECT_EQ(asked.size(), 2);
+}
+
+TEST(ImagePanel, EmptyFolderAndNarrowPanelHaveNoPages) {
+    test::Sandbox empty;
+    auto panel = folderPanel(empty.path({}));
+    EXPECT_EQ(panel->PageCount(), 0);
+    EXPECT_EQ(panel->PageNo(), 0);
+    PictureFolder folder(3);
+    panel->resize(80, 200);
+    panel->LoadPath(folder.box.path({}));
+    drawPage(*panel);
+    EXPECT_EQ(panel->PageItemCount(), 0);
+    EXPECT_EQ(panel->PageCount(), 0);
+    EXPECT_EQ(loadedCount(*panel), 0);
+}
+
+TEST(ImagePanel, LoadingAnotherFolderStopsTheRunningPass) {
+    PictureFolder big(60), small(2);
+    TZekImagePanel panel;
+    panel.resize(1000, 1000);
+    panel.show();
+    panel.LoadPath(big.box.path({}));
+    panel.repaint();  // the pass starts and is stopped at once by the next load
+    panel.LoadPath(small.box.path({}));
+    EXPECT_FALSE(panel.drawing());
+    drawPage(panel);
+    EXPECT_EQ(loadedCount(panel), 2);
+}
+
+struct AlbumFixture {
+    test::Sandbox box;
+    QString album;
+    explicit AlbumFixture(int pictures, bool cover) {
+        QStringList files;
+        for (int i = 0; i < pictures; ++i)
+            files << box.write(QStringLiteral("a%1.jpg").arg(i), test::makeJpeg(64, 48, i * 40));
+        AlbumBuildOptions options;
+        options.name = QStringLiteral("旅行");
+        options.thumbSize = 60;
+        if (cover) {
+            options.coverPicture = files.front();
+            options.coverText = QStringLiteral("表紙の言葉");
+        }
+        options.comments[1] = QStringLiteral("二枚目");
+        options.texts = {QStringLiteral("ページの文字")};
+        album = box.path(QStringLiteral("trip.albm"));
+        QString error;
+        EXPECT_TRUE(BuildAlbum(files, options, album, &error)) << error.toStdString();
+    }
+};
+
+std::unique_ptr<TZekImagePanel> albumPanel(const QString &album) {
+    auto panel = std::make_unique<TZekImagePanel>();
+    panel->resize(800, 600);
+    panel->show();
+    panel->LoadPath(album);
+    drawPage(*panel);
+    return panel;
+}
+
+TEST(ImagePanel, AlbumCoverPageThenPicturePages) {
+    AlbumFixture fixture(70, true);
+    auto panel = albumPanel(fixture.album);
+    ASSERT_EQ(panel->ViewMode(), vmAlbum);
+    ASSERT_EQ(panel->Items().Count(), 70);
+    const int perPage = panel->PageItemCount();
+    ASSERT_GT(perPage, 0);
+    ASSERT_LT(perPage, 70);
+    EXPECT_EQ(panel->PageCount(), (70 + perPage - 1) / perPage + 1);
+    EXPECT_EQ(loadedCount(*panel), 0);  // the cover page has no cells
+    EXPECT_FALSE(panel->CoverTextArea().isEmpty());
+
+    ASSERT_TRUE(panel->NextPage());
+    drawPage(*panel);
+    EXPECT_EQ(panel->TopIndex(), 0);
+    EXPECT_EQ(loadedCount(*panel), perPage);
+    const TZekThumbItem *second = panel->Items().Items(1);
+    EXPECT_EQ(second->FileName, QStringLiteral("a1.jpg"));
+    EXPECT_EQ(second->Comment, QStringLiteral("二枚目"));
+    EXPECT_EQ(QSize(second->OrgWidth, second->OrgHeight), QSize(64, 48));
+    EXPECT_TRUE(second->FitToPicture);
+    EXPECT_GT(second->AlbumPosition, 0);
+    EXPECT_FALSE(second->ImageArea.isEmpty());
+
+    ASSERT_TRUE(panel->NextPage());
+    drawPage(*panel);
+    EXPECT_FALSE(panel->Items().Items(0)->Loaded);  // the page left holds no bitmaps
+    EXPECT_TRUE(panel->Items().Items(0)->CellBitmap.isNull());
+    EXPECT_EQ(loadedCount(*panel), std::min(perPage, 70 - perPage));
+    ASSERT_TRUE(panel->PrevPage());
+    ASSERT_TRUE(panel->PrevPage());
+    EXPECT_EQ(panel->PageNo(), 1);
+    EXPECT_EQ(panel->TopIndex(), 0);
+}
+
+TEST(ImagePanel, AlbumWithoutCoverShowsPicturesOnPageOne) {
+    AlbumFixture fixture(3, false);
+    auto panel = albumPanel(fixture.album);
+    EXPECT_EQ(panel->PageCount(), 1);
+    EXPECT_EQ(loadedCount(*panel), 3);
+    drawPage(*panel);  // drawn again without leaving: the same pictures
+    EXPECT_EQ(loadedCount(*panel), 3);
+}
+
+TEST(ImagePanel, UnreadableAlbumSaysSoAndThePanelStaysUsable) {
+    test::Sandbox box;
+    const QString bad = box.write(QStringLiteral("bad.albm"), QByteArray("not an album at all", 19));
+    TZekImagePanel panel;
+    panel.resize(300, 200);
+    panel.show();
+    QString message;
+    test::acceptNextBox(&message);
+    panel.LoadPath(bad);
+    EXPECT_EQ(message, QStringLiteral("このアルバムファイルはサポートされていないバージョンです。"));
+    EXPECT_EQ(panel.PageNo(), 0);
+    EXPECT_EQ(panel.PageCount(), 0);
+    drawPage(panel);
+    PictureFolder folder(2);
+    panel.LoadPath(folder.box.path({}));
+    drawPage(panel);
+    EXPECT_EQ(loadedCount(panel), 2);
+}
+
+}  // namespace
+}  // namespace qm
