@@ -112,6 +112,18 @@ TEST(ThumbnailMode, ParentFolderAndTheTree) {
     EXPECT_EQ(QDir::cleanPath(window.currentTarget()), QDir::cleanPath(sub));
 }
 
+TEST(ThumbnailMode, WindowFitsThePanelSizeBesideTheTree) {
+    PictureFolder folder(3);
+    TQuillmereViewerConfigration config(folder.program);
+    ASSERT_EQ(config.Load(), TQuillmereViewerConfigration::LoadResult::Loaded);
+    config.store().SetValue(QStringLiteral("/system_config/thumb_show"), QStringLiteral("size"), QStringLiteral("400 x 300 px"));
+    ASSERT_TRUE(config.Save());
+    TQuillmereViewerForm window(folder.program, shell::ParseCommandLine({folder.pictures}, QStringLiteral("/")));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.folderPanel()->size(), QSize(400, 300));
+}
+
 QString makeAlbum(const test::Sandbox &box, int pictures, const QString &music = {}) {
     QStringList files;
     for (int i = 0; i < pictures; ++i)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# End to end: starts the viewer on a picture under a virtual X server, waits
-# for its window titled "NAME - Quillmere Viewer", takes a screenshot, and
-# closes it with Esc.
+# End to end under a virtual X server: starts the viewer on a picture and
+# waits for its window titled "NAME - Quillmere Viewer", takes a screenshot
+# and closes it with Esc; then starts it without arguments and waits for the
+# thumbnail mode of the default folder.
 # usage: viewer_e2e.sh PROGRAM PICTURE SCREENSHOT
 set -euo pipefail
 program=$1
@@ -12,21 +13,23 @@ sandbox=$(mktemp -d)
 trap 'rm -rf "$sandbox"' EXIT
 export HOME=$sandbox/home XDG_RUNTIME_DIR=$sandbox/runtime
 export QT_QPA_PLATFORM=xcb  # a real X window, whatever the test runner set
+export SDL_AUDIODRIVER=dummy
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -s "$program" "$picture" "$shot" "$name" <<'INNER'
+# One start of the viewer: ARGUMENT (may be empty), the title to wait for, where the screenshot goes.
+read -r -d '' run_once <<'INNER' || true
 set -u
-program=$1 picture=$2 shot=$3 name=$4
-"$program" "$picture" &
+program=$1 argument=$2 title=$3 shot=$4
+if [ -n "$argument" ]; then "$program" "$argument" & else "$program" & fi
 pid=$!
 window=""
 for _ in $(seq 150); do
-  window=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$name - Quillmere Viewer" | awk '{print $1}' | head -n 1)
+  window=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$title" | awk '{print $1}' | head -n 1)
   [ -n "$window" ] && break
   sleep 0.1
 done
 if [ -z "$window" ]; then
-  echo "no window titled \"$name - Quillmere Viewer\" appeared" >&2
+  echo "no window titled \"$title\" appeared" >&2
   kill "$pid" 2>/dev/null
   exit 1
 fi
@@ -48,3 +51,7 @@ echo "the viewer did not close on Esc" >&2
 kill "$pid" 2>/dev/null
 exit 1
 INNER
+
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -c "$run_once" run "$program" "$picture" "$name - Quillmere Viewer" "$shot"
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -c "$run_once" run "$program" "" \
+  "Quillmere Viewer - [ Thumbnail Mode ]" "${shot%.xwd}-thumbnails.xwd"

@@ -547,10 +547,10 @@ void TQuillmereViewerForm::FitWindowToContent() {
     else return;
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen) return;
-    centralWidget()->layout()->activate();  // the bars' sizes, also before the window is shown
-    layout()->activate();
+    layout()->activate();  // the bars' sizes, also before the window is shown
+    centralWidget()->layout()->activate();
     const QSize work = screen->availableGeometry().size();
-    const QSize chrome = size() - container_->viewport()->size();
+    const QSize chrome = size() - container_->size();  // the viewport follows only once shown
     QSize wanted = content + chrome;
     // Cut to the work area's height, an unfitted picture gets a vertical scroll bar: room for it.
     if (wanted.height() > work.height() && !(inImageModes() && fitWindow_))
