@@ -128,7 +128,7 @@ int TQuillmereAlbum::LoadAlbum(const QString &fileName, bool readItems, bool rea
     return 0;
 }
 
-int TQuillmereAlbum::ReadAlbumItem(int index, TQuillmereAlbumItem &item, int64_t &position) {
+int TQuillmereAlbum::ReadAlbumItem(int index, TQuillmereAlbumItem &item, int64_t &position, ReadMode mode) {
     if (index < 0 || index >= AlbumInfo.FileCount) return 1;
     lastError_.clear();
     if (!itemsReadable_) return failWith(QStringLiteral("the album was loaded without its items"));
@@ -141,7 +141,7 @@ int TQuillmereAlbum::ReadAlbumItem(int index, TQuillmereAlbumItem &item, int64_t
             lastError_ = QStringLiteral("item offset %1 lies beyond the end").arg(offset);
             return false;
         }
-        const ReadStatus status = ReadComponent(src, item);
+        const ReadStatus status = ReadComponent(src, item, mode);
         if (!status) lastError_ = QStringLiteral("album item %1: %2").arg(index).arg(status.error);
         return status.ok;
     };

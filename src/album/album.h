@@ -3,6 +3,7 @@
 // music, cover and pictures, the pictures read up front or on demand.
 
 #include "album/album_records.h"
+#include "settings/stream/component_reader.h"
 
 #include <QByteArray>
 #include <QString>
@@ -36,7 +37,10 @@ public:
     // Fills `item` with item `index`. 0 on success, 1 when index is not an
     // item of the album, -1 when reading fails. A `position` above 0 is used
     // as the item's start; 0 asks for it to be located and returned.
-    int ReadAlbumItem(int index, TQuillmereAlbumItem &item, int64_t &position);
+    // `mode` PictureHeads keeps only the head of a large picture (its size
+    // can still be read), for thumbnail pages.
+    int ReadAlbumItem(int index, TQuillmereAlbumItem &item, int64_t &position,
+                      stream::ReadMode mode = stream::ReadMode::Full);
 
     // A copy of the music bytes (implicitly shared, so cheap until written to).
     QByteArray BgmDataStream() const { return BgmData; }

@@ -2,6 +2,7 @@
 #include "album/album_writer.h"
 #include "settings/scramble.h"
 #include "settings/stream/component_writer.h"
+#include "settings/stream/picture_info.h"
 #include "support/test_support.h"
 
 #include <QFile>
@@ -149,6 +150,29 @@ TEST_F(AlbumTest, PassedOverItemsLeaveNothingInTheCallersItem) {
     EXPECT_EQ(item.IndexNo, 2);
     EXPECT_TRUE(item.Text2.isEmpty());
     EXPECT_TRUE(item.Text3.isEmpty());
+}
+
+TEST_F(AlbumTest, PictureHeadsKeepTheSizeAndTheWholeThumbnail) {
+    TQuillmereAlbum source;
+    test::fillAlbum(source, 2);
+    // A large picture: a real JPEG header followed by padding up to 300 KB.
+    source.AlbumItems[1]->JpgImage.bytes = test::makeJpeg(320, 200, 1) + QByteArray(300 * 1024, '\0');
+    const QString path = write(source);
+    TQuillmereAlbum album;
+    ASSERT_EQ(album.LoadAlbum(path, false, true), 0);
+    for (int index : {1, 0}) {
+        TQuillmereAlbumItem item;
+        int64_t position = 0;
+        ASSERT_EQ(album.ReadAlbumItem(index, item, position, stream::ReadMode::PictureHeads), 0);
+        const QByteArray &whole = source.AlbumItems[size_t(index)]->JpgImage.bytes;
+        EXPECT_EQ(item.JpgImage.bytes, whole.left(stream::kPictureHeadBytes)) << index;
+        EXPECT_EQ(item.ThumbImage.bytes, source.AlbumItems[size_t(index)]->ThumbImage.bytes);
+        EXPECT_EQ(item.Text1, source.AlbumItems[size_t(index)]->Text1);  // what follows the picture is read
+    }
+    TQuillmereAlbumItem large;
+    int64_t position = 0;
+    ASSERT_EQ(album.ReadAlbumItem(1, large, position, stream::ReadMode::PictureHeads), 0);
+    EXPECT_EQ(stream::jpegSize(large.JpgImage.bytes), QSize(320, 200));
 }
 
 TEST_F(AlbumTest, IndexOutsideTheAlbumReadsNothing) {

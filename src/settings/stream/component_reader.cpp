@@ -123,6 +123,9 @@ void readValue(Reader &r, const Target &target, const QByteArray &path, ReadMode
             if (size > length - 4) fail(QStringLiteral("picture size %1 exceeds its data").arg(size));
             if (mode == ReadMode::SkipPictures) {
                 r.src_.skip(length - 4);
+            } else if (mode == ReadMode::PictureHeads && size > kPictureHeadBytes) {
+                p.picture()->bytes = r.bytes(kPictureHeadBytes);
+                r.src_.skip(length - 4 - kPictureHeadBytes);
             } else {
                 p.picture()->bytes = r.bytes(size);
                 r.src_.skip(length - 4 - size);

@@ -25,7 +25,12 @@ enum class ReadMode {
     // Checks everything as a full read does but seeks over picture data
     // instead of reading it; pictures are left as they were.
     SkipPictures,
+    // Reads small pictures whole but keeps only the first kPictureHeadBytes
+    // of larger ones (enough for their headers): a thumbnail page of an
+    // album needs the thumbnails and the pictures' sizes, not the pictures.
+    PictureHeads,
 };
+inline constexpr int64_t kPictureHeadBytes = 64 * 1024;
 
 // Reads one plain component stream at the source's position into `object`.
 // On success the source is left right after the stream's final 0 byte.

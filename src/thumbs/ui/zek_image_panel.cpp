@@ -317,7 +317,7 @@ void TZekImagePanel::albumPass(TZekThreadDrawCanvas &worker) {
         if (!worker.Synchronize([&] {
                 loaded = item->Loaded;
                 if (loaded) return;
-                readResult = album_->ReadAlbumItem(index, scratch, position);
+                readResult = album_->ReadAlbumItem(index, scratch, position, stream::ReadMode::PictureHeads);
                 position = album_->StreamPosition;
             }))
             break;
