@@ -112,10 +112,16 @@ void TZekThumbItem::SetEffectState(TZekEffectState state) {
     if (!animated(EffectKind)) return;
     timer_.setInterval(EffectKind == zekMozaic ? kMosaicInterval : kAnimationInterval);
     switch (state) {
-    case esRest: RenderEffect(baseValue_); break;
+    case esRest:
+        timer_.stop();  // a cell drawn anew rests, whatever it was animating
+        RenderEffect(baseValue_);
+        break;
     case esHover:
     case esLeave: timer_.start(); break;
-    case esRaw: drawOnCanvas(); break;
+    case esRaw:
+        timer_.stop();
+        drawOnCanvas();
+        break;
     }
 }
 
@@ -151,6 +157,8 @@ void TZekThumbItem::AnimationStep() {
         case zekMozaic: v >= baseValue_ ? stop() : show(v + 5); break;
         default: stop(); break;
         }
+    } else {
+        stop();
     }
 }
 

@@ -53,7 +53,13 @@ bool ThumbPager::NextPage() {
 bool ThumbPager::LastPage() {
     const int n = PageCount();
     if (n == PageNo || n == 0) return false;
-    TopIndex = (n - (hasCover_ ? 2 : 1)) * PageItemCount;
+    if (album_) {
+        TopIndex = (n - (hasCover_ ? 2 : 1)) * PageItemCount;
+    } else {
+        // Pages run on from the current first cell, which a resize may have
+        // left off the grid: (n - 1) × page size could lie past the last cell.
+        TopIndex += (ceilDiv(cellCount_ - TopIndex, PageItemCount) - 1) * PageItemCount;
+    }
     PageNo = n;
     return true;
 }

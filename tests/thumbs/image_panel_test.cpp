@@ -8,6 +8,7 @@
 #include "support/test_support.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QFileInfo>
@@ -149,8 +150,12 @@ TEST(ImagePanel, LoadingAnotherFolderStopsTheRunningPass) {
     panel.resize(1000, 1000);
     panel.show();
     panel.LoadPath(big.box.path({}));
-    panel.repaint();  // the pass starts and is stopped at once by the next load
+    panel.repaint();  // the pass starts; its worker soon waits for this thread, which is busy here
+    QThread::msleep(20);
+    QElapsedTimer clock;
+    clock.start();
     panel.LoadPath(small.box.path({}));
+    EXPECT_LT(clock.elapsed(), 1000);
     EXPECT_FALSE(panel.drawing());
     drawPage(panel);
     EXPECT_EQ(loadedCount(panel), 2);

@@ -119,6 +119,18 @@ TEST(ThumbItem, MosaicDissolvesInTwoStepsAndZeroIsPlain) {
     EXPECT_EQ(item.CellBitmap.pixelColor(1, 1), QColor(Qt::black));  // top-left pixel of its 2 × 2 block
 }
 
+TEST(ThumbItem, RestingStopsARunningAnimation) {
+    TZekThumbItem item;
+    item.EffectKind = zekAlpha;
+    item.FitToPicture = true;
+    item.SetPictureFromBitmap(solid(2, 2, Qt::black));
+    item.setBaseValue(120);
+    item.SetEffectState(esHover);
+    ASSERT_TRUE(item.animating());
+    item.SetEffectState(esRest);  // the page is drawn anew while the cell animates
+    EXPECT_FALSE(item.animating());
+}
+
 TEST(ThumbItem, PointsOnTheEdgeHitNothing) {
     const QRect area(10, 10, 20, 20);
     EXPECT_TRUE(TZekThumbItem::strictlyContains(area, {11, 11}));

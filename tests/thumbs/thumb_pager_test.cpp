@@ -53,6 +53,10 @@ TEST(ThumbPager, PageNumberFollowsAResize) {
     pager.PageItemCount = 8;
     EXPECT_EQ(pager.PageCount(), 5);  // ceil(12 / 8) + ceil(18 / 8)
     EXPECT_EQ(pager.PageNo, 3);
+    ThumbPager last = pager;
+    EXPECT_TRUE(last.LastPage());
+    EXPECT_EQ(last.TopIndex, 28);  // 12 + 2 × 8: the pages run on from the first cell shown
+    EXPECT_EQ(last.PageNo, 5);
     EXPECT_TRUE(pager.PrevPage());
     EXPECT_EQ(pager.TopIndex, 4);
     EXPECT_TRUE(pager.PrevPage());

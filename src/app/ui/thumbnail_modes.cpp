@@ -134,7 +134,7 @@ void TQuillmereViewerForm::EnterThumbnailMode() {
     FitWindowToContent();
     PlaceWindow();
     if (!tree_->selectFolder(target_)) TreeFolderChanged(target_);  // a folder the tree cannot show is still listed
-    else if (folderPanel_->path() != target_) TreeFolderChanged(target_);
+    else if (QDir::cleanPath(folderPanel_->path()) != QDir::cleanPath(target_)) TreeFolderChanged(target_);
     folderPanel_->setFocus();
 }
 

@@ -37,6 +37,7 @@ void TZekImagePanel::LoadPath(const QString &path) {
     StopDrawing();
     StopBgm();
     items_.Clear();
+    pager_.setContent(0, false, false);
     if (path.isEmpty()) return;
     pager_.Reset();
     if (QFileInfo(path).suffix().toLower() != QLatin1String("albm")) {
@@ -123,44 +124,40 @@ bool TZekImagePanel::loadAlbum() {
 
 void TZekImagePanel::SetAreaMargins(const QMargins &margins) { areaMargins_ = margins; }
 
-void TZekImagePanel::computeGrid() { pager_.ComputeGrid(settings_, areaMargins_, size()); }
+// An album of fixed slots keeps its own page size whatever the panel's size.
+void TZekImagePanel::computeGrid() {
+    if (viewMode_ == vmAlbum && album_->AlbumInfo.AlbumDispType == adImage)
+        pager_.setPageItemCount(album_->AlbumInfo.VisibleCount);
+    else
+        pager_.ComputeGrid(settings_, areaMargins_, size());
+}
 
 // --- paging ---------------------------------------------------------------
 
-void TZekImagePanel::unloadPage() {
-    if (viewMode_ != vmAlbum) return;
-    StopDrawing();  // a cell being read must not be unloaded under the drawer
-    for (int i = pager_.TopIndex; i <= pager_.pageLast(); ++i)
-        if (items_.Items(i)->Loaded) {
-            items_.Items(i)->Unload();
-            items_.Items(i)->Picture = QImage();  // read again when the page comes back
+// Every page move ends the running pass first: the cells and the pager
+// change on the UI thread only while no pass reads them.
+bool TZekImagePanel::movePage(bool (ThumbPager::*move)()) {
+    stopPass();
+    const int first = pager_.TopIndex, last = pager_.pageLast();
+    if (!(pager_.*move)()) return false;
+    for (int i = first; i <= last; ++i) {
+        TZekThumbItem *item = items_.Items(i);
+        if (item->effectState() != esRest) item->SetEffectState(esRest);  // no animation on a page left
+        // An album keeps the bitmaps of the shown page only; its cells are read again when the page returns.
+        if (viewMode_ == vmAlbum && item->Loaded) {
+            item->Unload();
+            item->Picture = QImage();
         }
-}
-
-bool TZekImagePanel::afterMove(bool moved, bool invalidateOnly) {
-    if (!moved) return false;
+    }
     needsRedraw_ = true;
-    Q_UNUSED(invalidateOnly);  // both paths draw at the next paint here
     update();
     return true;
 }
 
-bool TZekImagePanel::FirstPage() {
-    unloadPage();
-    return afterMove(pager_.FirstPage(), viewMode_ == vmAlbum);
-}
-bool TZekImagePanel::PrevPage() {
-    unloadPage();
-    return afterMove(pager_.PrevPage());
-}
-bool TZekImagePanel::NextPage() {
-    unloadPage();
-    return afterMove(pager_.NextPage());
-}
-bool TZekImagePanel::LastPage() {
-    unloadPage();
-    return afterMove(pager_.LastPage(), viewMode_ == vmAlbum);
-}
+bool TZekImagePanel::FirstPage() { return movePage(&ThumbPager::FirstPage); }
+bool TZekImagePanel::PrevPage() { return movePage(&ThumbPager::PrevPage); }
+bool TZekImagePanel::NextPage() { return movePage(&ThumbPager::NextPage); }
+bool TZekImagePanel::LastPage() { return movePage(&ThumbPager::LastPage); }
 int TZekImagePanel::PageCount() { return pager_.PageCount(); }
 
 // --- drawing --------------------------------------------------------------
@@ -173,6 +170,7 @@ const QImage &TZekImagePanel::composedBackground() {
 void TZekImagePanel::paintEvent(QPaintEvent *) {
     if (needsRedraw_) {
         needsRedraw_ = false;
+        stopPass();  // its last step must not land on the new page
         const QImage &back = composedBackground();
         pageBitmap_ = back.copy();
         if (items_.Count() > 0 || (viewMode_ == vmAlbum && pager_.hasCover())) startPass();
@@ -183,15 +181,21 @@ void TZekImagePanel::paintEvent(QPaintEvent *) {
 }
 
 void TZekImagePanel::resizeEvent(QResizeEvent *) {
-    StopDrawing();
+    stopPass();
     computeGrid();
     needsRedraw_ = true;
     emit GridChanged();
 }
 
-void TZekImagePanel::StopDrawing() {
+void TZekImagePanel::stopPass() {
     if (drawer_) drawer_->stop();
     drawer_.reset();
+}
+
+// A page left half drawn is drawn again at the next paint.
+void TZekImagePanel::StopDrawing() {
+    if (drawer_ && !drawer_->finished()) needsRedraw_ = true;
+    stopPass();
 }
 
 void TZekImagePanel::StopAll() {
@@ -200,11 +204,16 @@ void TZekImagePanel::StopAll() {
 }
 
 void TZekImagePanel::startPass() {
-    StopDrawing();
+    stopPass();
     if (viewMode_ == vmDir && pager_.PageItemCount <= 0) return;  // nothing fits: no cell is placed
+    // Cells of the page not drawn yet are not under the mouse.
+    for (int i = pager_.TopIndex; i <= pager_.pageLast(); ++i) items_.Items(i)->ImageArea = QRect();
+    // What the pass lays out is fixed here, on the UI thread.
+    const PassLayout layout{settings_, areaMargins_, pager_.TopIndex, pager_.ColCount, pager_.RowCount,
+                            items_.Count()};
     drawer_ = std::make_unique<TZekThreadDrawCanvas>(this);
-    if (viewMode_ == vmDir) drawer_->start([this](TZekThreadDrawCanvas &worker) { folderPass(worker); });
-    else drawer_->start([this](TZekThreadDrawCanvas &worker) { albumPass(worker); });
+    if (viewMode_ == vmDir) drawer_->start([this, layout](TZekThreadDrawCanvas &worker) { folderPass(worker, layout); });
+    else drawer_->start([this, layout](TZekThreadDrawCanvas &worker) { albumPass(worker, layout); });
 }
 
 void TZekImagePanel::drawPlaced(const QPoint &at, const QImage &image) {
@@ -217,12 +226,11 @@ void TZekImagePanel::drawPlaced(const QPoint &at, const QImage &image) {
 // Animation frames land on the page copy too, so a repaint shows the cell as it is now.
 void TZekImagePanel::drawCell(const QPoint &at, const QImage &cell) { drawPlaced(at, cell); }
 
-void TZekImagePanel::folderPass(TZekThreadDrawCanvas &worker) {
-    // Fixed for the pass; the UI thread does not change them while it runs.
-    const TZekThumbnailSettings s = settings_;
-    const QMargins area = areaMargins_;
-    const int first = pager_.TopIndex, colCount = pager_.ColCount, rowCount = pager_.RowCount;
-    const int count = items_.Count();
+void TZekImagePanel::folderPass(TZekThreadDrawCanvas &worker, const PassLayout &layout) {
+    const TZekThumbnailSettings &s = layout.settings;
+    const QMargins &area = layout.areaMargins;
+    const int first = layout.topIndex, colCount = layout.colCount, rowCount = layout.rowCount;
+    const int count = layout.cellCount;
     int x = 0, y = s.MarginTop, column = 0, row = 0;
     for (int index = first; index < count && !worker.Terminated(); ++index) {
         TZekThumbItem *item = items_.Items(index);
@@ -249,13 +257,15 @@ void TZekImagePanel::folderPass(TZekThreadDrawCanvas &worker) {
         if (worker.Terminated()) break;
         const bool drawn = worker.Synchronize([&] {
             item->ImageArea = imageArea;
+            item->BackImage = background_.composed();  // the background as it is now
             if (!item->Loaded) {
                 item->OrgWidth = result.orgWidth;
                 item->OrgHeight = result.orgHeight;
                 item->PixelFormat = uint8_t(pixelFormat);
+                item->HintText.clear();
                 item->SetPictureFromBitmap(bitmap);
-                item->BackImage = background_.composed();
-                if (item->CellBitmap.width() > 0) item->Loaded = true;
+                // A picture that gave nothing is read again at the next pass.
+                item->Loaded = !bitmap.isNull() && item->CellBitmap.width() > 0;
             }
             item->setBaseValue(s.EffactValue);
             item->SetEffectState(esRest);
@@ -290,15 +300,13 @@ void TZekImagePanel::drawCover() {
     drawPlaced(text.at, text.image);
 }
 
-void TZekImagePanel::albumPass(TZekThreadDrawCanvas &worker) {
+void TZekImagePanel::albumPass(TZekThreadDrawCanvas &worker, const PassLayout &layout) {
     AlbumPageFlow flow;
     bool ready = false, coverPage = false;
-    int first = 0, count = 0;
+    const int first = layout.topIndex, count = layout.cellCount;
     if (!worker.Synchronize([&] {
             coverPage = pager_.onCoverPage();
             ready = coverPage || flow.Start(*album_, size());
-            first = pager_.TopIndex;
-            count = items_.Count();
         }) ||
         !ready)
         return;
@@ -332,6 +340,7 @@ void TZekImagePanel::albumPass(TZekThreadDrawCanvas &worker) {
         const bool stepped = worker.Synchronize([&] {
             TQuillmereImageSetting *slot = flow.Slot();
             if (!slot) return;  // no slot for this cell: skipped
+            item->BackImage = background_.composed();
             if (!loaded) {
                 item->AlbumPosition = position;
                 item->FileName = scratch.FileName;
@@ -339,8 +348,8 @@ void TZekImagePanel::albumPass(TZekThreadDrawCanvas &worker) {
                 item->FileSize = scratch.FileSize;
                 item->OrgWidth = original.width();
                 item->OrgHeight = original.height();
-                item->BackImage = background_.composed();
                 item->FitToPicture = true;
+                item->HintText.clear();
                 item->SetPictureFromBitmap(thumbnail);
                 item->Loaded = true;
             } else {

@@ -48,6 +48,7 @@ public:
     bool LastPage();
     int PageCount();
     void SetAreaMargins(const QMargins &margins);
+    // Ends the running pass and waits for it; a page left half drawn is drawn again at the next paint.
     void StopDrawing();
     void StopAll();
     void PlayAlbumBgm();
@@ -111,13 +112,19 @@ private:
     void listFolder();
     bool loadAlbum();
     void computeGrid();
+    // What a pass lays out, taken on the UI thread when it starts.
+    struct PassLayout {
+        TZekThumbnailSettings settings;
+        QMargins areaMargins;
+        int topIndex, colCount, rowCount, cellCount;
+    };
     void startPass();
-    void folderPass(TZekThreadDrawCanvas &worker);
-    void albumPass(TZekThreadDrawCanvas &worker);
+    void stopPass();
+    void folderPass(TZekThreadDrawCanvas &worker, const PassLayout &layout);
+    void albumPass(TZekThreadDrawCanvas &worker, const PassLayout &layout);
+    bool movePage(bool (ThumbPager::*move)());
     void drawTextItems();
     void drawCover();
-    void unloadPage();
-    bool afterMove(bool moved, bool invalidateOnly = false);
     void leaveHoveredCells(const TZekThumbItem *except);
     const QImage &composedBackground();
 
