@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "read_counter.h"
+
 #include <benchmark/benchmark.h>
 
 using namespace qm;
@@ -36,15 +38,6 @@ const QString &albumPath() {
         return file;
     }();
     return path;
-}
-
-// Bytes this process has read through system calls so far ("rchar").
-double bytesReadSoFar() {
-    QFile io(QStringLiteral("/proc/self/io"));
-    if (!io.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray &line : io.readAll().split('\n'))
-        if (line.startsWith("rchar:")) return line.mid(6).trimmed().toDouble();
-    return 0;
 }
 
 void BM_OpenAlbumAndReadLastItem(benchmark::State &state) {

@@ -16,6 +16,8 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include "read_counter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -71,14 +73,6 @@ const QString &albumPath() {
         return file;
     }();
     return path;
-}
-
-double bytesReadSoFar() {
-    QFile io(QStringLiteral("/proc/self/io"));
-    if (!io.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray &line : io.readAll().split('\n'))
-        if (line.startsWith("rchar:")) return line.mid(6).trimmed().toDouble();
-    return 0;
 }
 
 // With QM_BENCH_COLD=1 (as root) every run starts from disk: the page cache is dropped first.

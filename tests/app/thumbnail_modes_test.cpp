@@ -26,6 +26,14 @@ struct Started {
     QStringList arguments;
 };
 
+// Second viewers are recorded, not started.
+void recordStarts(TQuillmereViewerForm &window, std::vector<Started> &started) {
+    window.setProgramStarter([&started](const QString &program, const QStringList &arguments) {
+        started.push_back({program, arguments});
+        return true;
+    });
+}
+
 void waitForPanel(TZekImagePanel *panel) {
     ASSERT_NE(panel, nullptr);
     for (int i = 0; i < 100; ++i) QApplication::processEvents();  // the first paint starts the pass
@@ -60,10 +68,7 @@ TEST(ThumbnailMode, PagesThroughAFolderAndOpensAThumbnailInASecondViewer) {
     PictureFolder folder(120);
     TQuillmereViewerForm window(folder.program, shell::ParseCommandLine({folder.pictures}, QStringLiteral("/")));
     std::vector<Started> started;
-    window.setProgramStarter([&](const QString &program, const QStringList &arguments) {
-        started.push_back({program, arguments});
-        return true;
-    });
+    recordStarts(window, started);
     window.show();
     ASSERT_EQ(window.displayMode(), shell::dmThumbnail);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Quillmere Viewer - [ Thumbnail Mode ]"));
@@ -144,10 +149,7 @@ TEST(AlbumMode, ShowsPagesAndOpensAPictureWithItsNumberAndPosition) {
     const QString album = makeAlbum(folder.box, 5);
     TQuillmereViewerForm window(folder.program, shell::ParseCommandLine({album}, QStringLiteral("/")));
     std::vector<Started> started;
-    window.setProgramStarter([&](const QString &program, const QStringList &arguments) {
-        started.push_back({program, arguments});
-        return true;
-    });
+    recordStarts(window, started);
     window.show();
     ASSERT_EQ(window.displayMode(), shell::dmAlbum);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("trip.albm - Quillmere Viewer"));
