@@ -97,6 +97,12 @@ void TQuillmereViewerConfigration::SaveOpenHistory(const QStringList &folders) {
     Save();
 }
 
+void TQuillmereViewerConfigration::SaveThumbShowSize(const QSize &size) {
+    store_.SetValue(QStringLiteral("/system_config/thumb_show"), QStringLiteral("size"),
+                    QStringLiteral("%1 x %2 px").arg(size.width()).arg(size.height()));
+    Save();
+}
+
 void TQuillmereViewerConfigration::ClearOpenHistory() {
     store_.SetValue(QStringLiteral("/system_config"), QStringLiteral("open_history"), QString());
     Save();

@@ -5,6 +5,7 @@
 #include "settings/config_groups.h"
 #include "settings/xml_manager.h"
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -34,6 +35,8 @@ public:
     bool Save();
     void SaveLastPlay(int track);
     void SaveOpenHistory(const QStringList &folders);
+    // "thumb_show/size" as "W x H px" (the panel's size kept at close with "savesize").
+    void SaveThumbShowSize(const QSize &size);
     void ClearOpenHistory();
     // The seven filter values ("/system_config/effect/NAME", entry "value"); false when not saved.
     bool SaveEffect(const EffectSettings &values);

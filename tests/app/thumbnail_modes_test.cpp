@@ -129,6 +129,37 @@ TEST(ThumbnailMode, WindowFitsThePanelSizeBesideTheTree) {
     EXPECT_EQ(window.folderPanel()->size(), QSize(400, 300));
 }
 
+TEST(ThumbnailMode, UsersWallpaperAndTheSizeKeptAtClose) {
+    PictureFolder folder(1);
+    QImage wallpaper(16, 16, QImage::Format_RGB888);
+    wallpaper.fill(QColor(10, 200, 30));
+    const QString wallpaperFile = folder.box.path(QStringLiteral("wall.png"));
+    ASSERT_TRUE(wallpaper.save(wallpaperFile, "PNG"));
+    TQuillmereViewerConfigration config(folder.program);
+    ASSERT_EQ(config.Load(), TQuillmereViewerConfigration::LoadResult::Loaded);
+    const QString group = QStringLiteral("/system_config/thumbnail");
+    config.store().SetValue(group, QStringLiteral("backimage"), wallpaperFile);
+    config.store().SetValue(group, QStringLiteral("imageposi"), QStringLiteral("arrangle"));
+    config.store().SetValue(QStringLiteral("/system_config/thumb_show"), QStringLiteral("size_mode"), QStringLiteral("savesize"));
+    ASSERT_TRUE(config.Save());
+    QSize shown;
+    {
+        TQuillmereViewerForm window(folder.program, shell::ParseCommandLine({folder.pictures}, QStringLiteral("/")));
+        window.show();
+        waitForPanel(window.folderPanel());
+        const QImage &page = window.folderPanel()->PageBitmap();
+        ASSERT_FALSE(page.isNull());
+        EXPECT_EQ(page.pixelColor(page.width() - 2, page.height() - 2), QColor(10, 200, 30));  // tiled to the corner
+        window.resize(700, 500);
+        QApplication::processEvents();
+        shown = window.folderPanel()->size();
+        window.close();
+    }
+    TQuillmereViewerConfigration reread(folder.program);
+    ASSERT_EQ(reread.Load(), TQuillmereViewerConfigration::LoadResult::Loaded);
+    EXPECT_EQ(reread.readThumbShow().size, shown);
+}
+
 QString makeAlbum(const test::Sandbox &box, int pictures, const QString &music = {}) {
     QStringList files;
     for (int i = 0; i < pictures; ++i)

@@ -610,9 +610,9 @@ void TQuillmereViewerForm::UpdateButtonStates() {
                              "ProcRotateTopBottom", "FilterZoomIn", "FilterZoomOut", "ProcOrgSize", "ProcFitWindow",
                              "Reload", "ProcCustomRotate"})
         actions_[QString::fromLatin1(name)]->setEnabled(imageModes);
-    // Saving, renaming and copying work on the shown file, an album included.
+    // Saving, renaming and copying work on the image area's picture, which the album mode does not show.
     for (const char *name : {"ProcSaveRename", "ProcSave", "ProcRename", "ProcCopy"})
-        actions_[QString::fromLatin1(name)]->setEnabled(imageModes || mode_ == dmAlbum);
+        actions_[QString::fromLatin1(name)]->setEnabled(imageModes);
     actions_[QStringLiteral("ProcAlbumItemExp")]->setEnabled(mode_ == dmAlbumPage || mode_ == dmAlbum);
     actions_[QStringLiteral("SetAlbumBgm")]->setEnabled(mode_ == dmAlbum);
     for (const char *name : {"ProcPrevPage", "ProcNextPage", "ProcFirstPage", "ProcLastPage"})
@@ -679,6 +679,11 @@ void TQuillmereViewerForm::NextMode() {
     const TDisplayMode next = shell::NextMode(mode_);
     if (next == dmThumbnail && LowerExtension(target_).size() > 0) target_ = QFileInfo(target_).absolutePath();
     if (next != dmNone) enterMode(next);
+}
+
+void TQuillmereViewerForm::closeEvent(QCloseEvent *event) {
+    if (keepThumbPanelSize_ && folderPanel_) config_.SaveThumbShowSize(folderPanel_->size());
+    QMainWindow::closeEvent(event);
 }
 
 // A new size changes how many thumbnails fit a page, and the shown size.

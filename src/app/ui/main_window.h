@@ -81,6 +81,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -190,6 +191,8 @@ private:
     bool albumSettingsRead_ = false;
     bool cacheEnabled_ = false;
     QSize thumbPanelSize_{640, 480};
+    bool keepThumbPanelSize_ = false;  // thumb_show/size_mode "savesize": the size is stored at close
+    QString wallpaperPath_;            // the folder panel's wallpaper; read again after the settings dialog
     TZekImagePanel *folderPanel_ = nullptr;
     TZekImagePanel *albumPanel_ = nullptr;
     FolderTree *tree_ = nullptr;

@@ -9,6 +9,8 @@
 #include "app/shell/navigation.h"
 #include "controls/ui/zek_image_button.h"
 #include "imaging/bitmap.h"
+#include "imaging/img_util.h"
+#include "imaging/zek_img_load.h"
 #include "platform/processes.h"
 #include "thumbs/cache/img_cache_ctrl.h"
 #include "thumbs/ui/folder_tree.h"
@@ -102,6 +104,21 @@ void TQuillmereViewerForm::readFolderModeSettings() {
     const CacheSystemSettings cacheSettings = config_.readCacheSystem();
     thumbLayout_ = show.layout;
     if (show.size.isValid() && !show.size.isEmpty()) thumbPanelSize_ = show.size;
+    keepThumbPanelSize_ = show.sizeMode == QLatin1String("savesize");
+    if (wallpaperPath_.isEmpty() && !thumbnail.backImage.isEmpty()) {  // the user's wallpaper over the theme's
+        wallpaperPath_ = thumbnail.backImage;
+        imaging::ZekImageComposer &look = folderPanel_->background();
+        look.setCenter(thumbnail.centerImage);
+        look.setArranges(!thumbnail.centerImage);
+        look.setStretch(thumbnail.stretch);
+        look.setBrightness(thumbnail.brightness);
+        imaging::TZekImgLoad hook;
+        hook.setSusiePluginExts(&susieExts_);
+        imaging::TImgUtil loader;
+        loader.Hook = &hook;
+        loader.GetType = imaging::igtNormal;
+        look.setPicture(loader.LoadFile(wallpaperPath_, 0, 0) == 0 ? loader.Bitmap : QImage());
+    }
     TZekThumbnailSettings &cells = folderPanel_->ThumbnailSettings();
     cells.ImageWidth = cells.ImageHeight = thumbnail.size;
     cells.MarginLeft = cells.MarginTop = cells.MarginRight = cells.MarginBottom = thumbnail.margin;
