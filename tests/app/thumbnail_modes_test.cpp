@@ -122,11 +122,15 @@ TEST(ThumbnailMode, WindowFitsThePanelSizeBesideTheTree) {
     TQuillmereViewerConfigration config(folder.program);
     ASSERT_EQ(config.Load(), TQuillmereViewerConfigration::LoadResult::Loaded);
     config.store().SetValue(QStringLiteral("/system_config/thumb_show"), QStringLiteral("size"), QStringLiteral("400 x 300 px"));
+    config.store().SetValue(QStringLiteral("/system_config/thumb_show"), QStringLiteral("sizefixation"), QStringLiteral("true"));
     ASSERT_TRUE(config.Save());
     TQuillmereViewerForm window(folder.program, shell::ParseCommandLine({folder.pictures}, QStringLiteral("/")));
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_EQ(window.folderPanel()->size(), QSize(400, 300));
+    EXPECT_EQ(window.minimumSize(), window.maximumSize());  // a fixed size
+    QTest::keyClick(&window, Qt::Key_F1);  // the explorer mode's own rule: sizeable
+    EXPECT_NE(window.minimumSize(), window.maximumSize());
 }
 
 TEST(ThumbnailMode, UsersWallpaperAndTheSizeKeptAtClose) {

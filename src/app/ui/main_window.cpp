@@ -368,6 +368,7 @@ void TQuillmereViewerForm::OpenTarget() {
 
 void TQuillmereViewerForm::enterMode(TDisplayMode mode) {
     if (mode_ == dmAlbum && mode != dmAlbum && albumPanel_) albumPanel_->StopAll();  // its music ends with the mode
+    clearSizeRules();  // each mode sets its own
     mode_ = mode;
     if (mode == dmImage || mode == dmAlbumPage) {
         StopBackgroundLoading();
@@ -555,11 +556,26 @@ void TQuillmereViewerForm::FitWindowToContent() {
     // Cut to the work area's height, an unfitted picture gets a vertical scroll bar: room for it.
     if (wanted.height() > work.height() && !(inImageModes() && fitWindow_))
         wanted.rwidth() += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    const int minimumWidth = currentLayout()->MenuArea ? 610 : 200;
+    const TModeLayout &layout = *currentLayout();
+    const int minimumWidth = layout.MenuArea ? kMenuAreaMinimumWidth : 200;
     wanted = wanted.boundedTo(work).expandedTo(QSize(minimumWidth, 200));
-    if (mode_ == dmAlbum) wanted = wanted.boundedTo(QSize(808, chrome.height() + 600));
+    const QSize albumLimit(808, chrome.height() + 600);  // the album page and no more
+    if (mode_ == dmAlbum) wanted = wanted.boundedTo(albumLimit);
+    // The rules the user's own resizing follows in this mode.
+    clearSizeRules();
     resize(wanted);
+    if (layout.SizeFixed) {
+        setFixedSize(wanted);
+    } else {
+        setMinimumWidth(layout.MenuArea ? kMenuAreaMinimumWidth : 0);
+        if (mode_ == dmAlbum) setMaximumSize(albumLimit);
+    }
     if (inImageModes()) imageArea_->RefreshView();
+}
+
+void TQuillmereViewerForm::clearSizeRules() {
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 }
 
 void TQuillmereViewerForm::PlaceWindow() {

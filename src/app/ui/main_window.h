@@ -124,6 +124,7 @@ private:
     // A bar command from the user: the flag inverted, applied, the window refitted.
     void toggleBar(bool TModeLayout::*flag);
     void FitWindowToContent();
+    void clearSizeRules();
     void buildPopupMenu();
     static constexpr int kScrollStep = 8;  // pixels per arrow key or wheel notch
     void scrollView(int pixels);
@@ -185,6 +186,7 @@ private:
     QPoint savedPosition_{kNoPosition, kNoPosition};  // the image modes' window position
     TModeLayout imageLayout_;
     static constexpr int kFolderTreeWidth = 230;
+    static constexpr int kMenuAreaMinimumWidth = 610;  // the image buttons stay whole
     TModeLayout thumbLayout_;
     TModeLayout albumLayout_;
     bool folderSettingsRead_ = false;
