@@ -387,37 +387,6 @@ void TQuillmereViewerForm::enterMode(TDisplayMode mode) {
     updatePageNumber();
 }
 
-void TQuillmereViewerForm::applyBars(const TModeLayout &layout) {
-    menuBar()->setVisible(layout.MenuBar);
-    menuArea_->setVisible(layout.MenuArea);
-    titleArea_->setVisible(layout.TitleArea);
-    statusBar()->setVisible(layout.StatusBar);
-    actions_[QStringLiteral("SetMenuBar")]->setChecked(layout.MenuBar);
-    actions_[QStringLiteral("SetMenuArea")]->setChecked(layout.MenuArea);
-    actions_[QStringLiteral("SetTitleArea")]->setChecked(layout.TitleArea);
-    actions_[QStringLiteral("SetStatusBar")]->setChecked(layout.StatusBar);
-}
-
-TModeLayout *TQuillmereViewerForm::currentLayout() {
-    switch (mode_) {
-    case dmImage:
-    case dmAlbumPage: return &imageLayout_;
-    case dmThumbnail: return &thumbLayout_;
-    case dmAlbum: return &albumLayout_;
-    default: return nullptr;
-    }
-}
-
-// The user's choice lasts until the mode's settings are next read; it is not stored in the settings file.
-void TQuillmereViewerForm::toggleBar(bool TModeLayout::*flag) {
-    TModeLayout *layout = currentLayout();
-    if (!layout) return;
-    layout->*flag = !(layout->*flag);
-    applyBars(*layout);
-    FitWindowToContent();
-    if (flag == &TModeLayout::MenuBar) PlaceWindow();
-}
-
 // The scroll box's pop-up menu: the window's own commands, grouped.
 void TQuillmereViewerForm::buildPopupMenu() {
     popup_ = new QMenu(this);
@@ -460,18 +429,6 @@ bool TQuillmereViewerForm::eventFilter(QObject *watched, QEvent *event) {
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-void TQuillmereViewerForm::showInContainer(QWidget *view, bool resizable) {
-    if (container_->widget() == view) return;
-    // The scroll box would delete the view it held: it goes back to the window, hidden.
-    if (QWidget *previous = container_->takeWidget()) {
-        previous->hide();
-        previous->setParent(this);
-    }
-    container_->setWidgetResizable(resizable);
-    container_->setWidget(view);
-    view->show();
 }
 
 void TQuillmereViewerForm::showModeTitle(const QString &title) {
@@ -535,62 +492,6 @@ void TQuillmereViewerForm::EnterImageMode() {
     target_ = file;
     FitWindowToContent();
     PlaceWindow();
-}
-
-// The window sized for its view (the picture, the folder panel beside the
-// tree, or the album page), never beyond the desktop's work area.
-void TQuillmereViewerForm::FitWindowToContent() {
-    if (isMaximized() || currentLayout() == nullptr) return;
-    QSize content;
-    if (inImageModes() && imageArea_) content = imageArea_->PictureSize();
-    else if (mode_ == dmThumbnail && folderPanel_) content = thumbPanelSize_ + QSize(kFolderTreeWidth + 1, 0);
-    else if (mode_ == dmAlbum && albumPanel_) content = albumPanel_->size();
-    else return;
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen) return;
-    layout()->activate();  // the bars' sizes, also before the window is shown
-    centralWidget()->layout()->activate();
-    const QSize work = screen->availableGeometry().size();
-    const QSize chrome = size() - container_->size();  // the viewport follows only once shown
-    QSize wanted = content + chrome;
-    // Cut to the work area's height, an unfitted picture gets a vertical scroll bar: room for it.
-    if (wanted.height() > work.height() && !(inImageModes() && fitWindow_))
-        wanted.rwidth() += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    const TModeLayout &layout = *currentLayout();
-    const int minimumWidth = layout.MenuArea ? kMenuAreaMinimumWidth : 200;
-    wanted = wanted.boundedTo(work).expandedTo(QSize(minimumWidth, 200));
-    const QSize albumLimit(808, chrome.height() + 600);  // the album page and no more
-    if (mode_ == dmAlbum) wanted = wanted.boundedTo(albumLimit);
-    // The rules the user's own resizing follows in this mode.
-    clearSizeRules();
-    resize(wanted);
-    if (layout.SizeFixed) {
-        setFixedSize(wanted);
-    } else {
-        setMinimumWidth(layout.MenuArea ? kMenuAreaMinimumWidth : 0);
-        if (mode_ == dmAlbum) setMaximumSize(albumLimit);
-    }
-    if (inImageModes()) imageArea_->RefreshView();
-}
-
-void TQuillmereViewerForm::clearSizeRules() {
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-}
-
-void TQuillmereViewerForm::PlaceWindow() {
-    const bool imageModes = inImageModes();
-    if (!desktopCenter_ && savedPosition_ != QPoint(kNoPosition, kNoPosition) && imageModes) {
-        move(savedPosition_);
-        return;
-    }
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect work = screen->availableGeometry();
-    // Centred within the work area, also when it does not start at the screen's origin.
-    move(work.left() + (work.width() - frameGeometry().width()) / 2,
-         work.top() + (work.height() - frameGeometry().height()) / 2);
-    if (imageModes) savedPosition_ = pos();
 }
 
 QString TQuillmereViewerForm::statusText(int panel) const { return statusPanels_[size_t(panel)]->text(); }
