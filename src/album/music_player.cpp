@@ -69,11 +69,11 @@ void TZekMusicPlayer::Play() {
 void TZekMusicPlayer::PlayTrack(int index) {
     fadeTimer_.stop();
     if (index < 0 || index >= fileList_.size()) return;
-    playFileName_ = fileList_.at(index);
-
+    ++playbackSerial_;  // an end notice of the track playing so far is stale from here on, also while a fade waits
     // The same file again (a one-file list repeating): its tag data is known.
-    const bool sameFile = playback_ && (playback_->fileName() + QStringLiteral(".mp3")).toLower() ==
-                                           QFileInfo(playFileName_).fileName().toLower();
+    // Compared by the whole path: two folders may hold a song of the same name.
+    const bool sameFile = playback_ && fileList_.at(index) == playFileName_;
+    playFileName_ = fileList_.at(index);
     if (!sameFile) id3Tag_ = ReadMp3Id3(playFileName_);
 
     if (feedIn_) {

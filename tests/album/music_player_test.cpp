@@ -246,6 +246,20 @@ TEST_F(MusicPlayerTest, EndNoticeOfAStoppedTrackIsIgnored) {
     EXPECT_EQ(record->playing, 0);
 }
 
+TEST_F(MusicPlayerTest, EndNoticeWhileTheNextTrackWaitsForItsFadeIsIgnored) {
+    const QStringList tracks = threeTracks();
+    player.setFileList(tracks);
+    player.Play();
+    const auto oldEnd = record->endLatest;
+    player.setFeedIn(true);
+    player.PlayTrack(2);  // scheduled: the old track plays on until the first fade step
+    oldEnd();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(player.PlayFileName(), tracks[2]);
+    for (int step = 0; step < 1000 && player.isFading(); ++step) player.fadeStep();
+    EXPECT_EQ(record->opened, (QStringList{tracks[0], tracks[2]}));
+}
+
 TEST_F(MusicPlayerTest, PlayIndexPastTheEndBecomesTheFirstEntry) {
     const QStringList tracks = threeTracks();
     player.setFileList(tracks);

@@ -127,6 +127,7 @@ TEST_F(DamagedCache, DamagedFilesAreStartedAfreshNeverTrusted) {
         {"entry offset inside an entry",
          withIndexLines({QStringLiteral("red.jpg=40"), QStringLiteral("blue.jpg=%1").arg(firstIndex)})},
         {"entry offset not a number", withIndexLines({QStringLiteral("red.jpg=abc")})},
+        {"a name twice", withIndexLines({QStringLiteral("red.jpg=35"), QStringLiteral("red.jpg=35")})},
         {"entries swapped",
          withIndexLines({QStringLiteral("red.jpg=%1").arg(firstIndex), QStringLiteral("blue.jpg=35")})},
         {"more names than entries counted", withHeader(afterSecond.left(5) + "0000000001" + afterSecond.mid(15, 20))},

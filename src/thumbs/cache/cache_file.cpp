@@ -4,8 +4,11 @@
 #include "settings/stream/component_writer.h"
 
 #include <QDir>
+#include <QThread>
 
 #include <sys/file.h>
+
+#include <cerrno>
 #include <unistd.h>
 
 namespace qm {
@@ -121,11 +124,16 @@ LockedCacheFile::~LockedCacheFile() {
     if (file_.isOpen()) flock(file_.handle(), LOCK_UN);
 }
 
+// A bounded wait: a second viewer holding the lock for long (stopped, or on
+// a hung share) must not stall the thumbnails; without the lock the file is
+// only read, never changed.
 bool LockedCacheFile::lock() {
-    int result;
-    do result = flock(file_.handle(), LOCK_EX);
-    while (result != 0 && errno == EINTR);
-    return result == 0;
+    for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
+        if (flock(file_.handle(), LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno != EWOULDBLOCK && errno != EINTR) return false;
+        QThread::msleep(kLockRetryMs);
+    }
+    return false;
 }
 
 bool LockedCacheFile::writeAt(int64_t offset, const QByteArray &bytes) {
@@ -172,13 +180,17 @@ bool LockedCacheFile::append(const std::vector<EncodedEntry> &entries, CacheSnap
     state.header.indexOffset = start + body.size();
     body += encodeIndex(state.index);
     state.fileSize = start + body.size();
+    // What the old header names, put back should the batch not reach the disk
+    // whole (a full disk): the file then stays as it was instead of damaged.
+    const int64_t oldSize = file_.size();
+    const QByteArray oldTail = file_.seek(start) ? file_.read(oldSize - start) : QByteArray();
     // Entries and index first, on disk before the header names them.
-    bool written = writeAt(start, body) && file_.resize(state.fileSize);
-    if (written) {
-        fdatasync(file_.handle());
-        written = writeAt(0, EncodeCacheHeader(state.header));
+    bool written = writeAt(start, body) && file_.resize(state.fileSize) && fdatasync(file_.handle()) == 0;
+    if (written) written = writeAt(0, EncodeCacheHeader(state.header));
+    if (!written) {
+        if (oldTail.size() == oldSize - start && writeAt(start, oldTail)) file_.resize(oldSize);
+        state.fileSize = -1;
     }
-    if (!written) state.fileSize = -1;
     return written;
 }
 

@@ -89,6 +89,9 @@ public:
     // `state` is marked unknown (file size -1), to be read again.
     bool append(const std::vector<EncodedEntry> &entries, CacheSnapshot &state);
 
+    static constexpr int kLockAttempts = 200;  // × kLockRetryMs: two seconds at most
+    static constexpr int kLockRetryMs = 10;
+
 private:
     LockedCacheFile() = default;
     bool lock();

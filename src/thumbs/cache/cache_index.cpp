@@ -27,6 +27,9 @@ std::optional<CacheIndex> CacheIndex::fromLines(const QStringList &lines, int64_
         bool ok = false;
         const int64_t offset = value.toLongLong(&ok);
         if (!ok || offset < minOffset || offset >= maxOffset) return std::nullopt;
+        // A name twice is not written by any controller: damage (and replacing
+        // lines one by one would cost quadratic time on a hostile index).
+        if (index.offsets_.contains(name)) return std::nullopt;
         index.set(name, offset);
     }
     return index;

@@ -69,7 +69,9 @@ bool TZekImgCacheCtrl::RebuildCacheFile(const QString &file) {
     Flush();
     TZekImgCacheItem first;
     if (!ReadFirstEntry(file, first)) {
-        QFile::remove(file);  // serves no folder: nothing names it
+        // Unlocked, a file another process is appending to can look damaged
+        // for a moment: removed only when it still is under the lock.
+        removeIfDamaged(file);
         return false;
     }
     const QString folder = QFileInfo(first.FileName).path();

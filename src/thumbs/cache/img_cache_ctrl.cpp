@@ -129,7 +129,8 @@ int64_t TZekImgCacheCtrl::syncedOffsetOf(const QString &pictureName) {
 
 bool TZekImgCacheCtrl::readStoredEntry(int64_t offset, TZekImgCacheItem &entry) {
     auto source = stream::FileSource::open(currentCacheFile_);
-    if (source && ReadCacheEntry(*source, offset, snapshot_.header.indexOffset, entry)) return true;
+    if (!source) return false;  // a passing failure (no file handle left): nothing says the file is damaged
+    if (ReadCacheEntry(*source, offset, snapshot_.header.indexOffset, entry)) return true;
     reloadUnderLock(true);
     return false;
 }
