@@ -22,6 +22,8 @@
 
 #include <unistd.h>
 
+#include <atomic>
+
 using namespace qm;
 
 namespace {
@@ -112,6 +114,41 @@ void BM_AlbumPage(benchmark::State &state) {
 }
 // The first page, one in the middle and the last (the furthest to locate).
 BENCHMARK(BM_AlbumPage)->Arg(0)->Arg(500)->Arg(kItems - kPageCells)->Unit(benchmark::kMillisecond);
+
+// The last page once the album panel's background walk has located every
+// item (it starts when the album opens): only that page is read.
+void BM_AlbumLastPageAfterLocating(benchmark::State &state) {
+    const QString &path = albumPath();
+    std::vector<int64_t> positions;
+    {
+        TQuillmereAlbum walker;
+        std::atomic<bool> cancel{false};
+        if (walker.LoadAlbum(path, false, true) != 0 || !walker.LocateItems(kItems - 1, cancel))
+            state.SkipWithError("locating failed");
+        positions = walker.itemPositions();
+    }
+    double readBytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        dropPageCacheWhenAsked();
+        TQuillmereAlbum album;
+        if (album.LoadAlbum(path, false, true) != 0) state.SkipWithError("load failed");
+        album.AdoptItemPositions(positions);
+        state.ResumeTiming();
+        const double before = bytesReadSoFar();
+        for (int index = kItems - kPageCells; index < kItems; ++index) {
+            TQuillmereAlbumItem item;
+            int64_t position = 0;
+            if (album.ReadAlbumItem(index, item, position, stream::ReadMode::PictureHeads) != 0)
+                state.SkipWithError("read failed");
+            const QImage thumbnail = DecodeAlbumJpeg(item.ThumbImage.bytes);
+            benchmark::DoNotOptimize(thumbnail.constBits());
+        }
+        readBytes += bytesReadSoFar() - before;
+    }
+    state.counters["read_MB"] = benchmark::Counter(readBytes / 1048576.0, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_AlbumLastPageAfterLocating)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -36,6 +36,7 @@ void TQuillmereAlbum::reset() {
     BgmData.clear();
     StreamPosition = 0;
     DetailDataOffset = 0;
+    itemsStart_ = 0;
     ReadedMaxIndex = -1;
     lastError_.clear();
 }
@@ -111,6 +112,7 @@ int TQuillmereAlbum::LoadAlbum(const QString &fileName, bool readItems, bool rea
 
     if (readBgmAndCover && AlbumInfo.FileCount > src.remaining() / kSmallestItemBytes)
         return failWith(QStringLiteral("%1 items cannot fit in the file").arg(AlbumInfo.FileCount));
+    itemsStart_ = src.position();
     if (readItems) {
         for (int32_t i = 0; i < AlbumInfo.FileCount; ++i) {
             auto item = std::make_unique<TQuillmereAlbumItem>();
@@ -126,6 +128,50 @@ int TQuillmereAlbum::LoadAlbum(const QString &fileName, bool readItems, bool rea
     AlbumCover.Image.Text1 = DetailData.CoverText;
     itemsReadable_ = readBgmAndCover;
     return 0;
+}
+
+// Locates the items up to `index` by reading them into a scratch item,
+// checked as strictly as any read but seeking over their pictures: only
+// their ends are needed, and nothing of them may reach a caller's item.
+bool TQuillmereAlbum::locateThrough(ByteSource &src, int index, const std::atomic<bool> *cancel) {
+    for (auto k = static_cast<int64_t>(ItemPositions.size()); k <= index; ++k) {
+        if (cancel && cancel->load(std::memory_order_relaxed)) {
+            lastError_ = QStringLiteral("cancelled");
+            return false;
+        }
+        if (k > 0) {
+            if (!src.seek(ItemPositions[static_cast<size_t>(k - 1)])) {
+                failWith(QStringLiteral("bad item offset"));
+                return false;
+            }
+            TQuillmereAlbumItem passedOver;
+            const ReadStatus status = ReadComponent(src, passedOver, ReadMode::SkipPictures);
+            if (!status) {
+                failWith(QStringLiteral("album item %1: %2").arg(k - 1).arg(status.error));
+                return false;
+            }
+        } else if (!src.seek(itemsStart_)) {
+            failWith(QStringLiteral("bad start of items"));
+            return false;
+        }
+        ItemPositions.push_back(src.position());
+        ReadedMaxIndex = static_cast<int>(k);
+    }
+    return true;
+}
+
+bool TQuillmereAlbum::LocateItems(int index, const std::atomic<bool> &cancel) {
+    if (index < 0 || index >= AlbumInfo.FileCount || !itemsReadable_) return false;
+    auto file = FileSource::open(SourceFileName);
+    return file && locateThrough(*file, index, &cancel);
+}
+
+void TQuillmereAlbum::AdoptItemPositions(const std::vector<int64_t> &positions) {
+    if (positions.size() <= ItemPositions.size() || positions.size() > static_cast<size_t>(AlbumInfo.FileCount)) return;
+    // Only the walk of the same file: what is known here must be where it begins.
+    if (!std::equal(ItemPositions.begin(), ItemPositions.end(), positions.begin())) return;
+    ItemPositions = positions;
+    ReadedMaxIndex = static_cast<int>(positions.size()) - 1;
 }
 
 int TQuillmereAlbum::ReadAlbumItem(int index, TQuillmereAlbumItem &item, int64_t &position, ReadMode mode) {
@@ -154,25 +200,10 @@ int TQuillmereAlbum::ReadAlbumItem(int index, TQuillmereAlbumItem &item, int64_t
         position = StreamPosition;
         if (!readAt(StreamPosition)) return -1;
     } else if (index > ReadedMaxIndex) {
-        // Locate the items before `index` by reading them into a scratch item,
-        // checked as strictly as any read but seeking over their pictures:
-        // only their ends are needed, and nothing of them may reach the
-        // caller's item.
-        for (int64_t k = known; k <= index; ++k) {
-            if (k > 0) {
-                if (!src.seek(ItemPositions[static_cast<size_t>(k - 1)])) return failWith(QStringLiteral("bad item offset"));
-                TQuillmereAlbumItem passedOver;
-                const ReadStatus status = ReadComponent(src, passedOver, ReadMode::SkipPictures);
-                if (!status) return failWith(QStringLiteral("album item %1: %2").arg(k - 1).arg(status.error));
-            } else if (!src.seek(StreamPosition)) {
-                return failWith(QStringLiteral("bad start of items"));
-            }
-            ItemPositions.push_back(src.position());
-            StreamPosition = src.position();
-        }
+        if (!locateThrough(src, index, nullptr)) return -1;
+        StreamPosition = ItemPositions[static_cast<size_t>(index)];
         if (!readAt(StreamPosition)) return -1;
         position = StreamPosition;
-        ReadedMaxIndex = index;
     }
     item.ImageComment = DetailData.commentFor(QString::number(item.IndexNo));
     return 0;

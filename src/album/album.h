@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -42,6 +43,15 @@ public:
     int ReadAlbumItem(int index, TQuillmereAlbumItem &item, int64_t &position,
                       stream::ReadMode mode = stream::ReadMode::Full);
 
+    // Locates where every item up to `index` starts, so later reads need not
+    // walk: for an album object of its own on a background thread. False
+    // when reading fails or `cancel` was set.
+    bool LocateItems(int index, const std::atomic<bool> &cancel);
+    const std::vector<int64_t> &itemPositions() const { return ItemPositions; }
+    // Takes over the item starts another object located in the same file
+    // (they must begin with the ones known here).
+    void AdoptItemPositions(const std::vector<int64_t> &positions);
+
     // A copy of the music bytes (implicitly shared, so cheap until written to).
     QByteArray BgmDataStream() const { return BgmData; }
 
@@ -50,12 +60,14 @@ public:
 
 private:
     void reset();
+    bool locateThrough(stream::ByteSource &src, int index, const std::atomic<bool> *cancel);
     int failWith(const QString &message);
 
     QString SourceFileName;
     std::vector<int64_t> ItemPositions;
     QByteArray BgmData;
     int64_t DetailDataOffset = 0;
+    int64_t itemsStart_ = 0;
     QString lastError_;
     bool itemsReadable_ = false;  // the last load read the music and cover, so items can be located
 };

@@ -175,6 +175,38 @@ TEST_F(AlbumTest, PictureHeadsKeepTheSizeAndTheWholeThumbnail) {
     EXPECT_EQ(stream::jpegSize(large.JpgImage.bytes), QSize(320, 200));
 }
 
+TEST_F(AlbumTest, ItemStartsLocatedByAnotherReaderAreTakenOver) {
+    TQuillmereAlbum source;
+    test::fillAlbum(source, 20);
+    const QString path = write(source);
+    TQuillmereAlbum walker, reader, reference;
+    for (TQuillmereAlbum *album : {&walker, &reader, &reference}) ASSERT_EQ(album->LoadAlbum(path, false, true), 0);
+    std::atomic<bool> cancel{true};
+    EXPECT_FALSE(walker.LocateItems(19, cancel));
+    EXPECT_TRUE(walker.itemPositions().empty());
+    cancel = false;
+    ASSERT_TRUE(walker.LocateItems(19, cancel));
+    TQuillmereAlbumItem item;
+    int64_t position = 0;
+    ASSERT_EQ(reference.ReadAlbumItem(19, item, position), 0);
+    EXPECT_EQ(walker.itemPositions(), reference.itemPositions());
+
+    ASSERT_EQ(reader.ReadAlbumItem(2, item, position = 0), 0);  // knows items 0 … 2 already
+    reader.AdoptItemPositions(walker.itemPositions());
+    EXPECT_EQ(reader.itemPositions().size(), 20u);
+    ASSERT_EQ(reader.ReadAlbumItem(19, item, position = 0), 0);
+    EXPECT_EQ(item.IndexNo, 19);
+    EXPECT_EQ(position, walker.itemPositions().back());
+
+    TQuillmereAlbum other;
+    ASSERT_EQ(other.LoadAlbum(path, false, true), 0);
+    ASSERT_EQ(other.ReadAlbumItem(0, item, position = 0), 0);
+    std::vector<int64_t> foreign = walker.itemPositions();
+    foreign[0] += 1;  // not this file's walk
+    other.AdoptItemPositions(foreign);
+    EXPECT_EQ(other.itemPositions().size(), 1u);
+}
+
 TEST_F(AlbumTest, IndexOutsideTheAlbumReadsNothing) {
     TQuillmereAlbum source;
     test::fillAlbum(source, 2);

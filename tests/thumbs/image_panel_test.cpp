@@ -203,6 +203,12 @@ TEST(ImagePanel, AlbumCoverPageThenPicturePages) {
     EXPECT_EQ(panel->PageCount(), (70 + perPage - 1) / perPage + 1);
     EXPECT_EQ(loadedCount(*panel), 0);  // the cover page has no cells
     EXPECT_FALSE(panel->CoverTextArea().isEmpty());
+    // Where every item starts is found in the background, for jumps to far pages.
+    for (int i = 0; i < 2000 && panel->Album().itemPositions().size() < 70; ++i) {
+        QApplication::processEvents();
+        QThread::msleep(1);
+    }
+    EXPECT_EQ(panel->Album().itemPositions().size(), 70u);
 
     ASSERT_TRUE(panel->NextPage());
     drawPage(*panel);

@@ -24,6 +24,7 @@ TZekImagePanel::TZekImagePanel(QWidget *parent) : QWidget(parent), album_(std::m
 }
 
 TZekImagePanel::~TZekImagePanel() {
+    stopLocatingItems();
     StopAll();
 }
 
@@ -31,6 +32,7 @@ TZekImagePanel::~TZekImagePanel() {
 
 void TZekImagePanel::LoadPath(const QString &path) {
     path_ = path;
+    stopLocatingItems();
     StopDrawing();
     StopBgm();
     items_.Clear();
@@ -46,6 +48,7 @@ void TZekImagePanel::LoadPath(const QString &path) {
         viewMode_ = vmAlbum;
         albumFileName_ = path;
         if (loadAlbum()) {
+            startLocatingItems();
             if (AlbumLoadBgmPlay && album_->BgmInfo.BgmFileSize > 0) {
                 if (StatusBar) StatusBar->showMessage(QStringLiteral("BGMをロード中..."));
                 PlayAlbumBgm();
@@ -117,6 +120,26 @@ bool TZekImagePanel::loadAlbum() {
     }
     pager_.setContent(items_.Count(), true, album_->AlbumCover.Enabled);
     return true;
+}
+
+void TZekImagePanel::startLocatingItems() {
+    const int last = album_->AlbumInfo.FileCount - 1;
+    if (last < std::max(pager_.PageItemCount, 1)) return;  // one page: its own reads locate them
+    stopLocating_ = false;
+    locator_ = std::thread([this, file = albumFileName_, last] {
+        TQuillmereAlbum own;  // its own reader: the panel's album stays on the UI thread
+        if (own.LoadAlbum(file, false, true) != 0 || !own.LocateItems(last, stopLocating_)) return;
+        // Delivered to the UI thread; a panel gone by then takes nothing.
+        QMetaObject::invokeMethod(this, [this, file, positions = own.itemPositions()] {
+            if (viewMode_ == vmAlbum && albumFileName_ == file) album_->AdoptItemPositions(positions);
+        }, Qt::QueuedConnection);
+    });
+}
+
+void TZekImagePanel::stopLocatingItems() {
+    if (!locator_.joinable()) return;
+    stopLocating_ = true;
+    locator_.join();
 }
 
 void TZekImagePanel::SetAreaMargins(const QMargins &margins) { areaMargins_ = margins; }

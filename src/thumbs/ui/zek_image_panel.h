@@ -16,8 +16,10 @@
 #include <QMargins>
 #include <QWidget>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 
 class QStatusBar;
 
@@ -112,6 +114,10 @@ private:
     void listFolder();
     bool loadAlbum();
     void computeGrid();
+    // Large albums: where every item starts is found on a thread of its own
+    // right after loading, so a jump to a far page reads only that page.
+    void startLocatingItems();
+    void stopLocatingItems();
     // What a pass lays out, taken on the UI thread when it starts.
     struct PassLayout {
         TZekThumbnailSettings settings;
@@ -144,6 +150,8 @@ private:
     imaging::TImgUtil loader_;  // used by the drawing thread only while it runs
     std::unique_ptr<TZekThreadDrawCanvas> drawer_;
     std::unique_ptr<TZekMusicPlayer> player_;
+    std::thread locator_;
+    std::atomic<bool> stopLocating_{false};
     bool playingBgm_ = false;
     QMargins frameExtents_;
     TZekImageSettings rollOverImage_;  // kept switched off
