@@ -33,12 +33,28 @@ QImage BlendOver(const QImage &under, const QImage &over, int a) {
     return result;
 }
 
-TZekThumbItem::TZekThumbItem() {
-    timer_.setInterval(kAnimationInterval);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { AnimationStep(); });
+TZekThumbItem::TZekThumbItem() = default;
+
+TZekThumbItem::~TZekThumbItem() = default;
+
+int TZekThumbItem::timerInterval() const {
+    return timer_ ? timer_->interval() : kAnimationInterval;
 }
 
-TZekThumbItem::~TZekThumbItem() { timer_.stop(); }
+// Made when a cell first animates: a folder or an album may list many
+// thousands of cells, few of which the mouse ever touches.
+void TZekThumbItem::startTimer(int interval) {
+    if (!timer_) {
+        timer_ = std::make_unique<QTimer>();
+        QObject::connect(timer_.get(), &QTimer::timeout, [this] { AnimationStep(); });
+    }
+    timer_->setInterval(interval);
+    timer_->start();
+}
+
+void TZekThumbItem::stopTimer() {
+    if (timer_) timer_->stop();
+}
 
 void TZekThumbItem::setBaseValue(int32_t value) {
     baseValue_ = value;
@@ -110,16 +126,15 @@ void TZekThumbItem::RenderEffect(int32_t v) {
 void TZekThumbItem::SetEffectState(TZekEffectState state) {
     effectState_ = state;
     if (!animated(EffectKind)) return;
-    timer_.setInterval(EffectKind == zekMozaic ? kMosaicInterval : kAnimationInterval);
     switch (state) {
     case esRest:
-        timer_.stop();  // a cell drawn anew rests, whatever it was animating
+        stopTimer();  // a cell drawn anew rests, whatever it was animating
         RenderEffect(baseValue_);
         break;
     case esHover:
-    case esLeave: timer_.start(); break;
+    case esLeave: startTimer(EffectKind == zekMozaic ? kMosaicInterval : kAnimationInterval); break;
     case esRaw:
-        timer_.stop();
+        stopTimer();
         drawOnCanvas();
         break;
     }
@@ -142,7 +157,7 @@ void TZekThumbItem::drawOnCanvas() {
 
 void TZekThumbItem::AnimationStep() {
     const int32_t v = currentValue_;
-    auto stop = [this] { timer_.stop(); };
+    auto stop = [this] { stopTimer(); };
     if (effectState_ == esHover) {
         switch (EffectKind) {
         case zekAlpha: v <= 0 ? stop() : show(v - 10); break;

@@ -63,8 +63,8 @@ public:
     int32_t currentValue() const { return currentValue_; }
     TZekEffectState effectState() const { return effectState_; }
     void SetEffectState(TZekEffectState state);
-    bool animating() const { return timer_.isActive(); }
-    int timerInterval() const { return timer_.interval(); }
+    bool animating() const { return timer_ && timer_->isActive(); }
+    int timerInterval() const;
 
     void Compose();
     void SetPictureFromBitmap(const QImage &bitmap);
@@ -79,11 +79,13 @@ public:
 private:
     void show(int32_t value);
     void drawOnCanvas();
+    void startTimer(int interval);
+    void stopTimer();
 
     int32_t baseValue_ = 0;
     int32_t currentValue_ = 0;
     TZekEffectState effectState_ = esRest;
-    QTimer timer_;
+    std::unique_ptr<QTimer> timer_;  // the animation's; made on first use
 };
 
 // The owning list of one panel's cells.
