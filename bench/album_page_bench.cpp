@@ -4,6 +4,7 @@
 // themselves must not be read.
 
 #include "album/album.h"
+#include "imaging/codecs/jpeg_decoder.h"
 #include "album/album_writer.h"
 #include "settings/stream/picture_info.h"
 #include "thumbs/album_page.h"
@@ -102,7 +103,7 @@ void BM_AlbumPage(benchmark::State &state) {
             int64_t position = 0;
             if (album.ReadAlbumItem(index, item, position, stream::ReadMode::PictureHeads) != 0)
                 state.SkipWithError("read failed");
-            const QImage thumbnail = DecodeAlbumJpeg(item.ThumbImage.bytes);
+            const QImage thumbnail = imaging::DecodeJpegBytes(item.ThumbImage.bytes);
             const QSize size = stream::jpegSize(item.JpgImage.bytes);
             if (thumbnail.isNull() || size != QSize(2048, 1536)) state.SkipWithError("cell not read");
             benchmark::DoNotOptimize(thumbnail.constBits());
@@ -141,7 +142,7 @@ void BM_AlbumLastPageAfterLocating(benchmark::State &state) {
             int64_t position = 0;
             if (album.ReadAlbumItem(index, item, position, stream::ReadMode::PictureHeads) != 0)
                 state.SkipWithError("read failed");
-            const QImage thumbnail = DecodeAlbumJpeg(item.ThumbImage.bytes);
+            const QImage thumbnail = imaging::DecodeJpegBytes(item.ThumbImage.bytes);
             benchmark::DoNotOptimize(thumbnail.constBits());
         }
         readBytes += bytesReadSoFar() - before;

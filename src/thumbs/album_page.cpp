@@ -52,14 +52,6 @@ int justifiedOffset(TZekTextJustify justify, int room, int lineWidth, int rightM
 
 }  // namespace
 
-QImage DecodeAlbumJpeg(const QByteArray &bytes) {
-    Decoded decoded;
-    if (bytes.isEmpty() ||
-        !DecodeJpeg(reinterpret_cast<const uchar *>(bytes.constData()), bytes.size(), 1, true, decoded))
-        return {};
-    return decoded.image;
-}
-
 PlacedBitmap AlbumTextItemBox(const TQuillmereTextItem &item, const QSize &panel, const QImage &page) {
     if (!item.TextEnable) return {};
     const TZekArea &a = item.TextArea;
@@ -96,7 +88,7 @@ PlacedBitmap AlbumTextItemBox(const TQuillmereTextItem &item, const QSize &panel
 
 PlacedBitmap AlbumCoverPicture(const TQuillmereCoverItem &cover, const QSize &panel) {
     const TZekArea &s = cover.Setting.Image;
-    QImage picture = DecodeAlbumJpeg(cover.Image.JpgImage.bytes);
+    QImage picture = DecodeJpegBytes(cover.Image.JpgImage.bytes);
     if (picture.isNull()) return {};
     if (s.AreaWidth > 0 && s.AreaHeight > 0) ShrinkToFit(picture, s.AreaWidth, s.AreaHeight);
     const QSize framed(picture.width() + 2 * s.FrameWidth, picture.height() + 2 * s.FrameHeight);

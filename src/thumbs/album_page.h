@@ -63,7 +63,4 @@ private:
     int drawn_ = 0;
 };
 
-// Shared pieces of album drawing: JPEG bytes to a bitmap (null when unreadable).
-QImage DecodeAlbumJpeg(const QByteArray &bytes);
-
 }  // namespace qm

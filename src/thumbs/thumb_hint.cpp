@@ -1,10 +1,13 @@
 #include "thumbs/thumb_hint.h"
 
+#include "dialogs/image_facts.h"
 #include "thumbs/common_helpers.h"
 #include "thumbs/thumb_item.h"
 
 #include <QFileInfo>
 #include <QStringList>
+
+#include <iterator>
 
 namespace qm {
 
@@ -15,16 +18,10 @@ QString sizeLine(const TZekThumbItem &item) {
 }
 }  // namespace
 
+// The picture-information dialog names depths the same way.
 QString PixelFormatText(int pixelFormat) {
-    switch (pixelFormat) {
-    case 1: return QStringLiteral("モノクロカラー(1bit)");
-    case 2: return QStringLiteral("１６色(4bit)");
-    case 3: return QStringLiteral("２５６色(8bit)");
-    case 5: return QStringLiteral("Ｈｉｇｈ Ｃｏｌｏｒ (16bit)");
-    case 6: return QStringLiteral("Ｔｒｕｅ Ｃｏｌｏｒ (24bit)");
-    case 7: return QStringLiteral("最高画質 Ｔｒｕｅ Ｃｏｌｏｒ (32bit)");
-    default: return {};
-    }
+    static constexpr int kBits[] = {0, 1, 4, 8, 15, 16, 24, 32};  // by pixel format code
+    return pixelFormat >= 0 && pixelFormat < int(std::size(kBits)) ? dialogs::DepthName(kBits[pixelFormat]) : QString();
 }
 
 int PixelFormatCode(int bitsPerPixel) {

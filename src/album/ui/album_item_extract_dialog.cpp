@@ -1,4 +1,5 @@
 #include "album/ui/album_item_extract_dialog.h"
+#include "imaging/codecs/jpeg_decoder.h"
 
 #include "album/item_extraction.h"
 #include "thumbs/album_page.h"
@@ -69,7 +70,7 @@ TfrmAlbumItemExp::TfrmAlbumItemExp(const QString &albumFileName, QWidget *parent
 
 void TfrmAlbumItemExp::showThumbnail(int row) {
     if (row < 0 || row >= int(album_.AlbumItems.size())) return preview_->clear();
-    const QImage thumbnail = DecodeAlbumJpeg(album_.AlbumItems[size_t(row)]->ThumbImage.bytes);
+    const QImage thumbnail = imaging::DecodeJpegBytes(album_.AlbumItems[size_t(row)]->ThumbImage.bytes);
     preview_->setPixmap(QPixmap::fromImage(thumbnail.scaled(preview_->size(), Qt::KeepAspectRatio)));
 }
 

@@ -149,6 +149,14 @@ bool DecodeJpeg(const uchar *data, qint64 size, int denominator, bool fastDct, D
     return true;
 }
 
+QImage DecodeJpegBytes(const QByteArray &bytes) {
+    Decoded decoded;
+    if (bytes.isEmpty() ||
+        !DecodeJpeg(reinterpret_cast<const uchar *>(bytes.constData()), bytes.size(), 1, true, decoded))
+        return {};
+    return decoded.image;
+}
+
 int JpegScaleFor(QSize full, QSize box) {
     for (int d : {8, 4, 2})
         if (full.height() / d >= box.height() && full.width() / d >= box.width()) return d;

@@ -5,6 +5,7 @@
 #include "imaging/codecs/decoded.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QSize>
 
 namespace qm::imaging {
@@ -33,6 +34,10 @@ bool DecodeJpegRows(const uchar *data, qint64 size, int denominator, bool fastDc
 // Decodes at 1/denominator (1, 2, 4 or 8); `fastDct` chooses the fast
 // integer transform. False on any decoding error.
 bool DecodeJpeg(const uchar *data, qint64 size, int denominator, bool fastDct, Decoded &out, QString *error = nullptr);
+
+// A whole JPEG held in memory (album pictures, thumbnails, cache entries):
+// full size, fast transform; null when it does not decode.
+QImage DecodeJpegBytes(const QByteArray &bytes);
 
 // The DCT reduction that still covers the box: the largest of 8, 4, 2 whose
 // reduced size is at least the box in both directions, else 1.

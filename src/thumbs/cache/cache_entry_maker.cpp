@@ -35,12 +35,7 @@ bool MakeCacheEntry(imaging::TImgUtil &loader, const QString &path, int edge, TZ
 }
 
 QImage DecodeCacheImage(const TZekImgCacheItem &entry) {
-    const QByteArray &bytes = entry.CacheImg.bytes;
-    imaging::Decoded decoded;
-    if (bytes.isEmpty() ||
-        !imaging::DecodeJpeg(reinterpret_cast<const uchar *>(bytes.constData()), bytes.size(), 1, true, decoded))
-        return {};
-    return decoded.image;
+    return imaging::DecodeJpegBytes(entry.CacheImg.bytes);
 }
 
 }  // namespace qm

@@ -1,4 +1,5 @@
 #include "thumbs/ui/zek_image_panel.h"
+#include "imaging/codecs/jpeg_decoder.h"
 
 #include "album/music_player.h"
 
@@ -109,7 +110,7 @@ bool TZekImagePanel::loadAlbum() {
     background_.setArranges(!centred);
     background_.setStretch(info.BackStretch);
     background_.setBrightness(info.Brightness);
-    background_.setPicture(DecodeAlbumJpeg(info.BackImage.bytes));
+    background_.setPicture(imaging::DecodeJpegBytes(info.BackImage.bytes));
     for (int i = 0; i < info.FileCount; ++i) {
         auto item = std::make_unique<TZekThumbItem>();
         item->EffectCanvas = this;

@@ -3,6 +3,7 @@
 // touches the page, the cells or the album reader runs on the UI thread.
 
 #include "thumbs/ui/zek_image_panel.h"
+#include "imaging/codecs/jpeg_decoder.h"
 
 #include "settings/stream/picture_info.h"
 #include "thumbs/album_page.h"
@@ -118,7 +119,7 @@ void TZekImagePanel::albumPass(TZekThreadDrawCanvas &worker, const PassLayout &l
         QImage thumbnail;
         QSize original;
         if (!loaded) {
-            thumbnail = DecodeAlbumJpeg(scratch.ThumbImage.bytes);
+            thumbnail = imaging::DecodeJpegBytes(scratch.ThumbImage.bytes);
             original = stream::jpegSize(scratch.JpgImage.bytes);
         }
         bool more = true;

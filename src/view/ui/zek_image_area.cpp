@@ -133,16 +133,13 @@ bool TZekImageArea::ShowAlbum(const QString &albumFile, int index, int64_t posit
     TQuillmereAlbumItem item;
     int64_t at = position > 0 ? position : 0;
     if (album_->ReadAlbumItem(index, item, at) != 0) return false;
-    imaging::Decoded decoded;
-    const QByteArray &jpeg = item.JpgImage.bytes;
-    if (!imaging::DecodeJpeg(reinterpret_cast<const uchar *>(jpeg.constData()), jpeg.size(), 1, true, decoded))
-        decoded.image = QImage();
+    const QImage picture = imaging::DecodeJpegBytes(item.JpgImage.bytes);
     imageIndex_ = index;
     fileName_ = item.FileName;
-    imageInfo_ = {item.FileName, item.FileSize, decoded.image.width(), decoded.image.height(), item.ImageComment};
+    imageInfo_ = {item.FileName, item.FileSize, picture.width(), picture.height(), item.ImageComment};
     bitsPerPixel_ = 24;
     pendingFile_.clear();  // a quick copy on screen before is not followed by its picture
-    showPicture(decoded.image);
+    showPicture(picture);
     return true;
 }
 
