@@ -1,5 +1,7 @@
 #include "album/album_builder.h"
 
+#include "base/regular_file.h"
+
 #include "album/album.h"
 #include "album/album_writer.h"
 #include "imaging/codecs/jpeg_encoder.h"
@@ -23,12 +25,8 @@ constexpr int kWhite = 0xFFFFFF;
 
 // The file's own bytes when it is a JPEG (kept unchanged), else a JPEG of it.
 bool loadPicture(const QString &path, QByteArray &jpeg, QImage &image, QString *error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error) *error = QStringLiteral("%1: %2").arg(path, file.errorString());
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes;
+    if (!ReadRegularFile(path, bytes, error)) return false;
     if (!image.loadFromData(bytes)) {
         if (error) *error = QStringLiteral("%1: not a readable picture").arg(path);
         return false;
@@ -197,12 +195,7 @@ bool BuildAlbum(const QStringList &pictures, const AlbumBuildOptions &options, c
 
     QByteArray music;
     if (!options.music.isEmpty()) {
-        QFile file(options.music);
-        if (!file.open(QIODevice::ReadOnly)) {
-            if (error) *error = QStringLiteral("%1: %2").arg(options.music, file.errorString());
-            return false;
-        }
-        music = file.readAll();
+        if (!ReadRegularFile(options.music, music, error)) return false;
         const QFileInfo source(options.music);
         album.BgmInfo.BgmFileName = source.fileName();
         album.BgmInfo.BgmFileDir = source.absolutePath();

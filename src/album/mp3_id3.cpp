@@ -1,6 +1,7 @@
 #include "album/mp3_id3.h"
 
 #include "album/id3_taglib_hooks.h"
+#include "base/regular_file.h"
 
 #include <QFile>
 
@@ -10,6 +11,7 @@
 #include <id3v2header.h>
 #include <id3v2tag.h>
 #include <mpegfile.h>
+#include <tfilestream.h>
 
 namespace qm {
 
@@ -99,7 +101,10 @@ MP3_ID3 ReadMp3Id3(const QString &fileName) {
     id3::useCp932TagText();
     MP3_ID3 id3;
     id3::StoredGenreFrameFactory frames;
-    TagLib::MPEG::File file(QFile::encodeName(fileName).constData(), &frames, false);
+    const int fd = OpenRegularFileDescriptor(fileName);
+    if (fd < 0) return id3;
+    TagLib::FileStream stream(fd, true);  // closes the descriptor
+    TagLib::MPEG::File file(&stream, &frames, false);
     if (!file.isValid()) return id3;
     if (readV1(file, id3)) return id3;
     if (readV23(file, id3)) return id3;

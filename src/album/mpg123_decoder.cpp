@@ -2,10 +2,10 @@
 
 #include "album/mp3_playback.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "base/regular_file.h"
 
 #include <mpg123.h>
+#include <unistd.h>
 
 namespace qm {
 
@@ -29,26 +29,29 @@ void allowOnlySigned16(mpg123_handle *handle) {
 }  // namespace
 
 Mpg123Decoder::Mpg123Decoder(const QString &path) {
-    QFile probe(path);
-    if (!QFileInfo(path).isFile() || !probe.open(QIODevice::ReadOnly))
-        throw Mp3PlaybackError(Mp3PlaybackError::FileNotFound, probe.errorString());
-    probe.close();
+    QString why;
+    fd_ = OpenRegularFileDescriptor(path, &why);
+    if (fd_ < 0) throw Mp3PlaybackError(Mp3PlaybackError::FileNotFound, why);
 
     int error = MPG123_OK;
     handle_ = mpg123_new(nullptr, &error);
-    if (!handle_)
+    if (!handle_) {
+        ::close(fd_);
         throw Mp3PlaybackError(Mp3PlaybackError::NotDecodable, QString::fromLocal8Bit(mpg123_plain_strerror(error)));
+    }
     mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
     allowOnlySigned16(handle_);
 
     long rate = 0;
     int channels = 0;
     int encoding = 0;
-    if (mpg123_open(handle_, QFile::encodeName(path).constData()) != MPG123_OK ||
+    // The descriptor checked above, so the decoder never opens a pipe or device by name.
+    if (mpg123_open_fd(handle_, fd_) != MPG123_OK ||
         mpg123_getformat(handle_, &rate, &channels, &encoding) != MPG123_OK || rate <= 0 || channels <= 0) {
         const QString text = handleError(handle_);
         mpg123_delete(handle_);
         handle_ = nullptr;
+        ::close(fd_);
         throw Mp3PlaybackError(Mp3PlaybackError::NotDecodable, text);
     }
     rate_ = static_cast<int>(rate);
@@ -64,9 +67,11 @@ Mpg123Decoder::Mpg123Decoder(const QString &path) {
 }
 
 Mpg123Decoder::~Mpg123Decoder() {
-    if (!handle_) return;
-    mpg123_close(handle_);
-    mpg123_delete(handle_);
+    if (handle_) {
+        mpg123_close(handle_);
+        mpg123_delete(handle_);
+    }
+    if (fd_ >= 0) ::close(fd_);
 }
 
 std::size_t Mpg123Decoder::read(int16_t *out, std::size_t count) {

@@ -29,6 +29,7 @@ public:
 
 private:
     mpg123_handle_struct *handle_ = nullptr;
+    int fd_ = -1;  // mpg123 does not close descriptors it was given
     int rate_ = 0;
     int channels_ = 0;
     qint64 lengthMs_ = 0;

@@ -1,5 +1,7 @@
 #include "album/music_player.h"
 
+#include "base/atomic_file_writer.h"
+
 #include "album/sdl_mp3_playback.h"
 
 #include <QDir>
@@ -174,11 +176,8 @@ void TZekMusicPlayer::writeTempFile() {
     removeTempFile();  // a file of an earlier Play would otherwise stay behind
     QDir().mkpath(tempDir_);
     tempFile_ = TempMusicFileName(tempDir_, QTime::currentTime());
-    QFile file(tempFile_);
-    if (file.open(QIODevice::WriteOnly) && file.write(streamData_) == streamData_.size() && file.flush()) return;
-    const QString reason = file.errorString();
-    file.close();
-    QFile::remove(tempFile_);
+    QString reason;
+    if (WriteFileAtomically(tempFile_, streamData_, &reason)) return;
     throw MusicFileError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(tempFile_), reason).toStdString());
 }
 

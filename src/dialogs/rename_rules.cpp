@@ -1,10 +1,14 @@
 #include "dialogs/rename_rules.h"
 
-#include "thumbs/common_helpers.h"
+#include "base/atomic_file_writer.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <stdio.h>
 
 namespace qm::dialogs {
 
@@ -30,17 +34,15 @@ QString NewPathFor(const QString &source, const QString &name, const QString &ex
 bool MoveOrCopy(const QString &source, const QString &target, bool keepSource, QString *error) {
     const bool replacing = QFileInfo::exists(target);
     if (!keepSource && !replacing) {
-        if (QFile::rename(source, target)) return true;
+        // Never replaces a file that appeared meanwhile; another file system means a copy, then removal.
+        const QByteArray from = QFile::encodeName(source), to = QFile::encodeName(target);
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return true;
+        if (errno == EXDEV && CopyFileAtomically(source, target) && QFile::remove(source)) return true;
         if (error) *error = QString::fromUtf16(kRenameFailed);
         return false;
     }
     // A copy is written completely beside the target before it takes the target's place.
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        if (error) *error = QString::fromUtf16(kRenameFailed);
-        return false;
-    }
-    if (!WriteFileAtomically(target, in.readAll())) {
+    if (!CopyFileAtomically(source, target)) {
         if (error) *error = QString::fromUtf16(replacing ? kOverwriteFailed : kRenameFailed);
         return false;
     }

@@ -1,5 +1,7 @@
 #include "imaging/img_util.h"
 
+#include "base/regular_file.h"
+
 #include "imaging/bitmap.h"
 #include "imaging/codecs/bmp_codec.h"
 #include "imaging/codecs/icon_decoder.h"
@@ -167,6 +169,10 @@ bool TImgUtil::decode(const QString &fileName, int boxWidth, int boxHeight) {
     }
     case fkAvi: {
         Decoded decoded;
+        if (!IsRegularFile(fileName)) {  // the video library would wait on a pipe
+            lastError_ = QStringLiteral("%1 is not a regular file").arg(fileName);
+            return false;
+        }
         if (!DecodeVideoFrame(fileName, aviFramePos_, decoded, &lastError_)) return false;
         Bitmap = to24(decoded.image);
         BitsPerPixel = 24;
@@ -242,11 +248,8 @@ void TImgUtil::applyScaling(int boxWidth, int boxHeight) {
 }
 
 bool TImgUtil::decodeTextPage(const QString &fileName, int boxWidth, int boxHeight) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        lastError_ = file.errorString();
-        return false;
-    }
+    const auto file = OpenRegularFile(fileName, &lastError_);
+    if (!file) return false;
     if (!canRenderText() || boxWidth <= 0 || boxHeight <= 0) {
         lastError_ = QStringLiteral("text pages need a box and a GUI session");
         return false;
@@ -258,7 +261,7 @@ bool TImgUtil::decodeTextPage(const QString &fileName, int boxWidth, int boxHeig
     const int maxLines = (2 * boxHeight) / lineHeight + 1;
     const int maxChars = boxWidth;
 
-    const QStringList text = ReadTextPageLines(file, maxLines, maxChars);
+    const QStringList text = ReadTextPageLines(*file, maxLines, maxChars);
     QPainter painter(&page);
     painter.setFont(Font);
     painter.setPen(Qt::black);
@@ -272,15 +275,16 @@ bool TImgUtil::decodeTextPage(const QString &fileName, int boxWidth, int boxHeig
 }
 
 bool TImgUtil::decodeRichPage(const QString &fileName, int boxWidth, int boxHeight) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly) || boxWidth <= 0 || !canRenderText()) {
-        lastError_ = QStringLiteral("rich pages need a readable file, a box and a GUI session");
+    const auto file = OpenRegularFile(fileName, &lastError_);
+    if (!file) return false;
+    if (boxWidth <= 0 || !canRenderText()) {
+        lastError_ = QStringLiteral("rich pages need a box and a GUI session");
         return false;
     }
     const int width = 640;
     const int height = static_cast<int>(std::trunc(640.0 / boxWidth * boxHeight));
     if (height <= 0) return false;
-    const QByteArray bytes = file.read(4 * 1024 * 1024);  // a page shows the start only
+    const QByteArray bytes = file->read(4 * 1024 * 1024);  // a page shows the start only
     SelfContainedDocument document;
     document.setDocumentMargin(8);
     if (FileKind == fkHtml) {

@@ -1,6 +1,6 @@
 #include "platform/album_association.h"
 
-#include "thumbs/common_helpers.h"
+#include "base/atomic_file_writer.h"
 
 #include <QDir>
 #include <QFile>

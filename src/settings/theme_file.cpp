@@ -3,7 +3,8 @@
 #include "settings/scramble.h"
 #include "settings/stream/byte_source.h"
 #include "settings/stream/component_writer.h"
-#include "thumbs/common_helpers.h"
+#include "base/atomic_file_writer.h"
+#include "base/regular_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,9 +44,8 @@ void TQuilViewResourceFile::listProperties(PropertyList &out) {
 
 namespace {
 ReadStatus openTheme(const QString &path, QByteArray &bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return ReadStatus::failure(file.errorString());
-    bytes = file.readAll();
+    QString error;
+    if (!ReadRegularFile(path, bytes, &error)) return ReadStatus::failure(error);
     ScrambleMemoryStream(bytes, kThemeKeyText);
     return {};
 }

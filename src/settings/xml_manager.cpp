@@ -2,7 +2,8 @@
 
 #include "settings/cp932.h"
 #include "settings/scramble.h"
-#include "thumbs/common_helpers.h"
+#include "base/atomic_file_writer.h"
+#include "base/regular_file.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -10,6 +11,9 @@
 #include <pugixml.hpp>
 
 namespace qm {
+
+// A settings file is a few kilobytes; far more is not a settings file.
+constexpr qint64 kMaxSettingsFileBytes = qint64(64) << 20;
 namespace {
 
 bool isShiftJisName(const QByteArray &name) {
@@ -122,14 +126,12 @@ TZekXmlManager::~TZekXmlManager() = default;
 bool TZekXmlManager::hasDocument() const { return loaded_; }
 
 bool TZekXmlManager::LoadFromFile(const QString &fileName, QString *error) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    if (!ReadRegularFile(fileName, bytes, error, kMaxSettingsFileBytes)) {
         loaded_ = false;
         doc_->reset();
-        if (error) *error = file.errorString();
         return false;
     }
-    QByteArray bytes = file.readAll();
     ScrambleMemoryStream(bytes, keyText_);
     return LoadFromText(bytes, error);
 }

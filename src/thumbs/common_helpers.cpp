@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStorageInfo>
 
 namespace qm {
@@ -64,17 +63,6 @@ QString FileTimeStampText(const QString &path) {
 int64_t GetFileSizeOf(const QString &path) {
     const QFileInfo info(path);
     return info.exists() ? info.size() : 0;
-}
-
-}  // namespace qm
-
-namespace qm {
-
-bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error) {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) return true;
-    if (error) *error = file.errorString();
-    return false;
 }
 
 }  // namespace qm

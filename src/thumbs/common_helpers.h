@@ -30,8 +30,4 @@ QString FileTimeStampText(const QString &path);
 // Size in bytes; 0 when the file does not exist.
 int64_t GetFileSizeOf(const QString &path);
 
-// Writes the whole file beside its target and renames it over the target,
-// so a crash or a full disk never leaves a half-written file in its place.
-bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
-
 }  // namespace qm

@@ -5,7 +5,7 @@
 #include "imaging/codecs/gif_encoder.h"
 #include "imaging/codecs/jpeg_encoder.h"
 #include "settings/file_types.h"
-#include "thumbs/common_helpers.h"
+#include "base/atomic_file_writer.h"
 
 #include <QBuffer>
 

@@ -1,5 +1,7 @@
 #include "settings/stream/byte_source.h"
 
+#include "base/regular_file.h"
+
 #include <cstring>
 
 namespace qm::stream {
@@ -30,8 +32,8 @@ bool MemorySource::read(void *dst, int64_t n) {
 }
 
 std::unique_ptr<FileSource> FileSource::open(const QString &path) {
-    auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return nullptr;
+    auto file = OpenRegularFile(path);
+    if (!file) return nullptr;
     return std::unique_ptr<FileSource>(new FileSource(std::move(file)));
 }
 

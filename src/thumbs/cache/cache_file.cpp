@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QThread>
 
+#include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <unistd.h>
@@ -96,9 +98,20 @@ bool ReadCacheEntry(stream::ByteSource &source, int64_t offset, int64_t indexOff
 
 std::unique_ptr<LockedCacheFile> LockedCacheFile::open(const QString &path) {
     std::unique_ptr<LockedCacheFile> file(new LockedCacheFile);
-    file->file_.setFileName(path);
-    if (!file->file_.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered) || !file->lock())
+    // Non-blocking open and a type check: a FIFO or device under a cache name is no cache file.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
+    if (fd < 0) return nullptr;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0) {
+        ::close(fd);
         return nullptr;
+    }
+    file->file_.setFileName(path);
+    if (!file->file_.open(fd, QIODevice::ReadWrite | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return nullptr;
+    }
+    if (!file->lock()) return nullptr;
     return file;
 }
 

@@ -2,6 +2,8 @@
 // which folder, and making a file anew.
 
 #include "settings/stream/byte_source.h"
+
+#include "base/regular_file.h"
 #include "thumbs/cache/img_cache_ctrl.h"
 #include "thumbs/cache/picture_folder.h"
 
@@ -12,9 +14,9 @@
 namespace qm {
 
 int TZekImgCacheCtrl::ReadCacheThumbWidth(const QString &file) {
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly)) return 0;
-    const QByteArray digits = in.read(5);
+    const auto in = OpenRegularFile(file);
+    if (!in) return 0;
+    const QByteArray digits = in->read(5);
     bool ok = digits.size() == 5;
     for (char c : digits) ok = ok && c >= '0' && c <= '9';
     return ok ? digits.toInt() : 0;

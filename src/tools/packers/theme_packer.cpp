@@ -2,6 +2,9 @@
 
 #include "settings/theme_file.h"
 
+#include "base/atomic_file_writer.h"
+#include "base/safe_file_name.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -78,9 +81,10 @@ bool UnpackTheme(const QString &themeFile, const QString &folder, QString *error
     bool written = true;
     const stream::ReadStatus status = ReadThemeFile(themeFile, info, [&](TQuilViewResourceFile &picture) {
         // Named by location: stored file names may repeat or hold folders.
-        const QString name = QStringLiteral("%1.bmp").arg(QString(picture.Location).replace(QLatin1Char('/'), QLatin1Char('_')));
-        QFile out(dir.filePath(name));
-        written = written && out.open(QIODevice::WriteOnly) && out.write(picture.Image.bytes) == picture.Image.bytes.size();
+        const QString name =
+            SafeFileName(QString(picture.Location).replace(QLatin1Char('/'), QLatin1Char('_')) + QStringLiteral(".bmp"),
+                         QStringLiteral("picture_%1.bmp").arg(files.size() + 1));
+        written = written && WriteFileAtomically(dir.filePath(name), picture.Image.bytes);
         files.append(QJsonObject{{QStringLiteral("Location"), picture.Location},
                                  {QStringLiteral("FileName"), name},
                                  {QStringLiteral("Comment"), picture.Comment}});
@@ -96,9 +100,9 @@ bool UnpackTheme(const QString &themeFile, const QString &folder, QString *error
                                {QStringLiteral("ArranLeftOnly"), info.ArranLeftOnly},
                                {QStringLiteral("Credate"), info.Credate},
                                {QStringLiteral("files"), files}};
-    QFile out(dir.filePath(QStringLiteral("theme.json")));
-    if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(manifest).toJson()) < 0)
-        return failWith(error, QStringLiteral("cannot write theme.json"));
+    QString why;
+    if (!WriteFileAtomically(dir.filePath(QStringLiteral("theme.json")), QJsonDocument(manifest).toJson(), &why))
+        return failWith(error, why);
     return true;
 }
 

@@ -4,6 +4,8 @@
 
 #include "album/album.h"
 #include "album/album_builder.h"
+#include "base/atomic_file_writer.h"
+#include "base/safe_file_name.h"
 #include "settings/stream/json_export.h"
 
 #include <QDir>
@@ -48,23 +50,16 @@ QJsonObject albumJson(TQuillmereAlbum &album) {
             {QStringLiteral("Items"), items}};
 }
 
-// A stored name may come from another system or a hostile file: keep only
-// its last component so that nothing is written outside the target folder.
-QString safeFileName(const QString &stored, int index) {
-    QString name = stored;
-    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    name = name.section(QLatin1Char('/'), -1);
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        name = QStringLiteral("item_%1.jpg").arg(index);
-    return name;
-}
-
 QString uniquePath(const QDir &dir, const QString &name) {
     QString path = dir.filePath(name);
     const QFileInfo info(name);
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = dir.filePath(QStringLiteral("%1_%2%3").arg(info.completeBaseName()).arg(n).arg(
-            info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix()));
+    const QString extension = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    for (int n = 2; QFileInfo(path).exists() || QFileInfo(path).isSymLink(); ++n) {
+        const QString tail = QStringLiteral("_%1").arg(n) + extension;
+        QString base = info.completeBaseName();
+        while (!base.isEmpty() && (base + tail).toUtf8().size() > kMaxFileNameBytes) base.chop(1);
+        path = dir.filePath(base + tail);
+    }
     return path;
 }
 
@@ -82,9 +77,11 @@ int extract(const QString &file, const QString &folder) {
             ++failures;
             break;  // later items cannot be located either
         }
-        QFile out(uniquePath(dir, safeFileName(item.FileName, i)));
-        if (!out.open(QIODevice::WriteOnly) || out.write(item.JpgImage.bytes) != item.JpgImage.bytes.size()) {
-            fail(QStringLiteral("cannot write %1: %2").arg(out.fileName(), out.errorString()));
+        // The stored name may come from another system or a hostile file.
+        const QString name = SafeFileName(item.FileName, QStringLiteral("item_%1.jpg").arg(i));
+        QString error;
+        if (!WriteFileAtomically(uniquePath(dir, name), item.JpgImage.bytes, &error)) {
+            fail(error);
             ++failures;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "tool_io.h"
 
+#include "base/atomic_file_writer.h"
 #include "imaging/bitmap.h"
 #include "imaging/codecs/bmp_codec.h"
 #include "imaging/decorated_text.h"
@@ -12,6 +13,7 @@
 #include "tool_loader.h"
 #include "settings/file_types.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 
@@ -30,15 +32,13 @@ bool writePicture(const QImage &image, int bitsPerPixel, const QString &path, QS
         const int depth = bitsPerPixel <= 8 && image.format() == QImage::Format_Indexed8
                               ? (bitsPerPixel <= 1 ? 1 : bitsPerPixel <= 4 ? 4 : 8)
                               : (bitsPerPixel == 32 ? 32 : 24);
-        QFile file(path);
-        const QByteArray bytes = EncodeBmp(image, depth);
-        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) return true;
-        error = file.errorString();
-        return false;
+        return WriteFileAtomically(path, EncodeBmp(image, depth), &error);
     }
     if (ext == QLatin1String(".png")) {
-        if (image.save(path, "PNG")) return true;
-        error = QStringLiteral("cannot write %1").arg(path);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        if (buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG")) return WriteFileAtomically(path, bytes, &error);
+        error = QStringLiteral("cannot encode %1").arg(path);
         return false;
     }
     error = QStringLiteral("the output must end in .bmp or .png");

@@ -2,6 +2,8 @@
 
 #include "tool_io.h"
 
+#include "base/regular_file.h"
+
 #include "settings/scramble.h"
 #include "settings/stream/byte_source.h"
 #include "settings/stream/component_reader.h"
@@ -23,9 +25,9 @@ int streamCommand(const QStringList &rawArgs) {
     const QByteArray key = args.value(QStringLiteral("--key")).toUtf8();
     const bool framed = args.has(QStringLiteral("--framed"));
 
-    QFile file(args.positional().front());
-    if (!file.open(QIODevice::ReadOnly)) return fail(QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString()));
-    QByteArray bytes = file.readAll();
+    QByteArray bytes;
+    QString error;
+    if (!ReadRegularFile(args.positional().front(), bytes, &error)) return fail(error);
     if (*offset > bytes.size()) return fail(QStringLiteral("offset %1 lies beyond the end").arg(*offset));
 
     QJsonObject result;

@@ -1,0 +1,18 @@
+#pragma once
+// Names that come from outside (an album item's stored name, an archive
+// member's) made safe to create in a folder the user chose.
+
+#include <QString>
+
+namespace qm {
+
+inline constexpr int kMaxFileNameBytes = 255;
+
+// Control characters (NUL among them) are removed, not cut at, so the name
+// keeps the extension it was stored with; only the last path component is
+// kept ('/' and '\' both separate); a leading "." becomes "_." so nothing
+// hidden is created or replaced; the name is shortened to 255 bytes of
+// UTF-8 keeping its extension. `fallback` is used when nothing is left.
+QString SafeFileName(const QString &outsideName, const QString &fallback);
+
+}  // namespace qm
