@@ -9,6 +9,18 @@
 
 namespace qm {
 
+namespace {
+// The stored field holds 32 bits; larger files are stored as its largest value.
+int32_t storedFileSize(int64_t size) {
+    return static_cast<int32_t>(std::min<int64_t>(size, std::numeric_limits<int32_t>::max()));
+}
+}  // namespace
+
+bool EntryMatchesFile(const TZekImgCacheItem &entry, const QString &path) {
+    return entry.FileName == path && entry.TimeStamp == FileTimeStampText(path) &&
+           entry.FileSize == storedFileSize(GetFileSizeOf(path));
+}
+
 bool MakeCacheEntry(imaging::TImgUtil &loader, const QString &path, int edge, TZekImgCacheItem &entry,
                     QImage &thumbnail) {
     // The time stamp before the read: a picture changed meanwhile is made again next time.
@@ -25,7 +37,7 @@ bool MakeCacheEntry(imaging::TImgUtil &loader, const QString &path, int edge, TZ
     entry = TZekImgCacheItem();
     entry.FileName = path;
     entry.TimeStamp = stamp;
-    entry.FileSize = static_cast<int32_t>(std::min<int64_t>(size, std::numeric_limits<int32_t>::max()));
+    entry.FileSize = storedFileSize(size);
     entry.ImageInfo = SizeText(loader.OrgWidth, loader.OrgHeight);
     entry.CacheInfo = SizeText(loader.Bitmap.width(), loader.Bitmap.height());
     entry.CacheImg.kind = stream::PictureData::Kind::Jpeg;

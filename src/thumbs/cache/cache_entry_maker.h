@@ -17,6 +17,11 @@ class TImgUtil;
 bool MakeCacheEntry(imaging::TImgUtil &loader, const QString &path, int edge, TZekImgCacheItem &entry,
                     QImage &thumbnail);
 
+// True when the entry was made from the file now at `path`: the same path,
+// time stamp and size (a file replaced within the same second, or copied
+// with its time kept, differs in size at least).
+bool EntryMatchesFile(const TZekImgCacheItem &entry, const QString &path);
+
 // The picture of an entry; null when its JPEG data does not decode.
 QImage DecodeCacheImage(const TZekImgCacheItem &entry);
 

@@ -48,8 +48,10 @@ bool TZekImgCacheCtrl::LoadWithoutCache(QImage &bitmap, const QString &path, int
     return false;
 }
 
-bool TZekImgCacheCtrl::GetThumbnail(QImage &bitmap, const QString &path, TZekImgCacheInfo &info, int boxEdge) {
+bool TZekImgCacheCtrl::GetThumbnail(QImage &bitmap, const QString &givenPath, TZekImgCacheInfo &info, int boxEdge) {
     info = TZekImgCacheInfo();
+    // Entries are keyed by path: a relative or unclean one would mix folders of the same relative name.
+    const QString path = QDir::cleanPath(QFileInfo(givenPath).absoluteFilePath());
     const QString folder = QFileInfo(path).path();
     if (isNoCacheFolder(folder)) {
         LoadWithoutCache(bitmap, path, boxEdge);
@@ -80,17 +82,16 @@ bool TZekImgCacheCtrl::makeEntry(const QString &path, int edge, TZekImgCacheItem
 
 bool TZekImgCacheCtrl::lookupEntry(const QString &path, TZekImgCacheItem &entry, QImage &thumbnail) {
     const QString name = QFileInfo(path).fileName();
-    const QString stamp = FileTimeStampText(path);
     const auto pending = pendingByName_.constFind(name);
     if (pending != pendingByName_.constEnd()) {
         const PendingEntry &made = pending_[*pending];
-        if (made.entry.TimeStamp == stamp && made.entry.FileName == path) {
+        if (EntryMatchesFile(made.entry, path)) {
             entry = made.entry;
             thumbnail = made.thumbnail;
             return true;
         }
     } else if (const int64_t offset = syncedOffsetOf(name); offset > 0) {
-        if (readStoredEntry(offset, entry) && entry.TimeStamp == stamp && entry.FileName == path) {
+        if (readStoredEntry(offset, entry) && EntryMatchesFile(entry, path)) {
             thumbnail = DecodeCacheImage(entry);
             if (!thumbnail.isNull()) return true;
         }

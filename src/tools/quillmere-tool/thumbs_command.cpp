@@ -2,6 +2,8 @@
 
 #include "tool_io.h"
 
+#include "base/atomic_file_writer.h"
+#include "imaging/codecs/jpeg_encoder.h"
 #include "imaging/img_util.h"
 #include "imaging/zek_img_load.h"
 #include "settings/file_types.h"
@@ -33,7 +35,8 @@ struct Run {
     void save(const QString &picture, const QImage &thumbnail) {
         if (outDir.isEmpty()) return;
         const QString target = QDir(outDir).filePath(QFileInfo(picture).fileName() + QStringLiteral(".jpg"));
-        if (!thumbnail.save(target, "JPEG", 90)) ++failed;
+        const QByteArray bytes = imaging::EncodeJpeg(thumbnail);
+        if (bytes.isEmpty() || !WriteFileAtomically(target, bytes)) ++failed;
     }
 };
 
@@ -110,7 +113,7 @@ int thumbsCommand(const QStringList &raw) {
     if (args.positional().size() != 1 || !size || *size < 1 || *size > 4096 || !jobs || *jobs < 1 || *jobs > 64 ||
         (!cacheDir.isEmpty() && args.has(QStringLiteral("--jobs"))))
         return usage(QStringLiteral("thumbs FOLDER --size N [--out DIR] [--jobs N | --cache DIR]"));
-    const QDir folder(args.positional().front());
+    const QDir folder(QDir::cleanPath(QFileInfo(args.positional().front()).absoluteFilePath()));
     if (!folder.exists()) return fail(QStringLiteral("%1 is not a folder").arg(folder.path()));
     Run run;
     run.size = int(*size);
