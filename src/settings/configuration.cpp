@@ -1,5 +1,8 @@
 #include "settings/configuration.h"
 
+#include "base/atomic_file_writer.h"
+#include "base/regular_file.h"
+
 #include "settings/config_values.h"
 #include "settings/list_text.h"
 #include "settings/scramble.h"
@@ -79,33 +82,33 @@ bool TQuillmereViewerConfigration::Save() {
     const QString file = settingsFileName();
     if (keepDamagedCopy_) {
         const QString aside = file + QStringLiteral(".damaged");
-        QFile::remove(aside);
-        if (!QFile::copy(file, aside) && QFileInfo::exists(file)) return false;
+        // Only a regular file holds anything to keep; a pipe or device under the name is simply replaced.
+        if (IsRegularFile(file) && !CopyFileAtomically(file, aside, &saveError_)) return false;
         keepDamagedCopy_ = false;
     }
     QDir().mkpath(QFileInfo(file).absolutePath());
-    return !store_.SaveToFile(file).isEmpty();
+    return !store_.SaveToFile(file, &saveError_).isEmpty();
 }
 
-void TQuillmereViewerConfigration::SaveLastPlay(int track) {
+bool TQuillmereViewerConfigration::SaveLastPlay(int track) {
     store_.SetValue(QStringLiteral("/system_config/bgm"), QStringLiteral("lastplay"), QString::number(track));
-    Save();
+    return Save();
 }
 
-void TQuillmereViewerConfigration::SaveOpenHistory(const QStringList &folders) {
+bool TQuillmereViewerConfigration::SaveOpenHistory(const QStringList &folders) {
     store_.SetValue(QStringLiteral("/system_config"), QStringLiteral("open_history"), formatListText(folders));
-    Save();
+    return Save();
 }
 
-void TQuillmereViewerConfigration::SaveThumbShowSize(const QSize &size) {
+bool TQuillmereViewerConfigration::SaveThumbShowSize(const QSize &size) {
     store_.SetValue(QStringLiteral("/system_config/thumb_show"), QStringLiteral("size"),
                     QStringLiteral("%1 x %2 px").arg(size.width()).arg(size.height()));
-    Save();
+    return Save();
 }
 
-void TQuillmereViewerConfigration::ClearOpenHistory() {
+bool TQuillmereViewerConfigration::ClearOpenHistory() {
     store_.SetValue(QStringLiteral("/system_config"), QStringLiteral("open_history"), QString());
-    Save();
+    return Save();
 }
 
 bool TQuillmereViewerConfigration::SaveEffect(const EffectSettings &values) {

@@ -31,13 +31,15 @@ public:
     QString settingsFileName() const;
     const QString &programFolder() const { return programFolder_; }
 
-    // Writes the whole document to the settings file; false when it could not.
+    // Writes the whole document to the settings file; false when it could not
+    // (the file then stays as it was), with the reason in saveError().
     bool Save();
-    void SaveLastPlay(int track);
-    void SaveOpenHistory(const QStringList &folders);
+    const QString &saveError() const { return saveError_; }
+    bool SaveLastPlay(int track);
+    bool SaveOpenHistory(const QStringList &folders);
     // "thumb_show/size" as "W x H px" (the panel's size kept at close with "savesize").
-    void SaveThumbShowSize(const QSize &size);
-    void ClearOpenHistory();
+    bool SaveThumbShowSize(const QSize &size);
+    bool ClearOpenHistory();
     // The seven filter values ("/system_config/effect/NAME", entry "value"); false when not saved.
     bool SaveEffect(const EffectSettings &values);
 
@@ -81,6 +83,7 @@ private:
     QString programFolder_;
     TZekXmlManager store_;
     QString loadError_;
+    QString saveError_;
     LoadResult loadResult_ = LoadResult::Missing;
     bool keepDamagedCopy_ = false;
     mutable QStringList problems_;

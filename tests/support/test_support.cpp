@@ -8,6 +8,12 @@
 
 #include <random>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 namespace qm::test {
@@ -83,16 +89,44 @@ QString makeProgramFolder(const Sandbox &box) {
     return folder;
 }
 
-ToolResult runTool(const QStringList &arguments) {
+namespace {
+void limitFileSize(qint64 maxFileBytes) {
+    const rlimit limit{static_cast<rlim_t>(maxFileBytes), static_cast<rlim_t>(maxFileBytes)};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ::signal(SIGXFSZ, SIG_IGN);
+}
+}  // namespace
+
+ToolResult runTool(const QStringList &arguments, const ToolOptions &options) {
     QProcess process;
+    if (options.maxFileBytes > 0)
+        process.setChildProcessModifier([limit = options.maxFileBytes] { limitFileSize(limit); });
+    if (!options.workingDirectory.isEmpty()) process.setWorkingDirectory(options.workingDirectory);
     process.start(QStringLiteral(QM_TOOL_PATH), arguments);
     ToolResult result;
-    if (!process.waitForFinished(60000)) return result;
+    if (!process.waitForFinished(options.timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return result;
+    }
     result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     result.out = process.readAllStandardOutput();
     result.err = process.readAllStandardError();
     return result;
 }
+
+int runWithFileSizeLimit(qint64 maxFileBytes, const std::function<bool()> &body) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        limitFileSize(maxFileBytes);
+        ::_exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+bool makeFifo(const QString &path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }
 
 QString hex(const QByteArray &bytes) { return QString::fromLatin1(bytes.toHex(' ')); }
 

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
+
 namespace qm::test {
 
 // A fresh temporary folder for one test.
@@ -46,7 +48,20 @@ struct ToolResult {
     QByteArray out;
     QByteArray err;
 };
-ToolResult runTool(const QStringList &arguments);
+struct ToolOptions {
+    qint64 maxFileBytes = 0;   // RLIMIT_FSIZE of the tool (SIGXFSZ ignored): a full disk without privileges
+    QString workingDirectory;  // the test's own when empty
+    int timeoutMs = 60000;     // then the tool is killed and the result's exitCode stays -1
+};
+ToolResult runTool(const QStringList &arguments, const ToolOptions &options = {});
+
+// Runs `body` in a forked child whose files may grow to `maxFileBytes` at
+// most (writes beyond fail with EFBIG, as on a full disk); the child's exit
+// status: 0 when `body` returned true, 1 when false, -1 when it died.
+int runWithFileSizeLimit(qint64 maxFileBytes, const std::function<bool()> &body);
+
+// A named pipe at `path`; false when it cannot be made.
+bool makeFifo(const QString &path);
 
 // Bytes as a hex string ("54 50 46 30") for readable failure messages.
 QString hex(const QByteArray &bytes);

@@ -96,6 +96,42 @@ TEST_F(ImgCache, TouchedPictureGetsASecondEntryAndTheIndexNamesOnlyIt) {
     EXPECT_EQ(after.index.lines(), QStringList{QStringLiteral("p.jpg=%1").arg(before.header.indexOffset)});
 }
 
+// Replaced within the same second, or copied with its time kept: only the size tells.
+TEST_F(ImgCache, PictureReplacedWithTheSameTimeStampIsMadeAgain) {
+    const QString picture = writePicture(QStringLiteral("p.jpg"), qRgb(200, 40, 40), {320, 240});
+    {
+        auto ctrl = makeCtrl();
+        EXPECT_TRUE(looksLike(thumbnail(*ctrl, picture), qRgb(200, 40, 40)));
+    }
+    auto ctrl = makeCtrl();
+    writePicture(QStringLiteral("p.jpg"), qRgb(40, 40, 200), {640, 480});  // the same time stamp
+    TZekImgCacheInfo info;
+    EXPECT_TRUE(looksLike(thumbnail(*ctrl, picture, &info), qRgb(40, 40, 200)));  // not the stored entry
+    EXPECT_EQ(info.OrgWidth, 640);
+    writePicture(QStringLiteral("p.jpg"), qRgb(40, 200, 40), {200, 100});
+    EXPECT_TRUE(looksLike(thumbnail(*ctrl, picture, &info), qRgb(40, 200, 40)));  // not the pending one
+    EXPECT_EQ(info.OrgWidth, 200);
+}
+
+TEST_F(ImgCache, RelativeAndUncleanPathsAreStoredAbsolute) {
+    const QString picture = writePicture(QStringLiteral("p.jpg"));
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(box.path(QString())));
+    {
+        auto ctrl = makeCtrl();
+        thumbnail(*ctrl, QStringLiteral("pics/./p.jpg"));
+        thumbnail(*ctrl, QStringLiteral("pics/../pics/p.jpg"));
+    }
+    QDir::setCurrent(previous);
+    CacheSnapshot state;
+    ASSERT_TRUE(isConsistent(onlyCacheFile(), &state));
+    EXPECT_EQ(state.header.count, 1);
+    const auto source = stream::FileSource::open(onlyCacheFile());
+    TZekImgCacheItem entry;
+    ASSERT_TRUE(ReadCacheEntry(*source, state.index.offsetOf(QStringLiteral("p.jpg")), state.header.indexOffset, entry));
+    EXPECT_EQ(entry.FileName, picture);
+}
+
 TEST_F(ImgCache, NoCacheFolderAndItsSubfoldersNeverGetAFile) {
     const QString top = writePicture(QStringLiteral("a.jpg"));
     const QString below = writePicture(QStringLiteral("sub/b.jpg"));

@@ -30,7 +30,7 @@ void TQuillmereViewerForm::fileOpen() {
         albumItem_ = -1;
         OpenTarget();
         target_ = file;
-        config_.SaveOpenHistory(shell::AddRecentFolder(config_.readOpenHistory(), file));
+        if (!config_.SaveOpenHistory(shell::AddRecentFolder(config_.readOpenHistory(), file))) reportSettingsNotSaved();
     }
     RebuildRecentFolderMenu();
     QDir::setCurrent(programFolder_);

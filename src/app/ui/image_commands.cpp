@@ -135,9 +135,13 @@ void TQuillmereViewerForm::showHelp() {
 void TQuillmereViewerForm::filterSettings() {
     dialogs::TFrmImageFilterSetting dialog(imageArea_ ? imageArea_->ImageBitmap() : QImage(), config_.readEffect(), this);
     if (dialog.exec() != QDialog::Accepted) return;
-    if (!config_.SaveEffect(dialog.values()))
-        QMessageBox::critical(this, windowTitle(), QStringLiteral("設定ファイルに書き込めませんでした。\r\n%1")
-                                                       .arg(QDir::toNativeSeparators(config_.settingsFileName())));
+    if (!config_.SaveEffect(dialog.values())) reportSettingsNotSaved();
+}
+
+void TQuillmereViewerForm::reportSettingsNotSaved() {
+    QMessageBox::critical(this, windowTitle(),
+                          QStringLiteral("設定ファイルに書き込めませんでした。\r\n%1\r\n%2")
+                              .arg(QDir::toNativeSeparators(config_.settingsFileName()), config_.saveError()));
 }
 
 void TQuillmereViewerForm::drawText() {

@@ -599,7 +599,7 @@ void TQuillmereViewerForm::NextMode() {
 }
 
 void TQuillmereViewerForm::closeEvent(QCloseEvent *event) {
-    if (keepThumbPanelSize_ && folderPanel_) config_.SaveThumbShowSize(folderPanel_->size());
+    if (keepThumbPanelSize_ && folderPanel_ && !config_.SaveThumbShowSize(folderPanel_->size())) reportSettingsNotSaved();
     QMainWindow::closeEvent(event);
 }
 

@@ -154,6 +154,8 @@ private:
     void saveAs();
     void about();
     void filterSettings();
+    // The box that says the settings file could not be written, and why; the file stays as it was.
+    void reportSettingsNotSaved();
     void drawText();
     void showHelp();
     // File commands (file_commands.cpp).
