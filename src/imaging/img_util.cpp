@@ -3,6 +3,7 @@
 #include "base/regular_file.h"
 
 #include "imaging/bitmap.h"
+#include "imaging/memory_budget.h"
 #include "imaging/codecs/bmp_codec.h"
 #include "imaging/codecs/icon_decoder.h"
 #include "imaging/codecs/jpeg_decoder.h"
@@ -48,6 +49,8 @@ public:
             declined_ = true;
             return false;
         }
+        if (!ChargePicture(size.width(), size.height(), 3) || !ChargeDecodeMemory(int64_t(width) * 3 * 4))
+            return false;
         row_.resize(size_t(width) * 3);
         shrinker_ = std::make_unique<RowStreamShrinker>(width, height, size.width(), size.height());
         return !shrinker_->result().isNull();
@@ -133,10 +136,14 @@ int TImgUtil::LoadFile(const QString &fileName, int boxWidth, int boxHeight, int
         break;
     }
     bool decoded = false;
-    try {
-        decoded = decode(fileName, boxWidth, boxHeight);
-    } catch (const std::bad_alloc &) {  // a picture too large for memory shows its icon like any failure
-        lastError_ = QStringLiteral("out of memory");
+    {
+        DecodeBudgetScope budget;
+        try {
+            decoded = decode(fileName, boxWidth, boxHeight);
+        } catch (const std::bad_alloc &) {  // a picture too large for memory shows its icon like any failure
+            lastError_ = QStringLiteral("out of memory");
+        }
+        if (!decoded && budget.refused()) lastError_ = QString::fromLatin1(kTooLargeForBudget);
     }
     if (decoded) return 0;
     if (lastError_.isEmpty()) lastError_ = QStringLiteral("cannot decode %1").arg(fileName);
@@ -184,8 +191,7 @@ bool TImgUtil::decode(const QString &fileName, int boxWidth, int boxHeight) {
     }
     OrgWidth = Bitmap.width();
     OrgHeight = Bitmap.height();
-    applyScaling(boxWidth, boxHeight);
-    return true;
+    return applyScaling(boxWidth, boxHeight);
 }
 
 bool TImgUtil::decodeJpeg(const QString &fileName, int boxWidth, int boxHeight) {
@@ -218,8 +224,7 @@ bool TImgUtil::decodeJpeg(const QString &fileName, int boxWidth, int boxHeight) 
     Decoded decoded;
     if (!DecodeJpeg(data, size, denominator, FastDct, decoded, &lastError_)) return false;
     Bitmap = decoded.image;
-    if (!exact) applyScaling(boxWidth, boxHeight);
-    return true;
+    return exact || applyScaling(boxWidth, boxHeight);
 }
 
 QSize TImgUtil::scaledSize(QSize decoded, int boxWidth, int boxHeight) const {
@@ -239,12 +244,16 @@ QSize TImgUtil::scaledSize(QSize decoded, int boxWidth, int boxHeight) const {
     return decoded;
 }
 
-void TImgUtil::applyScaling(int boxWidth, int boxHeight) {
+bool TImgUtil::applyScaling(int boxWidth, int boxHeight) {
     const QSize size = scaledSize(Bitmap.size(), boxWidth, boxHeight);
-    if (size != Bitmap.size()) {
-        ResizeBitmap(Bitmap, size.width(), size.height());
-        BitsPerPixel = 24;
-    }
+    if (size == Bitmap.size()) return true;
+    // The scaled picture, and a 24-bit copy of a source of another depth.
+    if (!ChargePicture(size.width(), size.height(), 4) ||
+        (Bitmap.format() != kFormat24 && !ChargePicture(Bitmap.width(), Bitmap.height(), 3)))
+        return false;
+    ResizeBitmap(Bitmap, size.width(), size.height());
+    BitsPerPixel = 24;
+    return true;
 }
 
 bool TImgUtil::decodeTextPage(const QString &fileName, int boxWidth, int boxHeight) {
@@ -270,8 +279,7 @@ bool TImgUtil::decodeTextPage(const QString &fileName, int boxWidth, int boxHeig
     Bitmap = page;
     OrgWidth = page.width();
     OrgHeight = page.height();
-    applyScaling(boxWidth, boxHeight);
-    return true;
+    return applyScaling(boxWidth, boxHeight);
 }
 
 bool TImgUtil::decodeRichPage(const QString &fileName, int boxWidth, int boxHeight) {

@@ -45,7 +45,7 @@ private:
     bool decodeTextPage(const QString &fileName, int boxWidth, int boxHeight);
     bool decodeRichPage(const QString &fileName, int boxWidth, int boxHeight);
     QSize scaledSize(QSize decoded, int boxWidth, int boxHeight) const;
-    void applyScaling(int boxWidth, int boxHeight);
+    bool applyScaling(int boxWidth, int boxHeight);  // false when the budget refuses the working copy
     void takeIcon(const QString &fileName);
 
     int aviFramePos_ = 20;

@@ -122,6 +122,11 @@ bool TQuillmereViewerConfigration::SaveEffect(const EffectSettings &values) {
     return Save();
 }
 
+int64_t TQuillmereViewerConfigration::readMemoryBudgetBytes() const {
+    const int megabytes = integer(QStringLiteral("imaging/memory_budget_mb"), 512);
+    return int64_t(megabytes > 0 ? megabytes : 512) << 20;
+}
+
 QStringList TQuillmereViewerConfigration::takeProblems() const {
     QStringList out;
     out.swap(problems_);

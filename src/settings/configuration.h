@@ -48,6 +48,8 @@ public:
     QStringList takeProblems() const;
 
     GeneralSettings readGeneral() const;
+    // "imaging/memory_budget_mb" in bytes: the decoding memory budget (512 MiB when absent or not a number).
+    int64_t readMemoryBudgetBytes() const;
     QStringList readOpenHistory() const;
     ImageShowSettings readImageShow() const;
     AlbumShowSettings readAlbumShow() const;

@@ -135,3 +135,20 @@ TEST(ToolTrust, ThumbsOfARelativeFolderStoreAbsolutePaths) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+TEST(ToolTrust, MaxMemoryRefusesALargerPictureWithItsReason) {
+    test::Sandbox box;
+    const QString picture = box.write(QStringLiteral("big.jpg"), test::makeJpeg(3000, 3000));
+    const QStringList load{QStringLiteral("load"), picture, QStringLiteral("--mode"), QStringLiteral("normal")};
+    const auto refused = test::runTool(load + QStringList{QStringLiteral("--max-memory"), QStringLiteral("16")});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.out.contains("too large for the memory budget")) << refused.out.toStdString();
+    EXPECT_EQ(test::runTool(load).exitCode, 0);  // the default budget holds it
+    EXPECT_EQ(test::runTool(load + QStringList{QStringLiteral("--max-memory"), QStringLiteral("1")}).exitCode, 2);
+}
+
+}  // namespace
+}  // namespace qm

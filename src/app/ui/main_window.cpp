@@ -9,6 +9,7 @@
 #include "platform/album_association.h"
 #include "platform/processes.h"
 #include "thumbs/cache/img_cache_ctrl.h"
+#include "imaging/memory_budget.h"
 #include "thumbs/common_helpers.h"
 #include "thumbs/ui/folder_tree.h"
 #include "thumbs/ui/zek_image_panel.h"
@@ -71,6 +72,7 @@ TQuillmereViewerForm::TQuillmereViewerForm(const QString &programFolder, const C
     resize(672, 520);
     if (config_.Load() != TQuillmereViewerConfigration::LoadResult::Loaded)
         QMessageBox::warning(this, QStringLiteral("Quillmere Viewer"), config_.loadMessage());
+    imaging::SetMemoryBudget(config_.readMemoryBudgetBytes());
 
     buildMenus();
     auto *central = new QWidget(this);

@@ -1,5 +1,7 @@
 #include "imaging/codecs/bmp_codec.h"
 
+#include "imaging/memory_budget.h"
+
 #include "imaging/bitmap.h"
 #include "imaging/codecs/byte_fields.h"
 
@@ -136,6 +138,7 @@ bool DecodeBmp(const QByteArray &bytes, Decoded &out, QString *error) {
 
     const auto w = static_cast<int>(width);
     const auto h = static_cast<int>(height);
+    if (!ChargePicture(w, h, bits <= 8 ? 1 : bits == 24 ? 3 : 4)) return failWith(error, kTooLargeForBudget);
     QImage image;
     if (bits <= 8) {
         image = QImage(w, h, QImage::Format_Indexed8);

@@ -1,5 +1,7 @@
 #include "imaging/codecs/gif_decoder.h"
 
+#include "imaging/memory_budget.h"
+
 #include <gif_lib.h>
 
 #include <cstring>
@@ -76,6 +78,7 @@ bool DecodeGif(const QByteArray &bytes, Decoded &out, QString *error) {
     if (!plausibleSize(frame.Width, frame.Height) || !plausibleSize(screenW, screenH))
         return failWith(QStringLiteral("GIF size is out of range"));
 
+    if (!ChargePicture(screenW, screenH, 1)) return failWith(QString::fromLatin1(kTooLargeForBudget));
     QImage image(screenW, screenH, QImage::Format_Indexed8);
     if (image.isNull()) return failWith(QStringLiteral("out of memory"));
     const ColorMapObject *map = frame.ColorMap ? frame.ColorMap : gif->SColorMap;

@@ -1,6 +1,7 @@
 #include "imaging/codecs/jpeg_decoder.h"
 
 #include "imaging/bitmap.h"
+#include "imaging/memory_budget.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -56,6 +57,7 @@ void cmykRowToBgr(const uchar *cmyk, uchar *bgr, int width, bool inverted) {
 class ImageSink final : public JpegRowSink {
 public:
     bool start(int width, int height) override {
+        if (!ChargePicture(width, height, 3)) return false;
         image = AllocateImage(width, height, kFormat24);
         return !image.isNull();
     }
@@ -80,8 +82,8 @@ bool decode(const uchar *data, qint64 size, int denominator, bool fastDct, JpegR
         return false;
     }
     jpeg_create_decompress(&info);
-    // Progressive pictures keep all their coefficients in memory: bounded here.
-    info.mem->max_memory_to_use = 1L << 30;
+    // Progressive pictures keep all their coefficients in memory: never beyond the budget.
+    info.mem->max_memory_to_use = static_cast<long>(MemoryBudget());
     jpeg_progress_mgr progress;
     progress.progress_monitor = onProgress;
     info.progress = &progress;
@@ -103,12 +105,22 @@ bool decode(const uchar *data, qint64 size, int denominator, bool fastDct, JpegR
     info.dct_method = fastDct ? JDCT_IFAST : JDCT_ISLOW;
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
-    jpeg_start_decompress(&info);
-    if (!sink->start(static_cast<int>(info.output_width), static_cast<int>(info.output_height))) {
+    // What the decoder itself will hold, asked for before it takes it: the
+    // coefficients of a progressive picture, and a few rows of every component.
+    int64_t working = int64_t(info.image_width) * 3 * 16;
+    if (info.progressive_mode || info.buffered_image) {
+        for (int c = 0; c < info.num_components; ++c)
+            working += int64_t(info.comp_info[c].width_in_blocks) * info.comp_info[c].height_in_blocks *
+                       int64_t(DCTSIZE2 * sizeof(JCOEF));
+    }
+    jpeg_calc_output_dimensions(&info);
+    if (!sink->start(static_cast<int>(info.output_width), static_cast<int>(info.output_height)) ||
+        !ChargeDecodeMemory(working)) {
         jpeg_destroy_decompress(&info);
-        std::snprintf(message, JMSG_LENGTH_MAX, "out of memory");
+        std::snprintf(message, JMSG_LENGTH_MAX, "%s", kTooLargeForBudget);
         return false;
     }
+    jpeg_start_decompress(&info);
     if (cmyk) cmykRow = new uchar[size_t(info.output_width) * 4];
     while (info.output_scanline < info.output_height) {
         const int y = static_cast<int>(info.output_scanline);

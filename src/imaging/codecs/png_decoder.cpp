@@ -1,6 +1,7 @@
 #include "imaging/codecs/png_decoder.h"
 
 #include "imaging/bitmap.h"
+#include "imaging/memory_budget.h"
 
 #include <png.h>
 
@@ -56,6 +57,11 @@ bool decode(const QByteArray &bytes, QImage &image, int &bitsPerPixel, char *mes
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
 
+    if (!ChargePicture(width, height, alpha ? 4 : 3) || !ChargeDecodeMemory(int64_t(height) * sizeof(png_bytep))) {
+        std::snprintf(message, 128, "%s", kTooLargeForBudget);
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
     image = QImage(static_cast<int>(width), static_cast<int>(height), alpha ? QImage::Format_ARGB32 : kFormat24);
     if (image.isNull()) png_error(png, "out of memory");
     rows = new png_bytep[height];

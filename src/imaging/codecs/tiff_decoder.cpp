@@ -1,5 +1,7 @@
 #include "imaging/codecs/tiff_decoder.h"
 
+#include "imaging/memory_budget.h"
+
 #include <tiffio.h>
 
 #include <cstring>
@@ -73,6 +75,10 @@ bool DecodeTiff(const QByteArray &bytes, Decoded &out, QString *error) {
     if (!plausibleSize(width, height)) {
         TIFFClose(tif);
         return failWith("TIFF size is out of range");
+    }
+    if (!ChargePicture(width, height, 4)) {
+        TIFFClose(tif);
+        return failWith(kTooLargeForBudget);
     }
     QImage image(static_cast<int>(width), static_cast<int>(height),
                  extraSamples ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);  // libtiff premultiplies

@@ -85,13 +85,15 @@ int load(const QStringList &raw) {
     TImgUtil &loader = tool.util;
     loader.GetType = mode->second;
     const int result = loader.LoadFile(args.positional().front(), box.width(), box.height());
-    printJson({{QStringLiteral("result"), result},
+    QJsonObject json{{QStringLiteral("result"), result},
                {QStringLiteral("fileKind"), QString::fromLatin1(fileKindName(loader.FileKind))},
                {QStringLiteral("orgWidth"), loader.OrgWidth},
                {QStringLiteral("orgHeight"), loader.OrgHeight},
                {QStringLiteral("width"), loader.Bitmap.width()},
                {QStringLiteral("height"), loader.Bitmap.height()},
-               {QStringLiteral("bitsPerPixel"), loader.BitsPerPixel}});
+               {QStringLiteral("bitsPerPixel"), loader.BitsPerPixel}};
+    if (result != 0) json.insert(QStringLiteral("error"), loader.lastError());
+    printJson(json);
     if (args.has(QStringLiteral("--out")) && !loader.Bitmap.isNull()) {
         QString error;
         if (!writePicture(loader.Bitmap, loader.BitsPerPixel, args.value(QStringLiteral("--out")), error)) return fail(error);

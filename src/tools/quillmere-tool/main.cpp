@@ -2,6 +2,8 @@
 
 #include "tool_io.h"
 
+#include "imaging/memory_budget.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -56,6 +58,8 @@ thumbs FOLDER --size N [--out DIR] [--jobs N | --cache DIR]
 cache ls DIR                             every cache file of a cache folder: its folder, size, entries
 cache rebuild FILE                       make a cache file anew from its folder's pictures
 
+--max-memory MB (any command)            the memory budget for decoding pictures (default 512)
+
 Exit status: 0 success, 1 failure, 2 wrong usage.
 )";
 
@@ -89,6 +93,15 @@ int main(int argc, char *argv[]) {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
     QStringList args = QCoreApplication::arguments().mid(1);
+    // The decoding memory budget, for every command that loads pictures.
+    if (const qsizetype at = args.indexOf(QStringLiteral("--max-memory")); at >= 0) {
+        bool ok = false;
+        const qint64 megabytes = args.value(at + 1).toLongLong(&ok);
+        if (!ok || megabytes < 16 || megabytes > (qint64(1) << 20))
+            return qm::tool::usage(QStringLiteral("--max-memory takes megabytes from 16 to 1048576"));
+        qm::imaging::SetMemoryBudget(megabytes << 20);
+        args.remove(at, 2);
+    }
     if (args.isEmpty()) return qm::tool::usage(QStringLiteral("no command given"));
     if (args.front() == QLatin1String("--help") || args.front() == QLatin1String("-h")) {
         std::fputs(kHelp, stdout);
