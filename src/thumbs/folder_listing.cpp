@@ -1,5 +1,7 @@
 #include "thumbs/folder_listing.h"
 
+#include "base/name_order.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -38,7 +40,7 @@ std::vector<FolderEntry> ListThumbnailFolder(const QString &folder, const SusieE
     std::vector<FolderEntry> entries;
     const QDir dir(folder);
     const QFileInfoList infos =
-        dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted);
+        ListFolderEntries(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     for (const QFileInfo &info : infos) {
         const uint32_t attributes = attributesOf(info);
         if (attributes == kAttrDirectory) continue;

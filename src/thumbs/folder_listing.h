@@ -1,6 +1,6 @@
 #pragma once
 // The cells of a folder page: every entry of a folder that the thumbnail
-// panel shows, in the order the file system lists them.
+// panel shows, in name order (see base/name_order.h).
 
 #include "settings/file_types.h"
 

@@ -1,5 +1,7 @@
 #include "app/shell/navigation.h"
 
+#include "base/name_order.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -18,7 +20,7 @@ int MovePageIndex(PageMove move, int index, int count) {
 QStringList FolderPictures(const QString &folder, const SusieExtList &susieExts) {
     QStringList pictures;
     const QDir dir(folder);
-    for (const QString &name : dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Unsorted))
+    for (const QString &name : ListFolderNames(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
         if (IsImageFile(name, susieExts)) pictures.append(dir.filePath(name));
     return pictures;
 }

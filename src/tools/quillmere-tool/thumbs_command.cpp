@@ -3,6 +3,7 @@
 #include "tool_io.h"
 
 #include "base/atomic_file_writer.h"
+#include "base/name_order.h"
 #include "imaging/codecs/jpeg_encoder.h"
 #include "imaging/img_util.h"
 #include "imaging/zek_img_load.h"
@@ -123,7 +124,7 @@ int thumbsCommand(const QStringList &raw) {
     if (!cacheDir.isEmpty() && !QDir().mkpath(cacheDir)) return fail(QStringLiteral("cannot create %1").arg(cacheDir));
 
     const SusieExtList &exts = ToolPlugins::instance().exts;
-    for (const QFileInfo &info : folder.entryInfoList(QDir::Files, QDir::Name))
+    for (const QFileInfo &info : ListFolderEntries(folder.path(), QDir::Files))
         if (IsImageFile(info.fileName(), exts)) run.pictures.append(info.filePath());
 
     QJsonObject result = cacheDir.isEmpty() ? runDirect(run, int(*jobs)) : runCached(run, cacheDir);

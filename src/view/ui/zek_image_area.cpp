@@ -1,5 +1,7 @@
 #include "view/ui/zek_image_area.h"
 
+#include "base/name_order.h"
+
 #include "imaging/bitmap.h"
 #include "imaging/codecs/jpeg_decoder.h"
 #include "imaging/resize.h"
@@ -46,8 +48,7 @@ TZekImageArea::~TZekImageArea() { stopAnimation(); }
 void TZekImageArea::setTargetDir(const QString &folder) {
     dirFileList_.clear();
     const QDir dir(folder);
-    for (const QString &name : dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                                             QDir::Unsorted))
+    for (const QString &name : ListFolderNames(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
         if (accept_(dir.filePath(name))) dirFileList_.append(dir.filePath(name));
 }
 
