@@ -4,6 +4,7 @@
 
 #include "imaging/bitmap.h"
 #include "imaging/memory_budget.h"
+#include "imaging/shrinking_sink.h"
 #include "imaging/codecs/bmp_codec.h"
 #include "imaging/codecs/icon_decoder.h"
 #include "imaging/codecs/jpeg_decoder.h"
@@ -37,35 +38,6 @@ const char *fileKindName(TFileKind kind) {
 }
 
 namespace {
-
-// Rows of a scaled JPEG decode shrunk as they arrive. Declines (and the
-// caller decodes whole) when the target is not a shrink in both directions.
-class ShrinkingSink final : public JpegRowSink {
-public:
-    explicit ShrinkingSink(std::function<QSize(QSize)> target) : target_(std::move(target)) {}
-    bool start(int width, int height) override {
-        const QSize size = target_(QSize(width, height));
-        if (size.width() <= 0 || size.height() <= 0 || size.width() > width || size.height() > height) {
-            declined_ = true;
-            return false;
-        }
-        if (!ChargePicture(size.width(), size.height(), 3) || !ChargeDecodeMemory(int64_t(width) * 3 * 4))
-            return false;
-        row_.resize(size_t(width) * 3);
-        shrinker_ = std::make_unique<RowStreamShrinker>(width, height, size.width(), size.height());
-        return !shrinker_->result().isNull();
-    }
-    uchar *row(int) override { return row_.data(); }
-    void rowDone(int) override { shrinker_->push(row_.data()); }
-    bool declined() const { return declined_; }
-    QImage result() const { return shrinker_->result(); }
-
-private:
-    std::function<QSize(QSize)> target_;
-    std::vector<uchar> row_;
-    std::unique_ptr<RowStreamShrinker> shrinker_;
-    bool declined_ = false;
-};
 
 // A rich page draws what the file itself holds: images and style sheets it
 // names are not loaded (they could be any file, a device or a pipe).
@@ -170,8 +142,17 @@ bool TImgUtil::decode(const QString &fileName, int boxWidth, int boxHeight) {
     }
     case fkHooked: {
         int bits = 24;
-        if (!Hook->LoadFileToBitmap(fileName, Bitmap, bits)) return false;
+        // A fitted or thumbnail view takes the rows shrunk as they are decoded, where the format allows.
+        ShrinkingSink sink([&](QSize decoded) { return scaledSize(decoded, boxWidth, boxHeight); });
+        if (!Hook->LoadFileToBitmap(fileName, Bitmap, bits, GetType == igtNormal ? nullptr : &sink)) return false;
         BitsPerPixel = bits;
+        if (sink.accepted()) {
+            Bitmap = sink.result();
+            BitsPerPixel = 24;
+            OrgWidth = sink.sourceSize().width();
+            OrgHeight = sink.sourceSize().height();
+            return true;
+        }
         break;
     }
     case fkAvi: {

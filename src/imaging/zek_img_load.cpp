@@ -27,11 +27,12 @@ bool decodeJpegBytes(const QByteArray &bytes, Decoded &out) {
 
 }  // namespace
 
-ContentResult DecodeByContent(const QByteArray &bytes, QImage &bitmap, int &bitsPerPixel, QString *error) {
+ContentResult DecodeByContent(const QByteArray &bytes, QImage &bitmap, int &bitsPerPixel, QString *error,
+                              PictureRowSink *rows) {
     Decoded decoded;
     bool ok = false;
-    if (IsTiff(bytes)) ok = DecodeTiff(bytes, decoded, error);
-    else if (bytes.startsWith("\x89PNG\r\n\x1A\n")) ok = DecodePng(bytes, decoded, error);
+    if (IsTiff(bytes)) ok = DecodeTiff(bytes, decoded, error, rows);
+    else if (bytes.startsWith("\x89PNG\r\n\x1A\n")) ok = DecodePng(bytes, decoded, error, rows);
     else if (bytes.startsWith("\xFF\xD8\xFF")) ok = decodeJpegBytes(bytes, decoded);
     else if (bytes.startsWith("GIF8")) ok = DecodeGif(bytes, decoded, error);
     else if (bytes.startsWith("BM")) ok = DecodeBmp(bytes, decoded, error);
@@ -64,7 +65,8 @@ bool TZekImgLoad::trySusie(const QString &fileName, QImage &bitmap, int &bitsPer
     return true;
 }
 
-bool TZekImgLoad::LoadFileToBitmap(const QString &fileName, QImage &bitmap, int &bitsPerPixel) {
+bool TZekImgLoad::LoadFileToBitmap(const QString &fileName, QImage &bitmap, int &bitsPerPixel,
+                                   PictureRowSink *rows) {
     const QString ext = LowerExtension(fileName);
     QByteArray bytes;
     Decoded decoded;
@@ -82,7 +84,8 @@ bool TZekImgLoad::LoadFileToBitmap(const QString &fileName, QImage &bitmap, int 
         return ReadPictureFile(fileName, bytes) && DecodeGif(bytes, decoded) && take(decoded, bitmap, bitsPerPixel);
     if (ext == QLatin1String(".png")) {
         if (preferred(ext) && trySusie(fileName, bitmap, bitsPerPixel)) return true;
-        return ReadPictureFile(fileName, bytes) && DecodePng(bytes, decoded) && take(decoded, bitmap, bitsPerPixel);
+        return ReadPictureFile(fileName, bytes) && DecodePng(bytes, decoded, nullptr, rows) &&
+               take(decoded, bitmap, bitsPerPixel);
     }
     for (const char *tested : {".tif", ".tiff", ".psd", ".pdd", ".pcd"}) {
         if (ext != QLatin1String(tested)) continue;
@@ -91,7 +94,7 @@ bool TZekImgLoad::LoadFileToBitmap(const QString &fileName, QImage &bitmap, int 
         bitmap = QImage();
         // No format accepting the content leaves the bitmap empty; a format
         // that accepts it but cannot decode it is a failure.
-        return DecodeByContent(bytes, bitmap, bitsPerPixel) != ContentResult::Failed;
+        return DecodeByContent(bytes, bitmap, bitsPerPixel, nullptr, rows) != ContentResult::Failed;
     }
     return trySusie(fileName, bitmap, bitsPerPixel);
 }

@@ -22,7 +22,8 @@ public:
     void setSusieDecode(SusieDecode decode) { susieDecode_ = std::move(decode); }
 
     bool CanLoadFile(const QString &fileName) override;
-    bool LoadFileToBitmap(const QString &fileName, QImage &bitmap, int &bitsPerPixel) override;
+    bool LoadFileToBitmap(const QString &fileName, QImage &bitmap, int &bitsPerPixel,
+                          PictureRowSink *rows = nullptr) override;
 
 private:
     bool preferred(const QString &ext) const;
@@ -36,6 +37,7 @@ private:
 // The content-tested formats: decodes whatever the bytes turn out to be
 // (TIFF, PNG, JPEG, GIF, BMP, and through ImageMagick Photoshop and Photo CD).
 enum class ContentResult { Decoded, Unrecognized, Failed };
-ContentResult DecodeByContent(const QByteArray &bytes, QImage &bitmap, int &bitsPerPixel, QString *error = nullptr);
+ContentResult DecodeByContent(const QByteArray &bytes, QImage &bitmap, int &bitsPerPixel, QString *error = nullptr,
+                              PictureRowSink *rows = nullptr);
 
 }  // namespace qm::imaging

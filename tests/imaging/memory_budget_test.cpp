@@ -3,6 +3,7 @@
 
 #include "imaging/img_util.h"
 #include "imaging/memory_budget.h"
+#include "imaging/resize.h"
 #include "imaging/zek_img_load.h"
 #include "support/test_support.h"
 
@@ -68,30 +69,41 @@ QByteArray rle8Bmp(int edge) {
     return bmp;
 }
 
-// An uncompressed RGBA TIFF header claiming width × height, with one short strip.
-QByteArray tiffClaiming(quint32 width, quint32 height) {
-    const struct {
+// An uncompressed RGBA TIFF of `picture` in strips of `rowsPerStrip` rows;
+// `claimedHeight` (when larger) makes the header claim more rows than it holds.
+QByteArray tiffOf(const QImage &picture, quint32 rowsPerStrip, quint32 claimedHeight = 0) {
+    const QImage rgba = picture.convertToFormat(QImage::Format_RGBA8888);
+    const quint32 width = quint32(rgba.width()), height = std::max<quint32>(quint32(rgba.height()), claimedHeight);
+    const quint32 strips = (height + rowsPerStrip - 1) / rowsPerStrip;
+    QByteArray pixels;
+    for (int y = 0; y < rgba.height(); ++y) pixels.append(reinterpret_cast<const char *>(rgba.constScanLine(y)), width * 4);
+    struct Entry {
         quint16 tag, type;
-        quint32 value;
-    } entries[] = {{256, 4, width}, {257, 4, height}, {258, 3, 8},  {259, 3, 1},  {262, 3, 2},
-                   {273, 4, 0},     {277, 3, 4},      {278, 4, height}, {279, 4, 64}, {338, 3, 2}};
-    const quint32 dataAt = 8 + 2 + 12 * std::size(entries) + 4;
-    QByteArray tiff("II*\0", 4);
-    tiff += QByteArray(4, 0);
-    qToLittleEndian<quint32>(8, tiff.data() + 4);
-    QByteArray field(12, 0);
-    tiff += char(std::size(entries)), tiff += char(0);
-    for (const auto &e : entries) {
-        qToLittleEndian<quint16>(e.tag, field.data());
-        qToLittleEndian<quint16>(e.type, field.data() + 2);
-        qToLittleEndian<quint32>(1, field.data() + 4);
-        const quint32 value = e.tag == 273 ? dataAt : e.value;
-        if (e.type == 3) qToLittleEndian<quint32>(value & 0xFFFF, field.data() + 8);
-        else qToLittleEndian<quint32>(value, field.data() + 8);
-        tiff += field;
+        quint32 count, value;
+    };
+    std::vector<Entry> entries{{256, 4, 1, width}, {257, 4, 1, height}, {258, 3, 1, 8},  {259, 3, 1, 1},
+                               {262, 3, 1, 2},     {273, 4, strips, 0},  {277, 3, 1, 4},  {278, 4, 1, rowsPerStrip},
+                               {279, 4, strips, 0}, {338, 3, 1, 2}};
+    const quint32 ifdEnd = 8 + 2 + 12 * quint32(entries.size()) + 4;
+    const quint32 offsetsAt = ifdEnd, countsAt = ifdEnd + 4 * strips, pixelsAt = ifdEnd + 8 * strips;
+    QByteArray tiff("II*\0\x08\0\0\0", 8);
+    auto put16 = [&](quint32 v) { tiff += char(v & 0xFF), tiff += char((v >> 8) & 0xFF); };
+    auto put32 = [&](quint32 v) { put16(v & 0xFFFF), put16(v >> 16); };
+    put16(quint32(entries.size()));
+    for (const Entry &e : entries) {
+        put16(e.tag), put16(e.type), put32(e.count);
+        if (e.tag == 273) put32(strips == 1 ? pixelsAt : offsetsAt);
+        else if (e.tag == 279) put32(strips == 1 ? quint32(pixels.size()) : countsAt);
+        else if (e.type == 3) put16(e.value), put16(0);
+        else put32(e.value);
     }
-    tiff += QByteArray(4, 0) + QByteArray(64, 0);
-    return tiff;
+    put32(0);
+    const quint32 stripBytes = width * 4 * rowsPerStrip;
+    for (quint32 i = 0; i < strips; ++i) put32(pixelsAt + i * stripBytes);
+    for (quint32 i = 0; i < strips; ++i)
+        put32(std::min<quint32>(stripBytes, std::max<qsizetype>(0, pixels.size() - qsizetype(i) * stripBytes)));
+    if (strips == 1) tiff.truncate(ifdEnd);
+    return tiff + pixels;
 }
 
 TEST_F(MemoryBudgetTest, PicturesOverTheBudgetAreRefusedWithTheReason) {
@@ -103,10 +115,10 @@ TEST_F(MemoryBudgetTest, PicturesOverTheBudgetAreRefusedWithTheReason) {
         TGetType mode;
     } cases[] = {
         {"claim.jpg", jpegClaiming(8000), igtNormal},
-        {"large.png", encoded(large, "PNG"), igtPreview},
+        {"large.png", encoded(large, "PNG"), igtNormal},
         {"screen.gif", gifWithScreen(8000), igtPreview},
         {"rle8.bmp", rle8Bmp(8000), igtPreview},
-        {"large.tif", tiffClaiming(3000, 3000), igtPreview},
+        {"large.tif", tiffOf(QImage(3000, 1, QImage::Format_RGB32), 8, 3000), igtNormal},
     };
     for (const auto &c : cases) {
         const QString path = box.write(QString::fromLatin1(c.name), c.bytes);
@@ -118,6 +130,40 @@ TEST_F(MemoryBudgetTest, PicturesOverTheBudgetAreRefusedWithTheReason) {
         EXPECT_EQ(loader.lastError(), QString::fromLatin1(kTooLargeForBudget)) << c.name;
         EXPECT_FALSE(loader.Bitmap.isNull()) << c.name << ": the icon stands in";
         EXPECT_EQ(MemoryBudgetInUse(), 0) << c.name << ": everything given back";
+    }
+}
+
+// Fitted views and thumbnails take the rows shrunk as they are decoded: a
+// picture too large to hold whole still shows, exactly as a whole decode
+// and resize would show it.
+TEST_F(MemoryBudgetTest, LargeHonestPicturesShowFittedAsAWholeDecodeWould) {
+    QImage picture = test::noiseImage(1500, 2200, 7, QImage::Format_ARGB32);  // 13 MB whole, 17 MB with its copy
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"noise.png", encoded(picture, "PNG")},
+        {"noise.tif", tiffOf(picture, 16)},
+        {"opaque.png", encoded(picture.convertToFormat(QImage::Format_RGB888), "PNG")},
+    };
+    for (const auto &c : cases) {
+        const QString path = box.write(QString::fromLatin1(c.name), c.bytes);
+        TZekImgLoad hook;
+        TImgUtil loader;
+        loader.Hook = &hook;
+        loader.GetType = igtPreview;
+        ASSERT_EQ(loader.LoadFile(path, 300, 300), 0) << c.name << ": " << loader.lastError().toStdString();
+        EXPECT_EQ(loader.OrgWidth, 1500) << c.name;
+        EXPECT_EQ(loader.OrgHeight, 2200) << c.name;
+        EXPECT_EQ(loader.Bitmap.size(), QSize(204, 300)) << c.name;
+
+        SetMemoryBudget(kDefaultMemoryBudgetBytes);  // the whole picture, resized
+        QImage whole;
+        int bits = 0;
+        ASSERT_EQ(DecodeByContent(c.bytes, whole, bits), ContentResult::Decoded) << c.name;
+        ResizeBitmap(whole, 204, 300);
+        EXPECT_EQ(loader.Bitmap, whole) << c.name;
+        SetMemoryBudget(16 * kMiB);
     }
 }
 

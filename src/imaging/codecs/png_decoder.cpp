@@ -27,7 +27,7 @@ void onWarning(png_structp, png_const_charp) {}
 
 // Decodes without gamma correction: samples are shown as stored, as
 // pictures are everywhere else in the viewer.
-bool decode(const QByteArray &bytes, QImage &image, int &bitsPerPixel, char *message) {
+bool decode(const QByteArray &bytes, QImage &image, int &bitsPerPixel, char *message, PictureRowSink *sink) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -56,13 +56,24 @@ bool decode(const QByteArray &bytes, QImage &image, int &bitsPerPixel, char *mes
     if (!alpha) png_set_strip_alpha(png);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
+    const QImage::Format format = alpha ? QImage::Format_ARGB32 : kFormat24;
 
+    if (sink && png_get_interlace_type(png, info) == PNG_INTERLACE_NONE &&
+        sink->accept(static_cast<int>(width), static_cast<int>(height), format)) {
+        for (png_uint_32 y = 0; y < height; ++y) {
+            png_read_row(png, sink->row(static_cast<int>(y)), nullptr);
+            sink->rowDone(static_cast<int>(y));
+        }
+        png_read_end(png, nullptr);
+        png_destroy_read_struct(&png, &info, nullptr);
+        return true;
+    }
     if (!ChargePicture(width, height, alpha ? 4 : 3) || !ChargeDecodeMemory(int64_t(height) * sizeof(png_bytep))) {
         std::snprintf(message, 128, "%s", kTooLargeForBudget);
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
-    image = QImage(static_cast<int>(width), static_cast<int>(height), alpha ? QImage::Format_ARGB32 : kFormat24);
+    image = QImage(static_cast<int>(width), static_cast<int>(height), format);
     if (image.isNull()) png_error(png, "out of memory");
     rows = new png_bytep[height];
     for (png_uint_32 y = 0; y < height; ++y) rows[y] = image.scanLine(static_cast<int>(y));
@@ -75,7 +86,7 @@ bool decode(const QByteArray &bytes, QImage &image, int &bitsPerPixel, char *mes
 
 }  // namespace
 
-bool DecodePng(const QByteArray &bytes, Decoded &out, QString *error) {
+bool DecodePng(const QByteArray &bytes, Decoded &out, QString *error, PictureRowSink *rows) {
     if (!bytes.startsWith("\x89PNG\r\n\x1A\n")) {
         if (error) *error = QStringLiteral("not a PNG file");
         return false;
@@ -83,7 +94,7 @@ bool DecodePng(const QByteArray &bytes, Decoded &out, QString *error) {
     char message[128] = {0};
     QImage image;
     int bits = 24;
-    if (!decode(bytes, image, bits, message)) {
+    if (!decode(bytes, image, bits, message, rows)) {
         if (error) *error = QString::fromLatin1(message);
         return false;
     }

@@ -2,9 +2,12 @@
 
 #include "imaging/memory_budget.h"
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 #include <tiffio.h>
 
-#include <cstring>
 #include <mutex>
 
 namespace qm::imaging {
@@ -54,7 +57,48 @@ bool IsTiff(const QByteArray &bytes) {
            bytes.startsWith(QByteArray("II+\0", 4)) || bytes.startsWith(QByteArray("MM\0+", 4));
 }
 
-bool DecodeTiff(const QByteArray &bytes, Decoded &out, QString *error) {
+// libtiff's pixels are A,B,G,R from the high byte down; QImage wants A,R,G,B.
+static void toArgb(uint32_t *pixels, qint64 count) {
+    for (qint64 i = 0; i < count; ++i) {
+        const uint32_t v = pixels[i];
+        pixels[i] = (v & 0xFF00FF00u) | ((v & 0xFF) << 16) | ((v >> 16) & 0xFF);
+    }
+}
+
+// The picture a band of rows at a time, top to bottom, into the sink.
+static bool streamRows(TIFF *tif, uint32_t width, uint32_t height, PictureRowSink &sink) {
+    char message[1024] = {0};
+    TIFFRGBAImage image;
+    if (!TIFFRGBAImageOK(tif, message) || !TIFFRGBAImageBegin(&image, tif, 0, message)) return false;
+    image.req_orientation = ORIENTATION_TOPLEFT;
+    // Bands of whole strips (or tile rows): a band cutting a strip would decode that strip again.
+    uint32_t bandRows = 0;
+    if (TIFFIsTiled(tif)) TIFFGetField(tif, TIFFTAG_TILELENGTH, &bandRows);
+    else TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &bandRows);
+    bandRows = std::clamp<uint32_t>(bandRows, 1, height);
+    if (!ChargePicture(width, bandRows, 4)) {
+        TIFFRGBAImageEnd(&image);
+        return false;
+    }
+    std::vector<uint32_t> band(size_t(width) * bandRows);
+    bool ok = true;
+    for (uint32_t top = 0; ok && top < height; top += bandRows) {
+        const uint32_t rows = std::min(bandRows, height - top);
+        image.row_offset = static_cast<int>(top);
+        image.col_offset = 0;
+        ok = TIFFRGBAImageGet(&image, band.data(), width, rows) != 0;
+        toArgb(band.data(), qint64(width) * rows);
+        for (uint32_t r = 0; ok && r < rows; ++r) {
+            const int y = static_cast<int>(top + r);
+            std::memcpy(sink.row(y), band.data() + size_t(r) * width, size_t(width) * 4);
+            sink.rowDone(y);
+        }
+    }
+    TIFFRGBAImageEnd(&image);
+    return ok;
+}
+
+bool DecodeTiff(const QByteArray &bytes, Decoded &out, QString *error, PictureRowSink *rows) {
     silenceTiff();
     auto failWith = [error](const char *message) {
         if (error) *error = QString::fromLatin1(message);
@@ -76,12 +120,18 @@ bool DecodeTiff(const QByteArray &bytes, Decoded &out, QString *error) {
         TIFFClose(tif);
         return failWith("TIFF size is out of range");
     }
+    const QImage::Format format = extraSamples ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    if (rows && rows->accept(static_cast<int>(width), static_cast<int>(height), format)) {
+        const bool streamed = streamRows(tif, width, height, *rows);
+        TIFFClose(tif);
+        out.bitsPerPixel = bitsPerSample * samplesPerPixel;
+        return streamed || failWith("broken TIFF data");
+    }
     if (!ChargePicture(width, height, 4)) {
         TIFFClose(tif);
         return failWith(kTooLargeForBudget);
     }
-    QImage image(static_cast<int>(width), static_cast<int>(height),
-                 extraSamples ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);  // libtiff premultiplies
+    QImage image(static_cast<int>(width), static_cast<int>(height), format);  // libtiff premultiplies
     if (image.isNull()) {
         TIFFClose(tif);
         return failWith("out of memory");
@@ -90,11 +140,7 @@ bool DecodeTiff(const QByteArray &bytes, Decoded &out, QString *error) {
     const int ok = TIFFReadRGBAImageOriented(tif, width, height, raster, ORIENTATION_TOPLEFT, 0);
     TIFFClose(tif);
     if (!ok) return failWith("broken TIFF data");
-    // libtiff's pixels are A,B,G,R from the high byte down; QImage wants A,R,G,B.
-    for (qint64 i = 0, n = qint64(width) * height; i < n; ++i) {
-        const uint32_t v = raster[i];
-        raster[i] = (v & 0xFF00FF00u) | ((v & 0xFF) << 16) | ((v >> 16) & 0xFF);
-    }
+    toArgb(raster, qint64(width) * height);
     out.image = image;
     out.bitsPerPixel = bitsPerSample * samplesPerPixel;
     return true;
