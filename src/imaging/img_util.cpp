@@ -295,7 +295,8 @@ bool TImgUtil::decodeRichPage(const QString &fileName, int boxWidth, int boxHeig
 }
 
 void TImgUtil::takeIcon(const QString &fileName) {
-    // Icons and cursors show their own picture, as the desktop does.
+    // Icons and cursors show their own picture, as the desktop does, within the budget.
+    DecodeBudgetScope budget;
     Decoded own;
     QByteArray bytes;
     const bool ownPicture = (FileKind == fkIcon || FileKind == fkCursor || FileKind == fkAniCursor) &&

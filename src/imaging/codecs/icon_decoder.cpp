@@ -1,5 +1,7 @@
 #include "imaging/codecs/icon_decoder.h"
 
+#include "imaging/memory_budget.h"
+
 #include "imaging/codecs/bmp_codec.h"
 #include "imaging/codecs/png_decoder.h"
 #include "imaging/codecs/byte_fields.h"
@@ -39,7 +41,7 @@ bool decodeDib(const QByteArray &dib, QImage &out) {
     for (int i = 0; i < 4; ++i) header[8 + i] = char((uint32_t(height) >> (8 * i)) & 0xFF);
     file += header + dib.mid(headerSize);
     Decoded colour;
-    if (!DecodeBmp(file, colour)) return false;
+    if (!DecodeBmp(file, colour) || !ChargePicture(colour.image.width(), colour.image.height(), 4)) return false;
     QImage image = colour.image.convertToFormat(QImage::Format_ARGB32);
 
     // 32-bit entries carry alpha in their fourth byte; older ones (and
@@ -93,7 +95,8 @@ bool DecodeIcon(const QByteArray &bytes, Decoded &out, QString *error) {
     const QByteArray data = bytes.mid(offset, size);
     Decoded decoded;
     if (data.startsWith("\x89PNG")) {
-        if (!DecodePng(data, decoded, error)) return false;
+        if (!DecodePng(data, decoded, error) || !ChargePicture(decoded.image.width(), decoded.image.height(), 4))
+            return false;
         out.image = decoded.image.convertToFormat(QImage::Format_ARGB32);
     } else if (!decodeDib(data, out.image)) {
         return failWith(error, "broken icon entry");
