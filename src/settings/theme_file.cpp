@@ -54,7 +54,14 @@ ReadStatus openTheme(const QString &path, QByteArray &bytes) {
 ReadStatus ReadThemeFile(const QString &path, TQuilViewResourceInfo &info,
                          const std::function<void(TQuilViewResourceFile &)> &onPicture) {
     QByteArray bytes;
-    if (ReadStatus opened = openTheme(path, bytes); !opened) return opened;
+    QString error;
+    if (!ReadRegularFile(path, bytes, &error)) return ReadStatus::failure(error);
+    return ReadThemeBytes(std::move(bytes), info, onPicture);
+}
+
+ReadStatus ReadThemeBytes(QByteArray bytes, TQuilViewResourceInfo &info,
+                          const std::function<void(TQuilViewResourceFile &)> &onPicture) {
+    ScrambleMemoryStream(bytes, kThemeKeyText);
     MemorySource source(bytes);
     if (ReadStatus status = ReadComponent(source, info); !status) return status;
     TQuilViewResourceFile picture;

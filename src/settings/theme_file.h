@@ -47,6 +47,9 @@ extern const QStringList kThemeLocations;
 // Pictures handed over before a failure stay handed over.
 stream::ReadStatus ReadThemeFile(const QString &path, TQuilViewResourceInfo &info,
                                  const std::function<void(TQuilViewResourceFile &)> &onPicture = {});
+// The same from a theme file's bytes held in memory (still scrambled).
+stream::ReadStatus ReadThemeBytes(QByteArray bytes, TQuilViewResourceInfo &info,
+                                  const std::function<void(TQuilViewResourceFile &)> &onPicture = {});
 
 struct ThemeListEntry {
     QString fileName;  // without folder

@@ -56,25 +56,37 @@ void appendText(QString &out, const QString &text) {
     }
 }
 
-void appendNode(QString &out, const pugi::xml_node &node) {
+void appendOpening(QString &out, const pugi::xml_node &node) {
     switch (node.type()) {
-    case pugi::node_element: {
-        const QString name = QString::fromUtf8(node.name());
-        if (!node.first_child()) {
-            out += QLatin1Char('<') + name + QLatin1String("/>");
-            return;
-        }
-        out += QLatin1Char('<') + name + QLatin1Char('>');
-        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) appendNode(out, child);
-        out += QLatin1String("</") + name + QLatin1Char('>');
+    case pugi::node_element:
+        out += QLatin1Char('<') + QString::fromUtf8(node.name()) +
+               (node.first_child() ? QLatin1String(">") : QLatin1String("/>"));
         return;
-    }
     case pugi::node_pcdata:
     case pugi::node_cdata:
         appendText(out, QString::fromUtf8(node.value()));
         return;
     default:
         return;  // comments and processing instructions are not part of the settings
+    }
+}
+
+// The subtree of `top` in document order. It follows the tree's links instead
+// of recursing, so a file of deeply nested elements cannot exhaust the stack.
+void appendNode(QString &out, const pugi::xml_node &top) {
+    pugi::xml_node node = top;
+    for (;;) {
+        appendOpening(out, node);
+        if (node.type() == pugi::node_element && node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        while (node != top && !node.next_sibling()) {
+            node = node.parent();
+            out += QLatin1String("</") + QString::fromUtf8(node.name()) + QLatin1Char('>');
+        }
+        if (node == top) return;
+        node = node.next_sibling();
     }
 }
 

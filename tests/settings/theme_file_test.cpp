@@ -51,6 +51,30 @@ TEST(ThemeFile, WrittenThemeReadsBackInOrder) {
     EXPECT_TRUE(raw.startsWith("TPF0"));
 }
 
+TEST(ThemeFile, BytesInMemoryReadAsTheFile) {
+    test::Sandbox box;
+    TQuilViewResourceInfo info;
+    info.ThemeName = QStringLiteral("朝");
+    TQuilViewResourceFile a;
+    a.Location = QStringLiteral("B-2");
+    a.Image.bytes = bmp('m');
+    const QString path = box.path(QStringLiteral("morning.dat"));
+    ASSERT_TRUE(WriteThemeFile(path, info, {&a}));
+
+    TQuilViewResourceInfo back;
+    QList<Placed> placed;
+    ASSERT_TRUE(ReadThemeBytes(test::readFile(path), back, [&](TQuilViewResourceFile &p) {
+        placed.append({p.Location, p.Image.bytes});
+    }));
+    EXPECT_EQ(back.ThemeName, QStringLiteral("朝"));
+    ASSERT_EQ(placed.size(), 1);
+    EXPECT_EQ(placed[0].location, QStringLiteral("B-2"));
+    EXPECT_EQ(placed[0].image, bmp('m'));
+
+    const QByteArray cut = test::readFile(path).left(40);
+    EXPECT_FALSE(ReadThemeBytes(cut, back));
+}
+
 TEST(ThemeFile, RecordWithoutPictureRepeatsThePreviousOne) {
     test::Sandbox box;
     TQuilViewResourceInfo info;

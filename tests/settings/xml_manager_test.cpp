@@ -164,5 +164,25 @@ TEST(XmlManager, DocumentWithoutDeclarationIsUtf8) {
     EXPECT_EQ(store.GetValue(QStringLiteral("/system_config/theme")), QStringLiteral("テーマ"));
 }
 
+// A damaged or hostile settings file may nest elements as deep as its size
+// allows; saving it walks the tree without recursing.
+TEST(XmlManager, DeeplyNestedDocumentSavesWholeAndReadsBack) {
+    constexpr int kDepth = 200000;
+    QByteArray text = "<system_config>";
+    for (int i = 0; i < kDepth; ++i) text += "<a>";
+    text += "x";
+    for (int i = 0; i < kDepth; ++i) text += "</a>";
+    text += "<b/><c>y</c></system_config>";
+    TZekXmlManager store;
+    ASSERT_TRUE(store.LoadFromText(text));
+    const QByteArray saved = store.SaveToText();
+    EXPECT_TRUE(saved.contains("x</a>"));
+    EXPECT_TRUE(saved.endsWith("</a>\r\n<b/>\r\n<c>y</c>\r\n</system_config>\r\n"));
+    TZekXmlManager again;
+    ASSERT_TRUE(again.LoadFromText(saved));
+    EXPECT_EQ(again.GetValue(QStringLiteral("/system_config/c")), QStringLiteral("y"));
+    EXPECT_EQ(again.SaveToText(), saved);
+}
+
 }  // namespace
 }  // namespace qm
