@@ -87,8 +87,9 @@ void PictureEditor::rotateLeft() {
 void PictureEditor::rotateAngle(int degrees) {
     remember();
     if (degrees <= 0) return;
-    rotationTotal_ += degrees;
-    picture_ = RotateByAngle(loaded_, rotationTotal_, 0);  // from the loaded picture: edits since are not turned
+    // Turned from the loaded picture (edits since are not turned); a whole turn shows it as loaded.
+    rotationTotal_ = (rotationTotal_ + degrees) % 360;
+    picture_ = rotationTotal_ == 0 ? loaded_ : RotateByAngle(loaded_, rotationTotal_, 0);
 }
 
 StampLayout LayoutStampedText(const TRecTextDrawSetting &s, QSize box, const QList<int> &lineWidths, int totalHeight) {

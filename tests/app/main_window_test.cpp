@@ -287,5 +287,28 @@ TEST(MainWindow, AngleTurnAddsUpAndUndoes) {
     EXPECT_EQ(window.imageArea()->ImageBitmap().size(), before);
 }
 
+// One running total: each entered angle is added once.
+TEST(MainWindow, EnteredAnglesAddUpToOneTotal) {
+    Folder folder;
+    TQuillmereViewerForm window(QStringLiteral(QM_PROGRAM_DIR),
+                                shell::ParseCommandLine({folder.box.path(QStringLiteral("pic0.bmp"))}, QStringLiteral("/")));
+    window.show();
+    const QImage loaded = window.imageArea()->ImageBitmap();
+    auto turn = [&](const char *degrees) {
+        QTimer::singleShot(0, [degrees] {
+            if (auto *dialog = qobject_cast<dialogs::TFrmCustomRotate *>(QApplication::activeModalWidget())) {
+                dialog->angleEdit()->setText(QString::fromLatin1(degrees));
+                dialog->accept();
+            }
+        });
+        window.action(QStringLiteral("ProcCustomRotate"))->trigger();
+    };
+    for (int i = 0; i < 3; ++i) turn("30");
+    const QSize quarter(loaded.height() + 1, loaded.width() + 1);  // as one turn of 90 degrees shows it
+    EXPECT_EQ(window.imageArea()->ImageBitmap().size(), quarter);
+    for (int i = 0; i < 3; ++i) turn("90");
+    EXPECT_EQ(window.imageArea()->ImageBitmap(), loaded);  // 360 degrees in all
+}
+
 }  // namespace
 }  // namespace qm::app

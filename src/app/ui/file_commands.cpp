@@ -108,9 +108,8 @@ void TQuillmereViewerForm::customRotate() {
     if (!imageArea_) return;
     dialogs::TFrmCustomRotate dialog(this);
     if (dialog.exec() != QDialog::Accepted) return;
-    customAngle_ += dialog.angle();  // a non-number counts as 0
-    if (customAngle_ == 360) customAngle_ = 0;
-    imageArea_->editor().rotateAngle(customAngle_);
+    // The editor keeps the one running total; a non-number counts as 0.
+    imageArea_->editor().rotateAngle(dialog.angle());
     afterEdit();
 }
 

@@ -208,7 +208,6 @@ private:
     QLineEdit *albumTitle_ = nullptr;
     ProgramStarter startProgram_;
     QMenu *popup_ = nullptr;  // the scroll box's pop-up menu
-    int customAngle_ = 0;
     QString openFolder_;
 
     QMap<QString, QAction *> actions_;
