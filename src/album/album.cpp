@@ -48,6 +48,7 @@ int TQuillmereAlbum::failWith(const QString &message) {
 
 int TQuillmereAlbum::LoadAlbum(const QString &fileName, bool readItems, bool readBgmAndCover) {
     reset();
+    unsupportedVersion_ = false;
     SourceFileName = fileName;
     itemsReadable_ = false;
     if (readItems && !readBgmAndCover) return failWith(QStringLiteral("items can only be read with the music and cover"));
@@ -68,7 +69,8 @@ int TQuillmereAlbum::LoadAlbum(const QString &fileName, bool readItems, bool rea
 
     if (!src.skip(kSkippedHeaderBytes)) return failWith(QStringLiteral("file is shorter than its header"));
     if (!record(AlbumInfo, "album header")) return -1;
-    if (AlbumInfo.Version != QLatin1String(kSupportedVersion))
+    unsupportedVersion_ = AlbumInfo.Version != QLatin1String(kSupportedVersion);
+    if (unsupportedVersion_)
         return failWith(QStringLiteral("unsupported album version \"%1\"").arg(AlbumInfo.Version));
 
     QByteArray offsetField;

@@ -57,6 +57,9 @@ public:
 
     // Why the last load or item read failed (for tools and tests).
     const QString &lastError() const { return lastError_; }
+    // True when the last LoadAlbum failed because the album is of another version
+    // (its header was read); false when it failed for damage or could not be read.
+    bool unsupportedVersion() const { return unsupportedVersion_; }
 
 private:
     void reset();
@@ -69,6 +72,7 @@ private:
     int64_t DetailDataOffset = 0;
     int64_t itemsStart_ = 0;
     QString lastError_;
+    bool unsupportedVersion_ = false;
     bool itemsReadable_ = false;  // the last load read the music and cover, so items can be located
 };
 

@@ -54,6 +54,21 @@ struct ToolOptions {
     int timeoutMs = 60000;     // then the tool is killed and the result's exitCode stays -1
 };
 ToolResult runTool(const QStringList &arguments, const ToolOptions &options = {});
+inline ToolOptions withFileLimit(qint64 maxFileBytes) {
+    ToolOptions options;
+    options.maxFileBytes = maxFileBytes;
+    return options;
+}
+inline ToolOptions inFolder(const QString &workingDirectory) {
+    ToolOptions options;
+    options.workingDirectory = workingDirectory;
+    return options;
+}
+inline ToolOptions withTimeout(int timeoutMs) {
+    ToolOptions options;
+    options.timeoutMs = timeoutMs;
+    return options;
+}
 
 // Runs `body` in a forked child whose files may grow to `maxFileBytes` at
 // most (writes beyond fail with EFBIG, as on a full disk); the child's exit

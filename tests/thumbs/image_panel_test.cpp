@@ -4,6 +4,9 @@
 #include "thumbs/ui/zek_image_panel.h"
 
 #include "album/album_builder.h"
+#include "album/album_writer.h"
+#include "settings/scramble.h"
+#include "settings/stream/component_writer.h"
 #include "support/modal_boxes.h"
 #include "support/test_support.h"
 
@@ -242,16 +245,36 @@ TEST(ImagePanel, AlbumWithoutCoverShowsPicturesOnPageOne) {
     EXPECT_EQ(loadedCount(*panel), 3);
 }
 
-TEST(ImagePanel, UnreadableAlbumSaysSoAndThePanelStaysUsable) {
+TEST(ImagePanel, UnreadableAlbumSaysWhyAndThePanelStaysUsable) {
     test::Sandbox box;
-    const QString bad = box.write(QStringLiteral("bad.albm"), QByteArray("not an album at all", 19));
+    TQuillmereAlbum whole;
+    test::fillAlbum(whole, 3);
+    const QString good = box.path(QStringLiteral("good.albm"));
+    ASSERT_TRUE(WriteAlbum(good, whole, {}));
+    TQuillmereAlbumInfo older;
+    older.Version = QStringLiteral("1.0");
+    QByteArray olderBytes("Quillmere Album 1.0");
+    olderBytes.resize(100, '\0');
+    olderBytes += stream::WriteComponentRecord(older, kAlbumKeyText) + QByteArray(15, '0');
+    const QString damaged = QStringLiteral("アルバムファイルを読み込めません。ファイルが破損している可能性があります。");
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QString message;
+    } cases[] = {
+        {"garbage.albm", QByteArray("not an album at all", 19), damaged},
+        {"cut.albm", test::readFile(good).left(300), damaged},
+        {"older.albm", olderBytes, QStringLiteral("このアルバムファイルはサポートされていないバージョンです。")},
+    };
     TZekImagePanel panel;
     panel.resize(300, 200);
     panel.show();
-    QString message;
-    test::acceptNextBox(&message);
-    panel.LoadPath(bad);
-    EXPECT_EQ(message, QStringLiteral("このアルバムファイルはサポートされていないバージョンです。"));
+    for (const auto &c : cases) {
+        QString message;
+        test::acceptNextBox(&message);
+        panel.LoadPath(box.write(QString::fromLatin1(c.name), c.bytes));
+        EXPECT_EQ(message, c.message) << c.name;
+    }
     EXPECT_EQ(panel.PageNo(), 0);
     EXPECT_EQ(panel.PageCount(), 0);
     drawPage(panel);

@@ -34,7 +34,7 @@ TEST(ToolTrust, SettingsSetOnAFullDiskKeepsTheFile) {
     const QByteArray shipped = test::readFile(kShippedSettings);
     ASSERT_FALSE(shipped.isEmpty());
     const QString settings = box.write(QStringLiteral("config.dat"), shipped);
-    const auto r = test::runTool(setLongFolder(settings), {.maxFileBytes = shipped.size() + 1000});
+    const auto r = test::runTool(setLongFolder(settings), test::withFileLimit(shipped.size() + 1000));
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains("File too large")) << r.err.toStdString();
     EXPECT_EQ(test::readFile(settings), shipped);
@@ -73,7 +73,7 @@ TEST(ToolTrust, AlbumExtractOnAFullDiskReportsAndLeavesNoPartialFile) {
     const QString out = box.path(QStringLiteral("out"));
     QDir().mkpath(out);
     const auto r = test::runTool({QStringLiteral("album"), QStringLiteral("extract"), path, out},
-                                 {.maxFileBytes = 64 * 1024});
+                                 test::withFileLimit(64 * 1024));
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains("photo_1.jpg")) << r.err.toStdString();
     EXPECT_EQ(filesIn(out), (QStringList{QStringLiteral("photo_0.jpg"), QStringLiteral("photo_2.jpg")}));
@@ -113,7 +113,7 @@ TEST(ToolTrust, ReadersOfAFifoFailAtOnce) {
     for (const auto &c : cases) {
         const QString fifo = box.path(QString::fromLatin1(c.name));
         ASSERT_TRUE(test::makeFifo(fifo));
-        const auto r = test::runTool(c.arguments + QStringList{fifo}, {.timeoutMs = 15000});
+        const auto r = test::runTool(c.arguments + QStringList{fifo}, test::withTimeout(15000));
         EXPECT_NE(r.exitCode, -1) << c.name << " blocked the tool";
         EXPECT_NE(r.exitCode, 0) << c.name;
     }
@@ -125,7 +125,7 @@ TEST(ToolTrust, ThumbsOfARelativeFolderStoreAbsolutePaths) {
     const QString cache = box.path(QStringLiteral("cache"));
     const auto r = test::runTool({QStringLiteral("thumbs"), QStringLiteral("pics"), QStringLiteral("--size"),
                                   QStringLiteral("32"), QStringLiteral("--cache"), cache},
-                                 {.workingDirectory = box.path(QStringLiteral("work"))});
+                                 test::inFolder(box.path(QStringLiteral("work"))));
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QStringList files = QDir(cache).entryList({QStringLiteral("*.dat")}, QDir::Files);
     ASSERT_EQ(files.size(), 1);

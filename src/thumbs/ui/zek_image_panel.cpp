@@ -86,7 +86,10 @@ bool TZekImagePanel::loadAlbum() {
     items_.Clear();
     pager_.setContent(0, true, false);
     if (album_->LoadAlbum(albumFileName_, false, true) == -1) {
-        QMessageBox::critical(this, QString(), QStringLiteral("このアルバムファイルはサポートされていないバージョンです。"));
+        QMessageBox::critical(this, QString(),
+                              album_->unsupportedVersion()
+                                  ? QStringLiteral("このアルバムファイルはサポートされていないバージョンです。")
+                                  : QStringLiteral("アルバムファイルを読み込めません。ファイルが破損している可能性があります。"));
         return false;
     }
     const TQuillmereAlbumInfo &info = album_->AlbumInfo;
