@@ -4,8 +4,10 @@
 
 namespace qm::imaging {
 
-SusieExtList LoadSusiePlugins(SusiePluginHost &host, const QString &programFolder, const SusiePluginSettings &settings) {
+SusieExtList LoadSusiePlugins(SusiePluginHost &host, const QString &programFolder,
+                              const SusiePluginSettings &settings) {
     host.unloadAll();
+    host.setProgramFolder(programFolder);
     const QString own = QDir(programFolder).filePath(QStringLiteral("plugin"));
     QDir().mkpath(own);
     if (settings.searchProgramFolder) host.loadFolder(own);

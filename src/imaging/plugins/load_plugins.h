@@ -8,9 +8,10 @@
 
 namespace qm::imaging {
 
-// Unloads every plug-in; creates "plugin" below the program folder when it
-// is missing; loads its "*.spi" when `searchProgramFolder` is set and those
-// of `searchFolder` when it is not empty; returns the extension list.
+// Unloads every plug-in; runs them in the helper program of `programFolder`;
+// creates "plugin" below the program folder when it is missing; loads its
+// "*.spi" when `searchProgramFolder` is set and those of `searchFolder` when
+// it is not empty; returns the extension list.
 SusieExtList LoadSusiePlugins(SusiePluginHost &host, const QString &programFolder, const SusiePluginSettings &settings);
 
 }  // namespace qm::imaging
