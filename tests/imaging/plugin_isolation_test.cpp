@@ -14,6 +14,8 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 
+#include <thread>
+
 namespace qm::imaging {
 namespace {
 
@@ -89,6 +91,17 @@ TEST_F(MisbehavingPlugins, EachCostsOnePictureAndTheNextStillDecodes) {
         EXPECT_EQ(host.helperStarts(), starts + (c.helperDies ? 1 : 0)) << c.file;
     }
     EXPECT_EQ(host.count(), 2) << "no plug-in is forgotten";
+}
+
+TEST_F(MisbehavingPlugins, AHelperStartedByAThreadOutlivesTheThread) {
+    const QString mag = magPicture(pictures);
+    QImage image;
+    EXPECT_FALSE(host.decode(writeFile(pictures, QStringLiteral("crash.hst"), "HOST"), image));
+    std::thread([&] { EXPECT_TRUE(host.decode(mag, image)); }).join();  // starts the new helper, then ends
+    const int starts = host.helperStarts();
+    QString error;
+    EXPECT_TRUE(host.decode(mag, image, &error)) << qPrintable(error);
+    EXPECT_EQ(host.helperStarts(), starts);
 }
 
 TEST(PluginIsolation, AFailingPluginClaimingEveryFileDoesNotShadowTheNext) {

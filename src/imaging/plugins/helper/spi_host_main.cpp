@@ -11,8 +11,8 @@
 #include "quillmere_spi.h"
 
 #include <dlfcn.h>
+#include <poll.h>
 #include <sys/mman.h>
-#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -23,6 +23,7 @@
 #include <csignal>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -252,9 +253,15 @@ void picture(Reader &r) {
 }  // namespace
 
 int main() {
-    // Ends with the viewer even while a plug-in hangs.
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() == 1) return 1;
+    // Ends with the viewer even while a plug-in hangs: the socket hangs up
+    // when the viewer's end closes. (Not PR_SET_PDEATHSIG: that follows the
+    // thread that started us, and viewer threads come and go.)
+    std::thread([] {
+        pollfd p{kChannel, 0, 0};
+        while (::poll(&p, 1, -1) < 0 && errno == EINTR) {
+        }
+        _exit(0);
+    }).detach();
     std::signal(SIGPIPE, SIG_IGN);
 #ifndef QM_SANITIZED  // the sanitizers reserve terabytes of address space
     const rlimit limit{kAddressSpace, kAddressSpace};
