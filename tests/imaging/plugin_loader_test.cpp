@@ -64,6 +64,12 @@ TEST(PluginLoader, SettingsChooseTheFoldersAndThePreferredPlugins) {
     settings.searchFolder.clear();
     EXPECT_TRUE(LoadSusiePlugins(host, programFolder, settings).isEmpty());  // unloaded first
     EXPECT_EQ(host.count(), 0);
+
+    // In two steps, as the viewer starts: loading goes on in the background until the list is asked for.
+    settings.searchFolder = extra;
+    StartSusiePlugins(host, programFolder, settings);
+    EXPECT_EQ(SusiePluginExtsOf(host, settings), QStringList{QStringLiteral(".mag=true")});
+    EXPECT_EQ(host.count(), 1);
 }
 
 }  // namespace

@@ -14,4 +14,10 @@ namespace qm::imaging {
 // it is not empty; returns the extension list.
 SusieExtList LoadSusiePlugins(SusiePluginHost &host, const QString &programFolder, const SusiePluginSettings &settings);
 
+// The same in two steps, for a start that need not wait for the plug-ins:
+// the first starts loading them in the background, the second waits for
+// the loading and returns the extension list.
+void StartSusiePlugins(SusiePluginHost &host, const QString &programFolder, const SusiePluginSettings &settings);
+SusieExtList SusiePluginExtsOf(const SusiePluginHost &host, const SusiePluginSettings &settings);
+
 }  // namespace qm::imaging

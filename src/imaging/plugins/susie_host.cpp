@@ -124,33 +124,58 @@ SusiePluginHost::~SusiePluginHost() {
     unloadAll();
 }
 
+void SusiePluginHost::finishLoading() const {
+    std::lock_guard lock(loaderMutex_);
+    if (loader_.joinable()) loader_.join();
+}
+
+void SusiePluginHost::loadFoldersInBackground(const QStringList &folders) {
+    finishLoading();
+    std::lock_guard lock(loaderMutex_);
+    loader_ = std::thread([this, folders] {
+        for (const QString &folder : folders) loadFolderNow(folder);
+    });
+}
+
 void SusiePluginHost::setProgramFolder(const QString &programFolder) {
     std::lock_guard lock(mutex_);
     helperPath_ = programFolder.isEmpty() ? QString() : QDir(programFolder).filePath(QLatin1String(kSpiHelperName));
 }
 
 void SusiePluginHost::setRequestTimeout(int milliseconds) {
+    finishLoading();
     std::lock_guard lock(mutex_);
     timeoutMs_ = std::max(1, milliseconds);
 }
 
 int SusiePluginHost::helperStarts() const {
+    finishLoading();
     std::lock_guard lock(mutex_);
     return helper_->starts;
 }
 
 int SusiePluginHost::loadFolder(const QString &folder) {
+    finishLoading();
+    return loadFolderNow(folder);
+}
+
+int SusiePluginHost::loadFolderNow(const QString &folder) {
     const QDir dir(folder);
     if (folder.isEmpty() || !dir.exists()) return 0;
     int loaded = 0;
     const QFileInfoList files =
         dir.entryInfoList({QStringLiteral("*.spi")}, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo &file : files)
-        if (loadFile(file.absoluteFilePath())) ++loaded;
+        if (loadFileNow(file.absoluteFilePath(), nullptr)) ++loaded;
     return loaded;
 }
 
 bool SusiePluginHost::loadFile(const QString &path, QString *error) {
+    finishLoading();
+    return loadFileNow(path, error);
+}
+
+bool SusiePluginHost::loadFileNow(const QString &path, QString *error) {
     const QString canonical = QFileInfo(path).canonicalFilePath();
     if (canonical.isEmpty()) return fail(error, QStringLiteral("%1: no such file").arg(path));
     std::lock_guard lock(mutex_);
@@ -310,12 +335,14 @@ bool receivePicture(const std::vector<uint8_t> &answer, int fd, QImage &out, QSt
 }  // namespace
 
 void SusiePluginHost::unloadAll() {
+    finishLoading();
     std::lock_guard lock(mutex_);
     plugins_.clear();
     helper_->process.stop();  // its plug-ins go with it
 }
 
 QList<PluginDescription> SusiePluginHost::plugins() const {
+    finishLoading();
     std::lock_guard lock(mutex_);
     QList<PluginDescription> list;
     for (const auto &plugin : plugins_) list << plugin->description;
@@ -323,6 +350,7 @@ QList<PluginDescription> SusiePluginHost::plugins() const {
 }
 
 int SusiePluginHost::count() const {
+    finishLoading();
     std::lock_guard lock(mutex_);
     return static_cast<int>(plugins_.size());
 }
@@ -356,6 +384,7 @@ int SusiePluginHost::firstAccepting(const QString &fileName, const QList<int> &c
 
 bool SusiePluginHost::decode(const QString &fileName, QImage &out, QString *error) const {
     out = QImage();
+    finishLoading();
     QByteArray head;
     if (!readHead(fileName, head, error)) return false;
     const QFileInfo info(fileName);
@@ -403,6 +432,7 @@ bool SusiePluginHost::decode(const QString &fileName, QImage &out, QString *erro
 
 bool SusiePluginHost::pictureInfo(const QString &fileName, SpiPictureInfo &info, QString *error) const {
     info = SpiPictureInfo{};
+    finishLoading();
     QByteArray head;
     if (!readHead(fileName, head, error)) return false;
     const QString shortName = QFileInfo(fileName).fileName();

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace qm::imaging {
@@ -66,6 +67,11 @@ public:
     // files that are not usable plug-ins are passed over. Returns how many
     // were loaded. A file already loaded is not loaded twice.
     int loadFolder(const QString &folder);
+    // Loads the folders' plug-ins on a thread of their own, so that a start
+    // whose first picture needs no plug-in does not wait for the helper.
+    // Every other call waits until that loading has ended.
+    void loadFoldersInBackground(const QStringList &folders);
+
     // Loads one plug-in file; false (with the reason) when it is not usable:
     // not a regular file after following links, not a shared object of this
     // machine or one cut short, refused or crashed on by the helper.
@@ -90,6 +96,9 @@ public:
 private:
     struct Plugin;
     struct Helper;
+    void finishLoading() const;
+    int loadFolderNow(const QString &folder);
+    bool loadFileNow(const QString &path, QString *error);
     bool loadLocked(const QString &canonical, QString *error);
     bool ensureHelperLocked(QString *error) const;
     int firstAccepting(const QString &fileName, const QList<int> &candidates, const QByteArray &head,
@@ -99,6 +108,8 @@ private:
     QString helperPath_;
     int timeoutMs_ = kDefaultSpiRequestTimeoutMs;
     mutable std::mutex mutex_;  // one request at a time; plug-ins are not assumed to be thread-safe
+    mutable std::mutex loaderMutex_;
+    mutable std::thread loader_;
 };
 
 // Where a checked plug-in bitmap's parts lie: the bytes of the header block
