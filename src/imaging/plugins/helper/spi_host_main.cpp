@@ -11,6 +11,7 @@
 #include "quillmere_spi.h"
 
 #include <dlfcn.h>
+#include <malloc.h>
 #include <poll.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -178,18 +179,46 @@ int64_t pixelBytesClaimed(const SpiBitmapInfoHeader &h) {
     return stride * height;
 }
 
-// write() rather than a mapping: a block shorter than its plug-in says gives
+// pwrite() rather than a mapping: a block shorter than its plug-in says gives
 // EFAULT here instead of a fault.
-bool copyOut(int fd, const void *from, int64_t n) {
+bool copyOut(int fd, const void *from, int64_t n, int64_t at) {
     const auto *p = static_cast<const char *>(from);
     while (n > 0) {
-        const ssize_t done = ::write(fd, p, static_cast<size_t>(std::min<int64_t>(n, int64_t{1} << 30)));
+        const ssize_t done = ::pwrite(fd, p, static_cast<size_t>(std::min<int64_t>(n, int64_t{1} << 30)), at);
         if (done < 0 && errno == EINTR) continue;
         if (done <= 0) return false;
         p += done;
         n -= done;
+        at += done;
     }
     return true;
+}
+
+// One memfd serves picture after picture: its pages stay allocated, where a
+// new one per picture would have the kernel allocate and clear them again.
+// The viewer has read the last picture before it asks for the next. One
+// that grew past kKeptPictureBytes is let go after its picture.
+constexpr int64_t kKeptPictureBytes = int64_t{64} << 20;
+int pictureFd = -1;
+int64_t pictureFdSize = 0;
+
+int pictureFile(int64_t size) {
+    if (pictureFd < 0) {
+        pictureFd = memfd_create("quillmere-picture", MFD_CLOEXEC);
+        pictureFdSize = 0;
+    }
+    if (pictureFd >= 0 && size > pictureFdSize) {
+        if (::ftruncate(pictureFd, size) != 0) return -1;
+        pictureFdSize = size;
+    }
+    return pictureFd;
+}
+
+void letGoOfLargePictureFile() {
+    if (pictureFd >= 0 && pictureFdSize > kKeptPictureBytes) {
+        ::close(pictureFd);
+        pictureFd = -1;
+    }
 }
 
 void picture(Reader &r) {
@@ -239,15 +268,15 @@ void picture(Reader &r) {
         }
         if (bitsSize >= 0) bitsLen = std::min(bitsLen, bitsSize);
     }
-    const int fd = memfd_create("quillmere-picture", MFD_CLOEXEC);
-    const bool copied = fd >= 0 && copyOut(fd, info, infoLen) && copyOut(fd, bits, bitsLen);
+    const int fd = pictureFile(infoLen + bitsLen);
+    const bool copied = fd >= 0 && copyOut(fd, info, infoLen, 0) && copyOut(fd, bits, bitsLen, infoLen);
     release();
     if (!copied) {
-        if (fd >= 0) ::close(fd);
+        letGoOfLargePictureFile();
         return answer(SPI_MEMORY_ERROR, "blocks shorter than the header says", true, true, 0, 0, -1);
     }
     answer(SPI_OK, {}, true, true, infoLen, bitsLen, fd);
-    ::close(fd);
+    letGoOfLargePictureFile();
 }
 
 }  // namespace
@@ -263,6 +292,10 @@ int main() {
         _exit(0);
     }).detach();
     std::signal(SIGPIPE, SIG_IGN);
+    // A plug-in allocates and frees a picture's worth of memory per picture;
+    // keeping it in the heap spares the page faults of mapping it anew each time.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
 #ifndef QM_SANITIZED  // the sanitizers reserve terabytes of address space
     const rlimit limit{kAddressSpace, kAddressSpace};
     setrlimit(RLIMIT_AS, &limit);
