@@ -8,8 +8,9 @@
  * runs in the helper process, not the test's.
  *
  * The plug-in's own file name changes what it says about itself: "v_XXXX.spi"
- * gives the API version text "XXXX", and a name with "greedy" claims every
- * file ("*") and accepts any content.
+ * gives the API version text "XXXX", a name with "greedy" claims every
+ * file ("*") and accepts any content, and one with "crash_on_load" crashes
+ * when asked about itself.
  *
  * Blocks are allocated exactly as large as SpiBlockSize reports (when it
  * reports anything), so a host that reads past them trips the sanitizers.
@@ -76,6 +77,7 @@ QM_SPI_EXPORT int32_t GetPluginInfo(int32_t infono, char *buf, int32_t buflen) {
     const char *text = texts[infono];
     char version[64] = {0};
     const char *name = ownName();
+    if (strstr(name, "crash_on_load") != NULL) raise(SIGSEGV);
     if (infono == 0 && strncmp(name, "v_", 2) == 0) {
         size_t len = strcspn(name + 2, ".");
         if (len >= sizeof version) len = sizeof version - 1;

@@ -164,6 +164,21 @@ TEST(PluginIsolation, FilesThatWouldStopTheLoaderAreSkipped) {
     EXPECT_EQ(host.helperStarts(), 1) << "the vetted files never reached the helper";
 }
 
+TEST(PluginIsolation, APluginThatKillsTheHelperWhileLoadingIsLeftOut) {
+    QTemporaryDir plugins;
+    QTemporaryDir pictures;
+    copyInto(plugins, QM_HOSTILE_SPI_PATH, QStringLiteral("a_crash_on_load.spi"));
+    copyInto(plugins, QM_MAG_SPI_PATH, QStringLiteral("mag.spi"));
+    SusiePluginHost host{QStringLiteral(QM_PROGRAM_DIR)};
+    EXPECT_EQ(host.loadFolder(plugins.path()), 1);
+    ASSERT_EQ(host.count(), 1);
+    EXPECT_EQ(host.plugins().at(0).fileName, QStringLiteral("mag.spi"));
+    QImage image;
+    QString error;
+    EXPECT_TRUE(host.decode(magPicture(pictures), image, &error)) << qPrintable(error);
+    EXPECT_EQ(host.helperStarts(), 2);
+}
+
 TEST(PluginIsolation, MagDecodesAsInProcess) {
     QTemporaryDir plugins;
     QTemporaryDir pictures;
