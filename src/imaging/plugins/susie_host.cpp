@@ -296,13 +296,14 @@ bool receivePicture(const std::vector<uint8_t> &answer, int fd, QImage &out, QSt
         }
     } closer{fd};
     wire::Reader r(answer.data(), answer.size());
+    const bool accepted = r.u8() == 1;
     const int32_t rc = r.i32();
     const std::string reason = r.text();
     const bool hasInfo = r.u8() != 0;
     const bool hasBits = r.u8() != 0;
     const int64_t infoLen = r.i64();
     const int64_t bitsLen = r.i64();
-    nonsense = !r.atEnd();
+    nonsense = !accepted || !r.atEnd();
     if (nonsense) return fail(error, QStringLiteral("the plug-in helper answered nonsense"));
     if (!reason.empty()) return fail(error, text(reason));
     if (rc != SPI_OK) return fail(error, SpiResultText(rc));
@@ -402,12 +403,9 @@ bool SusiePluginHost::decode(const QString &fileName, QImage &out, QString *erro
     if (!ensureHelperLocked(&why)) return fail(error, QStringLiteral("%1: %2").arg(shortName, why));
 
     QString firstError;
-    while (!candidates.isEmpty()) {
-        const int index = firstAccepting(fileName, candidates, head, &why);
-        if (index == -2) return fail(error, QStringLiteral("%1: %2").arg(shortName, why));
-        if (index < 0) break;
-        candidates.erase(candidates.begin(), std::find(candidates.begin(), candidates.end(), index) + 1);
+    for (int index : candidates) {
         const Plugin &plugin = *plugins_[static_cast<size_t>(index)];
+        if (plugin.slot < 0) continue;
         const auto reason = [&](const QString &text) {
             return QStringLiteral("%1 (%2): %3").arg(shortName, plugin.description.fileName, text);
         };
@@ -415,9 +413,11 @@ bool SusiePluginHost::decode(const QString &fileName, QImage &out, QString *erro
         request.u32(wire::kPicture);
         request.u32(static_cast<uint32_t>(plugin.slot));
         request.text(nativeName);
+        request.raw(head.constData(), SPI_HEAD_SIZE);
         std::vector<uint8_t> answer;
         int fd = -1;
         if (!ask(helper_->process, request, timeoutMs_, answer, fd, &why)) return fail(error, reason(why));
+        if (answer.size() == 1 && answer[0] == 0 && fd < 0) continue;  // IsSupported said no
         bool nonsense = false;
         if (receivePicture(answer, fd, out, &why, nonsense)) return true;
         out = QImage();

@@ -224,10 +224,17 @@ void letGoOfLargePictureFile() {
 void picture(Reader &r) {
     const uint32_t slot = r.u32();
     const std::string name = r.text();
+    const uint8_t *head = r.bytes(SPI_HEAD_SIZE);
     const Plugin *p = pluginFor(slot);
     Writer w;
+    if (p && r.atEnd() && p->isSupported(name.c_str(), head) == 0) {
+        w.u8(0);
+        send(w);
+        return;
+    }
     auto answer = [&](int32_t rc, const std::string &why, bool info, bool bits, int64_t infoLen, int64_t bitsLen,
                       int fd) {
+        w.u8(1);
         w.i32(rc);
         w.text(why);
         w.u8(info);

@@ -21,8 +21,9 @@ enum Op : uint32_t {
                        //                      else: text reason
     kIsSupported = 2,  // u32 slot, text name, 2048 head bytes -> i32 answer
     kPictureInfo = 3,  // u32 slot, text name -> i32 code, 7 x i32 (SpiPictureInfo's fields)
-    kPicture = 4,      // u32 slot, text name -> i32 code, text reason, u8 info?, u8 bits?, i64 info length,
-                       //                      i64 bits length; the memfd when the lengths are not both 0
+    kPicture = 4,      // u32 slot, text name, 2048 head bytes -> u8 IsSupported's answer; when it is 1:
+                       //   i32 code, text reason, u8 info?, u8 bits?, i64 info length, i64 bits length,
+                       //   and the memfd when the picture came (one round trip for the usual case)
 };
 
 inline constexpr size_t kMaxPacket = 64 * 1024;
