@@ -1,22 +1,52 @@
 /*
  * A picture plug-in that lies: GetPicture answers with the bitmap chosen by
- * the file's base name ("zero_width.hst" gives a zero width, and so on). The
- * host must refuse every bad answer without reading outside the blocks, and
- * give every block back: HostileLiveBlocks() counts the ones not yet freed.
+ * the file's base name ("zero_width.hst" gives a zero width, and so on), or
+ * crashes ("crash.hst") or never returns ("hang.hst"). The host must refuse
+ * every bad answer without reading outside the blocks, survive the rest, and
+ * give every block back: the count of blocks not yet freed is written to the
+ * file named by HOSTILE_SPI_COUNT_FILE after every change, since the plug-in
+ * runs in the helper process, not the test's.
+ *
+ * The plug-in's own file name changes what it says about itself: "v_XXXX.spi"
+ * gives the API version text "XXXX", a name with "greedy" claims every
+ * file ("*") and accepts any content, and one with "crash_on_load" crashes
+ * when asked about itself.
  *
  * Blocks are allocated exactly as large as SpiBlockSize reports (when it
  * reports anything), so a host that reads past them trips the sanitizers.
  */
+#define _GNU_SOURCE
 #include "quillmere_spi.h"
 
+#include <dlfcn.h>
+#include <signal.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #define PREFIX 16
 
 static int32_t liveBlocks;
 
-QM_SPI_EXPORT int32_t HostileLiveBlocks(void) { return liveBlocks; }
+static void countChanged(void) {
+    const char *path = getenv("HOSTILE_SPI_COUNT_FILE");
+    if (path == NULL) return;
+    FILE *f = fopen(path, "w");
+    if (f == NULL) return;
+    fprintf(f, "%d", (int)liveBlocks);
+    fclose(f);
+}
+
+/* This object's base name, as it was loaded. */
+static const char *ownName(void) {
+    Dl_info info;
+    if (dladdr((void *)&countChanged, &info) == 0 || info.dli_fname == NULL) return "";
+    const char *slash = strrchr(info.dli_fname, '/');
+    return slash ? slash + 1 : info.dli_fname;
+}
+
+static int greedy(void) { return strstr(ownName(), "greedy") != NULL; }
 
 /* reported < 0: SpiBlockSize says "unknown". */
 static void *block(size_t size, int64_t reported) {
@@ -24,12 +54,14 @@ static void *block(size_t size, int64_t reported) {
     if (raw == NULL) return NULL;
     memcpy(raw, &reported, sizeof reported);
     ++liveBlocks;
+    countChanged();
     return raw + PREFIX;
 }
 
 QM_SPI_EXPORT void SpiFree(void *p) {
     if (p == NULL) return;
     --liveBlocks;
+    countChanged();
     free((unsigned char *)p - PREFIX);
 }
 
@@ -39,13 +71,20 @@ QM_SPI_EXPORT int64_t SpiBlockSize(const void *p) {
     return reported;
 }
 
-/* The version text can be changed through HOSTILE_SPI_VERSION, so one object
- * also serves as an archive plug-in or one of an unknown kind. */
 QM_SPI_EXPORT int32_t GetPluginInfo(int32_t infono, char *buf, int32_t buflen) {
     static const char *const texts[] = {SPI_API_PICTURE, "Hostile test plug-in", "*.hst;*.HOSTILE", "hostile answers"};
     if (infono < 0 || infono > 3 || buf == NULL || buflen < 1) return 0;
     const char *text = texts[infono];
-    if (infono == 0 && getenv("HOSTILE_SPI_VERSION") != NULL) text = getenv("HOSTILE_SPI_VERSION");
+    char version[64] = {0};
+    const char *name = ownName();
+    if (strstr(name, "crash_on_load") != NULL) raise(SIGSEGV);
+    if (infono == 0 && strncmp(name, "v_", 2) == 0) {
+        size_t len = strcspn(name + 2, ".");
+        if (len >= sizeof version) len = sizeof version - 1;
+        memcpy(version, name + 2, len);
+        text = version;
+    }
+    if (infono == 2 && greedy()) text = "*";
     size_t n = strlen(text);
     if (n >= (size_t)buflen) n = (size_t)buflen - 1;
     memcpy(buf, text, n);
@@ -55,7 +94,7 @@ QM_SPI_EXPORT int32_t GetPluginInfo(int32_t infono, char *buf, int32_t buflen) {
 
 QM_SPI_EXPORT int32_t IsSupported(const char *filename, const uint8_t *head) {
     (void)filename;
-    return memcmp(head, "HOST", 4) == 0;
+    return greedy() || memcmp(head, "HOST", 4) == 0;
 }
 
 typedef struct Answer {
@@ -165,6 +204,10 @@ static int answer_for(const char *c, Answer *a) {
     else if (has(c, "huge_height")) a->h = header(1, -40000, 8);
     else if (has(c, "huge_pixels")) a->h = header(20000, 20000, 8);
     else if (has(c, "max_everything")) a->h = header(INT32_MAX, INT32_MAX, 32);
+    else if (has(c, "lie_unknown_sizes")) {
+        a->h = header(8000, 8000, 32); /* 256 MB claimed, 64 bytes there, and no size to tell */
+        a->infoReport = a->bitsReport = -1;
+    }
     else if (has(c, "negative_everything")) {
         memset(&a->h, 0xFF, sizeof a->h); /* biSize, sizes, planes, depth, compression, colours: all -1 */
     } else if (has(c, "bits_0")) a->h = header(2, 2, 0);
@@ -258,6 +301,9 @@ QM_SPI_EXPORT int32_t GetPicture(const char *buf, int64_t len, uint32_t flag, vo
     if (n >= sizeof name) return SPI_UNKNOWN_FORMAT;
     memcpy(name, base, n);
 
+    if (has(name, "crash")) raise(SIGSEGV);
+    if (has(name, "hang"))
+        for (;;) pause();
     Answer a;
     if (!answer_for(name, &a)) return SPI_UNKNOWN_FORMAT;
     const size_t infoBytes = sizeof a.h + (size_t)a.extraCount * 4 + (size_t)a.paletteCount * sizeof(SpiRgbQuad);

@@ -1,6 +1,7 @@
 // The picture plug-in host: loading and listing plug-ins, decoding through
 // the MAG plug-in, refusing every bad answer of a hostile plug-in (and giving
 // back every block it handed out), and the extension list of the settings.
+// The plug-ins run in the helper process of the build's program folder.
 
 #include "imaging/plugins/susie_host.h"
 #include "quillmere_spi.h"
@@ -11,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -59,7 +59,7 @@ TEST(SusiePluginHost, LoadsTheSpiFilesOfAFolder) {
     writeFile(dir, QStringLiteral("notes.txt"), "");
     QDir(dir.path()).mkdir(QStringLiteral("folder.spi"));
 
-    SusiePluginHost host;
+    SusiePluginHost host{QStringLiteral(QM_PROGRAM_DIR)};
     EXPECT_EQ(host.loadFolder(dir.path()), 1);
     const QList<PluginDescription> list = host.plugins();
     ASSERT_EQ(list.size(), 1);
@@ -93,7 +93,7 @@ TEST(SusiePluginHost, FolderOrderIgnoresLetterCase) {
     QTemporaryDir dir;
     copyInto(dir, QM_MAG_SPI_PATH, QStringLiteral("B.SPI"));
     copyInto(dir, QM_HOSTILE_SPI_PATH, QStringLiteral("a.spi"));
-    SusiePluginHost host;
+    SusiePluginHost host{QStringLiteral(QM_PROGRAM_DIR)};
     ASSERT_EQ(host.loadFolder(dir.path()), 2);
     EXPECT_EQ(host.plugins().at(0).fileName, QStringLiteral("a.spi"));
     EXPECT_EQ(host.plugins().at(1).fileName, QStringLiteral("B.SPI"));
@@ -101,20 +101,19 @@ TEST(SusiePluginHost, FolderOrderIgnoresLetterCase) {
 
 TEST(SusiePluginHost, VersionTextDecidesTheKind) {
     QTemporaryDir dir;
-    SusiePluginHost host;
+    SusiePluginHost host{QStringLiteral(QM_PROGRAM_DIR)};
     struct Case {
         const char *version;
         bool loads;
         bool picture;
     };
     const Case cases[] = {{"00AM", true, false}, {"XXYY", false, false}, {"", false, false}, {"00IN", true, true}};
-    int n = 0;
     for (const Case &c : cases) {
-        const QString path = copyInto(dir, QM_HOSTILE_SPI_PATH, QStringLiteral("kind%1.spi").arg(n++));
-        setenv("HOSTILE_SPI_VERSION", c.version, 1);
+        // The hostile plug-in takes its version text from its file name.
+        const QString path =
+            copyInto(dir, QM_HOSTILE_SPI_PATH, QStringLiteral("v_%1.spi").arg(QLatin1String(c.version)));
         QString error;
         EXPECT_EQ(host.loadFile(path, &error), c.loads) << c.version << " " << qPrintable(error);
-        unsetenv("HOSTILE_SPI_VERSION");
         if (c.loads) {
             EXPECT_EQ(host.plugins().last().isPicture(), c.picture) << c.version;
         }
@@ -135,15 +134,15 @@ protected:
         ASSERT_EQ(host.loadFolder(dir.path()), 1);
     }
     QTemporaryDir dir;
-    SusiePluginHost host;
+    SusiePluginHost host{QStringLiteral(QM_PROGRAM_DIR)};
 };
 
 TEST_F(MagThroughHost, SixteenColoursBecomeIndexed8WithTheirPalette) {
     for (const char *name : {"pic.mag", "PIC.MAG", "Pic.Mag"}) {
         QImage image;
         QString error;
-        ASSERT_TRUE(host.decode(writeFile(dir, QString::fromLatin1(name), magFixture("literal16_8x2.mag")), image,
-                                &error))
+        ASSERT_TRUE(
+            host.decode(writeFile(dir, QString::fromLatin1(name), magFixture("literal16_8x2.mag")), image, &error))
             << qPrintable(error);
         EXPECT_EQ(image.format(), QImage::Format_Indexed8);
         ASSERT_EQ(image.size(), QSize(8, 2));
@@ -208,24 +207,22 @@ TEST_F(MagThroughHost, FilesItCannotReadFailWithAReason) {
 class HostileAnswers : public ::testing::Test {
 protected:
     void SetUp() override {
-        const QString path = copyInto(dir, QM_HOSTILE_SPI_PATH, QStringLiteral("hostile.spi"));
+        // The plug-in runs in the helper, which inherits this from the test when it starts.
+        setenv("HOSTILE_SPI_COUNT_FILE", QFile::encodeName(dir.filePath(QStringLiteral("live-blocks"))).constData(), 1);
+        copyInto(dir, QM_HOSTILE_SPI_PATH, QStringLiteral("hostile.spi"));
         ASSERT_EQ(host.loadFolder(dir.path()), 1);
-        // The same object as the host's: the count of blocks it has not got back.
-        handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_NOLOAD);
-        ASSERT_NE(handle, nullptr);
-        liveBlocks = reinterpret_cast<int32_t (*)()>(dlsym(handle, "HostileLiveBlocks"));
-        ASSERT_NE(liveBlocks, nullptr);
     }
-    void TearDown() override {
-        if (handle) dlclose(handle);
+    void TearDown() override { unsetenv("HOSTILE_SPI_COUNT_FILE"); }
+    // The blocks the plug-in handed out and has not got back.
+    int liveBlocks() const {
+        QFile count(dir.filePath(QStringLiteral("live-blocks")));
+        return count.open(QIODevice::ReadOnly) ? count.readAll().toInt() : 0;
     }
     bool decode(const char *name, QImage &image, QString *error = nullptr, const QByteArray &bytes = "HOST") {
         return host.decode(writeFile(dir, QString::fromLatin1(name), bytes), image, error);
     }
     QTemporaryDir dir;
-    SusiePluginHost host;
-    void *handle = nullptr;
-    int32_t (*liveBlocks)() = nullptr;
+    SusiePluginHost host{QStringLiteral(QM_PROGRAM_DIR)};
 };
 
 TEST_F(HostileAnswers, GoodAnswersAreConverted) {
@@ -236,7 +233,9 @@ TEST_F(HostileAnswers, GoodAnswersAreConverted) {
         std::function<void(const QImage &)> check;
     };
     const Case cases[] = {
-        {"ok_8bit.hst", QImage::Format_Indexed8, {3, 2},
+        {"ok_8bit.hst",
+         QImage::Format_Indexed8,
+         {3, 2},
          [](const QImage &i) {
              EXPECT_EQ(indices(i, 0), (std::vector<int>{3, 2, 1}));  // the last row in memory is the top
              EXPECT_EQ(indices(i, 1), (std::vector<int>{1, 2, 3}));
@@ -245,38 +244,54 @@ TEST_F(HostileAnswers, GoodAnswersAreConverted) {
              EXPECT_EQ(i.color(3), qRgb(0, 0, 255));
              EXPECT_EQ(i.color(4), qRgb(0, 0, 0));
          }},
-        {"ok_4bit_topdown.hst", QImage::Format_Indexed8, {3, 2},
+        {"ok_4bit_topdown.hst",
+         QImage::Format_Indexed8,
+         {3, 2},
          [](const QImage &i) {
              EXPECT_EQ(indices(i, 0), (std::vector<int>{1, 2, 3}));
              EXPECT_EQ(indices(i, 1), (std::vector<int>{4, 5, 6}));
              EXPECT_EQ(i.colorCount(), 16);
          }},
-        {"ok_1bit.hst", QImage::Format_Indexed8, {9, 1},
+        {"ok_1bit.hst",
+         QImage::Format_Indexed8,
+         {9, 1},
          [](const QImage &i) {
              EXPECT_EQ(indices(i, 0), (std::vector<int>{1, 0, 1, 0, 1, 0, 1, 0, 1}));
              EXPECT_EQ(i.colorCount(), 2);
          }},
-        {"ok_24.hst", QImage::Format_BGR888, {2, 2},
+        {"ok_24.hst",
+         QImage::Format_BGR888,
+         {2, 2},
          [](const QImage &i) {
              EXPECT_EQ(i.pixel(0, 0), qRgb(0, 0, 255));
              EXPECT_EQ(i.pixel(1, 0), qRgb(255, 255, 255));
              EXPECT_EQ(i.pixel(0, 1), qRgb(255, 0, 0));
              EXPECT_EQ(i.pixel(1, 1), qRgb(0, 255, 0));
          }},
-        {"ok_32.hst", QImage::Format_RGB32, {1, 1},
+        {"ok_32.hst",
+         QImage::Format_RGB32,
+         {1, 1},
          [](const QImage &i) {
              EXPECT_EQ(reinterpret_cast<const QRgb *>(i.constScanLine(0))[0], 0xFF1E140Au) << "opaque";
          }},
-        {"ok_565.hst", QImage::Format_RGB16, {1, 1}, [](const QImage &i) { EXPECT_EQ(i.pixel(0, 0), qRgb(255, 0, 0)); }},
-        {"ok_555.hst", QImage::Format_RGB555, {1, 1},
-         [](const QImage &i) {
-             EXPECT_EQ(i.pixel(0, 0), qRgb(255, 0, 0));
-             EXPECT_EQ(reinterpret_cast<const uint16_t *>(i.constScanLine(0))[0], 0x7C00) << "top bit cleared";
-         }},
-        {"ok_rgbx_masks.hst", QImage::Format_RGBX8888, {1, 1},
+        {"ok_565.hst",
+         QImage::Format_RGB32,
+         {1, 1},
+         [](const QImage &i) { EXPECT_EQ(i.pixel(0, 0), qRgb(255, 0, 0)); }},
+        {"ok_555.hst",
+         QImage::Format_RGB32,
+         {1, 1},
+         [](const QImage &i) { EXPECT_EQ(i.pixel(0, 0), qRgb(255, 0, 0)) << "the unused top bit ignored"; }},
+        {"ok_rgbx_masks.hst",
+         QImage::Format_RGB32,
+         {1, 1},
          [](const QImage &i) { EXPECT_EQ(i.pixel(0, 0), qRgb(30, 20, 10)); }},
-        {"ok_unknown_sizes.hst", QImage::Format_Indexed8, {3, 2},
-         [](const QImage &i) { EXPECT_EQ(indices(i, 1), (std::vector<int>{1, 2, 3})); }},
+        {"ok_unknown_sizes.hst",
+         QImage::Format_Indexed8,
+         {3, 2},
+         [](const QImage &i) {
+             EXPECT_EQ(indices(i, 1), (std::vector<int>{1, 2, 3}));
+         }},
         {"ok_8bit.HOSTILE", QImage::Format_Indexed8, {3, 2}, [](const QImage &) {}},  // second pattern, any case
     };
     for (const Case &c : cases) {
@@ -316,7 +331,7 @@ TEST_F(HostileAnswers, BadAnswersAreRefused) {
         {"bitfields_24", "colour masks with 24 bits"},
         {"bad_masks_16", "colour masks f000 f00 f0"},
         {"bad_masks_32", "colour masks ffffffff 0 0"},
-        {"masks_short_header", "colour masks with a 44-byte header"},
+        {"masks_short_header", "header size 44"},
         {"masks_outside", "header block of 40 bytes, 52 needed"},
         {"header_12", "header size 12"},
         {"header_huge", "header size 2147483647"},
@@ -457,15 +472,23 @@ TEST(BuildSusiePluginExts, Cases) {
         {"not preferred", {plugin("mag.spi", "00IN", {"*.mag"})}, {}, L({".mag=false"})},
         {"preferred", {plugin("mag.spi", "00IN", {"*.mag"})}, use({{"mag.spi", "優先"}}), L({".mag=true"})},
         {"other choice", {plugin("mag.spi", "00IN", {"*.mag"})}, use({{"mag.spi", "使用"}}), L({".mag=false"})},
-        {"other plug-in preferred", {plugin("mag.spi", "00IN", {"*.mag"})}, use({{"pi.spi", "優先"}}),
+        {"other plug-in preferred",
+         {plugin("mag.spi", "00IN", {"*.mag"})},
+         use({{"pi.spi", "優先"}}),
          L({".mag=false"})},
-        {"file name in another case", {plugin("mag.spi", "00IN", {"*.mag"})}, use({{"MAG.SPI", "優先"}}),
+        {"file name in another case",
+         {plugin("mag.spi", "00IN", {"*.mag"})},
+         use({{"MAG.SPI", "優先"}}),
          L({".mag=true"})},
         {"item without choice", {plugin("mag.spi", "00IN", {"*.mag"})}, use({{"mag.spi"}}), L({".mag=false"})},
-        {"archive skipped", {plugin("zip.spi", "00AM", {"*.zip"}), plugin("mag.spi", "00IN", {"*.mag"})}, {},
+        {"archive skipped",
+         {plugin("zip.spi", "00AM", {"*.zip"}), plugin("mag.spi", "00IN", {"*.mag"})},
+         {},
          L({".mag=false"})},
         {"any archive version", {plugin("x.spi", "T0AM", {"*.x"})}, {}, {}},
-        {"several patterns", {plugin("pi.spi", "00IN", {"*.PIC;*.pi;", "*.Pic2"})}, use({{"pi.spi", "優先"}}),
+        {"several patterns",
+         {plugin("pi.spi", "00IN", {"*.PIC;*.pi;", "*.Pic2"})},
+         use({{"pi.spi", "優先"}}),
          L({".pic=true", ".pi=true", ".pic2=true"})},
         {"stars and blanks", {plugin("p.spi", "00IN", {"**.jpg; *.bmp ;*"})}, {}, L({".jpg=false", ".bmp=false"})},
         {"later plug-in overwrites",
@@ -483,9 +506,10 @@ TEST(BuildSusiePluginExts, Cases) {
 TEST(BuildSusiePluginExts, FromTheLoadedMagPlugin) {
     QTemporaryDir dir;
     copyInto(dir, QM_MAG_SPI_PATH, QStringLiteral("mag.spi"));
-    SusiePluginHost host;
+    SusiePluginHost host{QStringLiteral(QM_PROGRAM_DIR)};
     ASSERT_EQ(host.loadFolder(dir.path()), 1);
-    EXPECT_EQ(buildSusiePluginExts(host.plugins(), use({{"mag.spi", "優先"}})), QStringList{QStringLiteral(".mag=true")});
+    EXPECT_EQ(buildSusiePluginExts(host.plugins(), use({{"mag.spi", "優先"}})),
+              QStringList{QStringLiteral(".mag=true")});
 }
 
 }  // namespace

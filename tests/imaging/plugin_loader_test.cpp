@@ -9,6 +9,7 @@
 #include "settings/file_types.h"
 #include "support/test_support.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ namespace qm::imaging {
 namespace {
 
 TEST(PluginLoader, MagPicturesLoadThroughTheHook) {
-    SusiePluginHost host;
+    SusiePluginHost host{QStringLiteral(QM_PROGRAM_DIR)};
     ASSERT_EQ(host.loadFolder(QFileInfo(QStringLiteral(QM_MAG_SPI_PATH)).absolutePath()), 1);
     const SusieExtList exts = buildSusiePluginExts(host.plugins(), {});
     EXPECT_EQ(exts, QStringList{QStringLiteral(".mag=false")});
@@ -47,6 +48,10 @@ TEST(PluginLoader, SettingsChooseTheFoldersAndThePreferredPlugins) {
     test::Sandbox box;
     const QString programFolder = box.path(QStringLiteral("program"));
     const QString extra = QFileInfo(QStringLiteral(QM_MAG_SPI_PATH)).absolutePath();
+    // The helper is found in the program folder the caller names.
+    ASSERT_TRUE(QDir().mkpath(programFolder));
+    ASSERT_TRUE(QFile::link(QStringLiteral(QM_PROGRAM_DIR "/quillmere-spi-host"),
+                            programFolder + QStringLiteral("/quillmere-spi-host")));
     SusiePluginHost host;
     SusiePluginSettings settings;
     settings.searchProgramFolder = true;  // an empty program folder: nothing loaded
@@ -59,6 +64,12 @@ TEST(PluginLoader, SettingsChooseTheFoldersAndThePreferredPlugins) {
     settings.searchFolder.clear();
     EXPECT_TRUE(LoadSusiePlugins(host, programFolder, settings).isEmpty());  // unloaded first
     EXPECT_EQ(host.count(), 0);
+
+    // In two steps, as the viewer starts: loading goes on in the background until the list is asked for.
+    settings.searchFolder = extra;
+    StartSusiePlugins(host, programFolder, settings);
+    EXPECT_EQ(SusiePluginExtsOf(host, settings), QStringList{QStringLiteral(".mag=true")});
+    EXPECT_EQ(host.count(), 1);
 }
 
 }  // namespace

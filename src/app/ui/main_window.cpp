@@ -304,7 +304,16 @@ void TQuillmereViewerForm::LoadGeneralSettings() {
         menuArea_->setAutoFillBackground(true);
     }
     if (!look_.menuTitle.isNull()) menuTitle_->setPixmap(QPixmap::fromImage(look_.menuTitle));
-    susieExts_ = imaging::LoadSusiePlugins(plugins_, programFolder_, config_.readSusiePlugin());
+    const SusiePluginSettings susie = config_.readSusiePlugin();
+    imaging::StartSusiePlugins(plugins_, programFolder_, susie);
+    const QString ext = LowerExtension(target_);
+    if (ext == QLatin1String(".jpg") || ext == QLatin1String(".jpeg") || ext == QLatin1String(".jpe") ||
+        ext == QLatin1String(".bmp")) {
+        // Pictures the viewer always reads itself: their first frame does not wait for the plug-in helper.
+        QTimer::singleShot(0, this, [this, susie] { susieExts_ = imaging::SusiePluginExtsOf(plugins_, susie); });
+    } else {
+        susieExts_ = imaging::SusiePluginExtsOf(plugins_, susie);
+    }
     RebuildExecSoftMenu();
     RebuildRecentFolderMenu();
 }

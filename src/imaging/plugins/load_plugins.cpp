@@ -4,14 +4,26 @@
 
 namespace qm::imaging {
 
-SusieExtList LoadSusiePlugins(SusiePluginHost &host, const QString &programFolder, const SusiePluginSettings &settings) {
+void StartSusiePlugins(SusiePluginHost &host, const QString &programFolder, const SusiePluginSettings &settings) {
     host.unloadAll();
+    host.setProgramFolder(programFolder);
     const QString own = QDir(programFolder).filePath(QStringLiteral("plugin"));
     QDir().mkpath(own);
-    if (settings.searchProgramFolder) host.loadFolder(own);
-    if (!settings.searchFolder.isEmpty()) host.loadFolder(settings.searchFolder);
+    QStringList folders;
+    if (settings.searchProgramFolder) folders << own;
+    if (!settings.searchFolder.isEmpty()) folders << settings.searchFolder;
+    host.loadFoldersInBackground(folders);
+}
+
+SusieExtList SusiePluginExtsOf(const SusiePluginHost &host, const SusiePluginSettings &settings) {
     if (host.count() == 0) return {};
     return buildSusiePluginExts(host.plugins(), settings.usePlugin);
+}
+
+SusieExtList LoadSusiePlugins(SusiePluginHost &host, const QString &programFolder,
+                              const SusiePluginSettings &settings) {
+    StartSusiePlugins(host, programFolder, settings);
+    return SusiePluginExtsOf(host, settings);
 }
 
 }  // namespace qm::imaging

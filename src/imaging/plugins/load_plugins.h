@@ -8,9 +8,16 @@
 
 namespace qm::imaging {
 
-// Unloads every plug-in; creates "plugin" below the program folder when it
-// is missing; loads its "*.spi" when `searchProgramFolder` is set and those
-// of `searchFolder` when it is not empty; returns the extension list.
+// Unloads every plug-in; runs them in the helper program of `programFolder`;
+// creates "plugin" below the program folder when it is missing; loads its
+// "*.spi" when `searchProgramFolder` is set and those of `searchFolder` when
+// it is not empty; returns the extension list.
 SusieExtList LoadSusiePlugins(SusiePluginHost &host, const QString &programFolder, const SusiePluginSettings &settings);
+
+// The same in two steps, for a start that need not wait for the plug-ins:
+// the first starts loading them in the background, the second waits for
+// the loading and returns the extension list.
+void StartSusiePlugins(SusiePluginHost &host, const QString &programFolder, const SusiePluginSettings &settings);
+SusieExtList SusiePluginExtsOf(const SusiePluginHost &host, const SusiePluginSettings &settings);
 
 }  // namespace qm::imaging

@@ -1,6 +1,9 @@
 #include "imaging/plugins/susie_host.h"
 
-#include "quillmere_spi.h"
+#include "base/regular_file.h"
+#include "imaging/codecs/bmp_codec.h"
+#include "imaging/plugins/helper/plugin_file_check.h"
+#include "imaging/plugins/helper_process.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,36 +11,32 @@
 #include <QHash>
 #include <QRegularExpression>
 
-#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstring>
+#include <new>
 
 namespace qm::imaging {
 
 namespace {
 
+namespace wire = spi_wire;
+
 constexpr uint32_t kMinHeaderSize = sizeof(SpiBitmapInfoHeader);
-constexpr uint32_t kMaxHeaderSize = 1024;  // the largest real one (version 5) has 124 bytes
-constexpr int64_t kMasksEnd = 52;          // the three colour masks at bytes 40 … 51
+// The Windows header versions from 40 bytes on; the bitmap reader knows each.
+constexpr uint32_t kHeaderSizes[] = {40, 52, 56, 108, 124};
+constexpr int64_t kMasksEnd = 52;  // the three colour masks at bytes 40 … 51
 constexpr int kMaxFileTypes = 64;
-// GetPluginInfo gets a smaller length than the buffer has, so a plug-in that
-// writes one byte too many (or forgets the NUL) still stays inside it.
-constexpr int32_t kInfoTextLimit = 512;
-constexpr int kInfoBufferSize = 1024;
+constexpr int kBmpFileHeader = 14;
+constexpr uint32_t kMaxSlot = 1u << 16;
 
 bool fail(QString *error, const QString &message) {
     if (error) *error = message;
     return false;
-}
-
-QString pluginText(SpiGetPluginInfoFn getInfo, int32_t infono) {
-    char buffer[kInfoBufferSize] = {};
-    const int32_t written = getInfo(infono, buffer, kInfoTextLimit);
-    if (written <= 0) return {};
-    const size_t limit = static_cast<size_t>(std::min(written, kInfoTextLimit));
-    return QString::fromUtf8(buffer, static_cast<qsizetype>(strnlen(buffer, limit)));
 }
 
 QStringList patternPieces(const QString &pattern) {
@@ -49,107 +48,302 @@ QStringList patternPieces(const QString &pattern) {
     return pieces;
 }
 
-template <typename Fn>
-Fn symbol(void *handle, const char *name) {
-    return reinterpret_cast<Fn>(dlsym(handle, name));
+QString text(const std::string &s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-int32_t keepGoing(int32_t, int32_t, intptr_t) { return 0; }
+// Reads exactly `n` bytes at `at`; a descriptor that cannot (a pipe, a file
+// shrunk meanwhile) fails instead of blocking or faulting.
+bool readAt(int fd, char *to, int64_t n, int64_t at) {
+    while (n > 0) {
+        const ssize_t got = ::pread(fd, to, static_cast<size_t>(std::min<int64_t>(n, int64_t{1} << 30)), at);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        to += got;
+        n -= got;
+        at += got;
+    }
+    return true;
+}
 
 }  // namespace
 
 struct SusiePluginHost::Plugin {
-    void *handle = nullptr;
     PluginDescription description;
     QList<QRegularExpression> matchers;
-    SpiIsSupportedFn isSupported = nullptr;
-    SpiGetPictureFn getPicture = nullptr;
-    SpiFreeFn spiFree = nullptr;
-    SpiBlockSizeFn blockSize = nullptr;
-
-    ~Plugin() {
-        if (handle) dlclose(handle);
-    }
+    int slot = -1;        // its number in the running helper; -1 when the helper could not load it
+    bool broken = false;  // the helper died loading it: never loaded again
 
     bool matches(const QString &shortName) const {
         for (const QRegularExpression &matcher : matchers)
             if (matcher.match(shortName).hasMatch()) return true;
         return false;
     }
-
-    int64_t sizeOf(const void *block) const {
-        if (!block || !blockSize) return -1;
-        const int64_t size = blockSize(block);
-        return size < 0 ? -1 : size;
-    }
 };
 
-SusiePluginHost::SusiePluginHost() = default;
-SusiePluginHost::~SusiePluginHost() { unloadAll(); }
+struct SusiePluginHost::Helper {
+    SpiHelperProcess process;
+    int starts = 0;
+};
+
+namespace {
+
+bool ask(SpiHelperProcess &process, const wire::Writer &request, int timeoutMs, std::vector<uint8_t> &answer, int &fd,
+         QString *error) {
+    std::string why;
+    if (process.request(request, timeoutMs, answer, fd, &why)) return true;
+    return fail(error, text(why));
+}
+
+// For answers that come without a descriptor.
+bool ask(SpiHelperProcess &process, const wire::Writer &request, int timeoutMs, std::vector<uint8_t> &answer,
+         QString *error) {
+    int fd = -1;
+    if (!ask(process, request, timeoutMs, answer, fd, error)) return false;
+    if (fd >= 0) {
+        ::close(fd);
+        process.stop();  // a descriptor nobody asked for: something else speaks there now
+        return fail(error, QStringLiteral("the plug-in helper answered nonsense"));
+    }
+    return true;
+}
+
+enum class LoadResult { Loaded, Refused, Lost };
+
+// Asks the helper to load one plug-in; fills the description, the matchers
+// of its patterns and its number in the helper when it did.
+LoadResult askLoad(SpiHelperProcess &process, int timeoutMs, const QString &path, PluginDescription &d,
+                   QList<QRegularExpression> &matchers, int &slot, QString *error);
+
+}  // namespace
+
+SusiePluginHost::SusiePluginHost(const QString &programFolder) : helper_(std::make_unique<Helper>()) {
+    setProgramFolder(programFolder);
+}
+SusiePluginHost::~SusiePluginHost() {
+    unloadAll();
+}
+
+void SusiePluginHost::finishLoading() const {
+    std::lock_guard lock(loaderMutex_);
+    if (loader_.joinable()) loader_.join();
+}
+
+void SusiePluginHost::loadFoldersInBackground(const QStringList &folders) {
+    finishLoading();
+    std::lock_guard lock(loaderMutex_);
+    loader_ = std::thread([this, folders] {
+        for (const QString &folder : folders) loadFolderNow(folder);
+    });
+}
+
+void SusiePluginHost::setProgramFolder(const QString &programFolder) {
+    std::lock_guard lock(mutex_);
+    helperPath_ = programFolder.isEmpty() ? QString() : QDir(programFolder).filePath(QLatin1String(kSpiHelperName));
+}
+
+void SusiePluginHost::setRequestTimeout(int milliseconds) {
+    finishLoading();
+    std::lock_guard lock(mutex_);
+    timeoutMs_ = std::max(1, milliseconds);
+}
+
+int SusiePluginHost::helperStarts() const {
+    finishLoading();
+    std::lock_guard lock(mutex_);
+    return helper_->starts;
+}
 
 int SusiePluginHost::loadFolder(const QString &folder) {
+    finishLoading();
+    return loadFolderNow(folder);
+}
+
+int SusiePluginHost::loadFolderNow(const QString &folder) {
     const QDir dir(folder);
     if (folder.isEmpty() || !dir.exists()) return 0;
     int loaded = 0;
-    const QFileInfoList files = dir.entryInfoList({QStringLiteral("*.spi")}, QDir::Files | QDir::Readable,
-                                                  QDir::Name | QDir::IgnoreCase);
+    const QFileInfoList files =
+        dir.entryInfoList({QStringLiteral("*.spi")}, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo &file : files)
-        if (loadFile(file.absoluteFilePath())) ++loaded;
+        if (loadFileNow(file.absoluteFilePath(), nullptr)) ++loaded;
     return loaded;
 }
 
 bool SusiePluginHost::loadFile(const QString &path, QString *error) {
+    finishLoading();
+    return loadFileNow(path, error);
+}
+
+bool SusiePluginHost::loadFileNow(const QString &path, QString *error) {
     const QString canonical = QFileInfo(path).canonicalFilePath();
     if (canonical.isEmpty()) return fail(error, QStringLiteral("%1: no such file").arg(path));
     std::lock_guard lock(mutex_);
     for (const auto &plugin : plugins_)
         if (plugin->description.path == canonical) return fail(error, QStringLiteral("%1: already loaded").arg(path));
+    QString why;
+    if (!loadLocked(canonical, &why)) return fail(error, QStringLiteral("%1: %2").arg(path, why));
+    return true;
+}
 
+bool SusiePluginHost::loadLocked(const QString &canonical, QString *error) {
+    // Checked here too, so that a file no helper could load does not start one.
+    std::string why;
+    if (!CheckPluginFile(QFile::encodeName(canonical).toStdString(), &why)) return fail(error, text(why));
+    if (!ensureHelperLocked(error)) return false;
     auto plugin = std::make_unique<Plugin>();
-    dlerror();
-    plugin->handle = dlopen(QFile::encodeName(canonical).constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!plugin->handle) {
-        const char *why = dlerror();
-        return fail(error, QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(why ? why : "cannot load")));
-    }
-    const auto getInfo = symbol<SpiGetPluginInfoFn>(plugin->handle, "GetPluginInfo");
-    if (!getInfo) return fail(error, QStringLiteral("%1: no GetPluginInfo").arg(path));
-
-    PluginDescription &d = plugin->description;
-    d.fileName = QFileInfo(canonical).fileName();
-    d.path = canonical;
-    d.apiVersion = pluginText(getInfo, 0);
-    const bool archive = d.apiVersion.size() >= 3 && d.apiVersion.at(2) == QLatin1Char('A');
-    if (!d.isPicture() && !archive)
-        return fail(error, QStringLiteral("%1: unknown API version \"%2\"").arg(path, d.apiVersion));
-    d.name = pluginText(getInfo, 1);
-    for (int n = 0; n < kMaxFileTypes; ++n) {
-        const QString pattern = pluginText(getInfo, 2 * n + 2);
-        if (pattern.isEmpty()) break;
-        d.fileTypes.append({pattern, pluginText(getInfo, 2 * n + 3)});
-    }
-
-    if (d.isPicture()) {
-        plugin->isSupported = symbol<SpiIsSupportedFn>(plugin->handle, "IsSupported");
-        plugin->getPicture = symbol<SpiGetPictureFn>(plugin->handle, "GetPicture");
-        plugin->spiFree = symbol<SpiFreeFn>(plugin->handle, "SpiFree");
-        plugin->blockSize = symbol<SpiBlockSizeFn>(plugin->handle, "SpiBlockSize");
-        if (!plugin->isSupported || !plugin->getPicture || !plugin->spiFree)
-            return fail(error, QStringLiteral("%1: IsSupported, GetPicture or SpiFree missing").arg(path));
-        for (const PluginFileType &type : d.fileTypes)
-            for (const QString &piece : patternPieces(type.pattern))
-                plugin->matchers << QRegularExpression::fromWildcard(piece, Qt::CaseInsensitive);
-    }
+    const LoadResult result =
+        askLoad(helper_->process, timeoutMs_, canonical, plugin->description, plugin->matchers, plugin->slot, error);
+    if (result != LoadResult::Loaded) return false;
     plugins_.push_back(std::move(plugin));
     return true;
 }
 
+// Starts a helper when none runs and loads into it every plug-in loaded so
+// far, in the same order. One that kills the helper while loading is marked
+// broken and the start begins again without it.
+bool SusiePluginHost::ensureHelperLocked(QString *error) const {
+    if (helper_->process.running()) return true;
+    if (helperPath_.isEmpty()) return fail(error, QStringLiteral("no program folder for the plug-in helper"));
+    for (size_t attempt = 0; attempt <= plugins_.size(); ++attempt) {
+        std::string why;
+        if (!helper_->process.start(QFile::encodeName(helperPath_).toStdString(), &why)) return fail(error, text(why));
+        ++helper_->starts;
+        bool lost = false;
+        for (const auto &plugin : plugins_) {
+            plugin->slot = -1;
+            if (plugin->broken) continue;
+            PluginDescription again;
+            QList<QRegularExpression> matchers;
+            int slot = -1;
+            const LoadResult result =
+                askLoad(helper_->process, timeoutMs_, plugin->description.path, again, matchers, slot, nullptr);
+            if (result == LoadResult::Loaded) plugin->slot = slot;
+            if (result == LoadResult::Lost) {
+                plugin->broken = true;
+                lost = true;
+                break;
+            }
+        }
+        if (!lost) return true;
+    }
+    return fail(error, QStringLiteral("the plug-in helper keeps stopping"));
+}
+
+namespace {
+
+LoadResult askLoad(SpiHelperProcess &process, int timeoutMs, const QString &path, PluginDescription &d,
+                   QList<QRegularExpression> &matchers, int &slot, QString *error) {
+    wire::Writer request;
+    request.u32(wire::kLoad);
+    request.text(QFile::encodeName(path).toStdString());
+    std::vector<uint8_t> answer;
+    if (!ask(process, request, timeoutMs, answer, error)) return LoadResult::Lost;
+    wire::Reader r(answer.data(), answer.size());
+    if (r.i32() == 0) {
+        const std::string why = r.text();
+        if (!r.atEnd()) {
+            process.stop();
+            fail(error, QStringLiteral("the plug-in helper answered nonsense"));
+            return LoadResult::Lost;
+        }
+        fail(error, text(why));
+        return LoadResult::Refused;
+    }
+    const uint32_t number = r.u32();
+    d.fileName = QFileInfo(path).fileName();
+    d.path = path;
+    d.apiVersion = text(r.text());
+    d.name = text(r.text());
+    const uint32_t types = r.u32();
+    for (uint32_t n = 0; r.ok() && n < types && n < kMaxFileTypes; ++n) {
+        const QString pattern = text(r.text());
+        const QString description = text(r.text());
+        d.fileTypes.append({pattern, description});
+    }
+    if (!r.atEnd() || types > kMaxFileTypes || number >= kMaxSlot) {
+        process.stop();
+        fail(error, QStringLiteral("the plug-in helper answered nonsense"));
+        return LoadResult::Lost;
+    }
+    if (d.isPicture())
+        for (const PluginFileType &type : d.fileTypes)
+            for (const QString &piece : patternPieces(type.pattern))
+                matchers << QRegularExpression::fromWildcard(piece, Qt::CaseInsensitive);
+    slot = static_cast<int>(number);
+    return LoadResult::Loaded;
+}
+
+// The first 2048 bytes of a regular file, zero-padded; a FIFO or device is
+// refused before anything waits on it.
+bool readHead(const QString &fileName, QByteArray &head, QString *error) {
+    if (!QFileInfo(fileName).isFile()) return fail(error, QStringLiteral("%1: not a file").arg(fileName));
+    QString why;
+    const auto file = OpenRegularFile(fileName, &why);
+    if (!file) return fail(error, QStringLiteral("%1: not a file (%2)").arg(fileName, why));
+    head = file->read(SPI_HEAD_SIZE);
+    head.append(QByteArray(SPI_HEAD_SIZE - head.size(), '\0'));
+    return true;
+}
+
+// Turns the helper's answer to a picture request into a picture; false with
+// the reason. Closes `fd`.
+bool receivePicture(const std::vector<uint8_t> &answer, int fd, QImage &out, QString *error, bool &nonsense) {
+    struct Closer {
+        int fd;
+        ~Closer() {
+            if (fd >= 0) ::close(fd);
+        }
+    } closer{fd};
+    wire::Reader r(answer.data(), answer.size());
+    const bool accepted = r.u8() == 1;
+    const int32_t rc = r.i32();
+    const std::string reason = r.text();
+    const bool hasInfo = r.u8() != 0;
+    const bool hasBits = r.u8() != 0;
+    const int64_t infoLen = r.i64();
+    const int64_t bitsLen = r.i64();
+    nonsense = !accepted || !r.atEnd();
+    if (nonsense) return fail(error, QStringLiteral("the plug-in helper answered nonsense"));
+    if (!reason.empty()) return fail(error, text(reason));
+    if (rc != SPI_OK) return fail(error, SpiResultText(rc));
+    if (!hasInfo) return fail(error, QStringLiteral("no bitmap header"));
+    if (!hasBits) return fail(error, QStringLiteral("no pixel block"));
+
+    struct stat info {};
+    nonsense = fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || infoLen < 0 ||
+               infoLen > wire::kMaxInfoBytes || bitsLen < 0 || bitsLen > wire::kMaxPixelBytes ||
+               info.st_size < infoLen + bitsLen;
+    if (nonsense) return fail(error, QStringLiteral("the plug-in helper handed over no usable picture"));
+    if (infoLen < int64_t{kMinHeaderSize}) return fail(error, QStringLiteral("header block of %1 bytes").arg(infoLen));
+    QByteArray header(static_cast<qsizetype>(infoLen), Qt::Uninitialized);
+    if (!readAt(fd, header.data(), infoLen, 0)) return fail(error, QStringLiteral("the picture could not be read"));
+    PluginBitmapLayout layout;
+    if (!CheckPluginBitmap(header.constData(), infoLen, bitsLen, layout, error)) return false;
+    QByteArray bmp;
+    try {
+        bmp = QByteArray(static_cast<qsizetype>(kBmpFileHeader + layout.infoBytes + layout.pixelBytes),
+                         Qt::Uninitialized);
+    } catch (const std::bad_alloc &) {
+        return fail(error, QStringLiteral("out of memory"));
+    }
+    std::memcpy(bmp.data() + kBmpFileHeader, header.constData(), static_cast<size_t>(layout.infoBytes));
+    if (!readAt(fd, bmp.data() + kBmpFileHeader + layout.infoBytes, layout.pixelBytes, infoLen))
+        return fail(error, QStringLiteral("the picture could not be read"));
+    return DecodePluginBmp(bmp, layout, out, error);
+}
+
+}  // namespace
+
 void SusiePluginHost::unloadAll() {
+    finishLoading();
     std::lock_guard lock(mutex_);
     plugins_.clear();
+    helper_->process.stop();  // its plug-ins go with it
 }
 
 QList<PluginDescription> SusiePluginHost::plugins() const {
+    finishLoading();
     std::lock_guard lock(mutex_);
     QList<PluginDescription> list;
     for (const auto &plugin : plugins_) list << plugin->description;
@@ -157,69 +351,145 @@ QList<PluginDescription> SusiePluginHost::plugins() const {
 }
 
 int SusiePluginHost::count() const {
+    finishLoading();
     std::lock_guard lock(mutex_);
     return static_cast<int>(plugins_.size());
 }
 
+// The first of `candidates` whose IsSupported accepts the file; -1 when none
+// does, -2 when the helper was lost on the way (`error` says why).
+int SusiePluginHost::firstAccepting(const QString &fileName, const QList<int> &candidates, const QByteArray &head,
+                                    QString *error) const {
+    const std::string nativeName = QFile::encodeName(QFileInfo(fileName).absoluteFilePath()).toStdString();
+    for (int index : candidates) {
+        const Plugin &plugin = *plugins_[static_cast<size_t>(index)];
+        if (plugin.slot < 0) continue;
+        wire::Writer request;
+        request.u32(wire::kIsSupported);
+        request.u32(static_cast<uint32_t>(plugin.slot));
+        request.text(nativeName);
+        request.raw(head.constData(), SPI_HEAD_SIZE);
+        std::vector<uint8_t> answer;
+        if (!ask(helper_->process, request, timeoutMs_, answer, error)) return -2;
+        wire::Reader r(answer.data(), answer.size());
+        const int32_t accepted = r.i32();
+        if (!r.atEnd()) {
+            helper_->process.stop();
+            fail(error, QStringLiteral("the plug-in helper answered nonsense"));
+            return -2;
+        }
+        if (accepted) return index;
+    }
+    return -1;
+}
+
 bool SusiePluginHost::decode(const QString &fileName, QImage &out, QString *error) const {
     out = QImage();
-    // Regular files only: opening a FIFO or device could wait for ever.
-    if (!QFileInfo(fileName).isFile()) return fail(error, QStringLiteral("%1: not a file").arg(fileName));
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) return fail(error, QStringLiteral("%1: %2").arg(fileName, file.errorString()));
-    QByteArray head = file.read(SPI_HEAD_SIZE);
-    file.close();
-    head.append(QByteArray(SPI_HEAD_SIZE - head.size(), '\0'));
+    finishLoading();
+    QByteArray head;
+    if (!readHead(fileName, head, error)) return false;
     const QFileInfo info(fileName);
     const QString shortName = info.fileName();
-    const QByteArray nativeName = QFile::encodeName(info.absoluteFilePath());
+    const std::string nativeName = QFile::encodeName(info.absoluteFilePath()).toStdString();
+    const QString none = QStringLiteral("%1: no picture plug-in reads this file").arg(shortName);
 
     std::lock_guard lock(mutex_);
-    for (const auto &plugin : plugins_) {
-        if (!plugin->description.isPicture() || !plugin->matches(shortName)) continue;
-        if (plugin->isSupported(nativeName.constData(), reinterpret_cast<const uint8_t *>(head.constData())) == 0)
-            continue;
+    QList<int> candidates;
+    for (size_t i = 0; i < plugins_.size(); ++i)
+        if (plugins_[i]->description.isPicture() && !plugins_[i]->broken && plugins_[i]->matches(shortName))
+            candidates << static_cast<int>(i);
+    if (candidates.isEmpty()) return fail(error, none);
+    QString why;
+    if (!ensureHelperLocked(&why)) return fail(error, QStringLiteral("%1: %2").arg(shortName, why));
 
-        void *bitmapInfo = nullptr;
-        void *bits = nullptr;
-        const int32_t rc =
-            plugin->getPicture(nativeName.constData(), 0, SPI_INPUT_FILE, &bitmapInfo, &bits, &keepGoing, 0);
-        bool ok = false;
-        QString why;
-        if (rc != SPI_OK)
-            why = SpiResultText(rc);
-        else
-            ok = ConvertPluginBitmap(bitmapInfo, plugin->sizeOf(bitmapInfo), bits, plugin->sizeOf(bits), out, &why);
-        // Whatever came back goes back, success or not, and one block only once.
-        if (bitmapInfo) plugin->spiFree(bitmapInfo);
-        if (bits && bits != bitmapInfo) plugin->spiFree(bits);
-        if (!ok) {
-            out = QImage();
-            return fail(error, QStringLiteral("%1 (%2): %3").arg(shortName, plugin->description.fileName, why));
+    QString firstError;
+    for (int index : candidates) {
+        const Plugin &plugin = *plugins_[static_cast<size_t>(index)];
+        if (plugin.slot < 0) continue;
+        const auto reason = [&](const QString &text) {
+            return QStringLiteral("%1 (%2): %3").arg(shortName, plugin.description.fileName, text);
+        };
+        wire::Writer request;
+        request.u32(wire::kPicture);
+        request.u32(static_cast<uint32_t>(plugin.slot));
+        request.text(nativeName);
+        request.raw(head.constData(), SPI_HEAD_SIZE);
+        std::vector<uint8_t> answer;
+        int fd = -1;
+        if (!ask(helper_->process, request, timeoutMs_, answer, fd, &why)) return fail(error, reason(why));
+        if (answer.size() == 1 && answer[0] == 0 && fd < 0) continue;  // IsSupported said no
+        bool nonsense = false;
+        if (receivePicture(answer, fd, out, &why, nonsense)) return true;
+        out = QImage();
+        if (nonsense) {
+            helper_->process.stop();
+            return fail(error, reason(why));
         }
-        return true;
+        if (firstError.isEmpty()) firstError = reason(why);  // the next plug-in that accepts the file tries
+    }
+    return fail(error, firstError.isEmpty() ? none : firstError);
+}
+
+bool SusiePluginHost::pictureInfo(const QString &fileName, SpiPictureInfo &info, QString *error) const {
+    info = SpiPictureInfo{};
+    finishLoading();
+    QByteArray head;
+    if (!readHead(fileName, head, error)) return false;
+    const QString shortName = QFileInfo(fileName).fileName();
+    std::lock_guard lock(mutex_);
+    QList<int> candidates;
+    for (size_t i = 0; i < plugins_.size(); ++i)
+        if (plugins_[i]->description.isPicture() && !plugins_[i]->broken && plugins_[i]->matches(shortName))
+            candidates << static_cast<int>(i);
+    QString why;
+    if (!candidates.isEmpty() && !ensureHelperLocked(&why))
+        return fail(error, QStringLiteral("%1: %2").arg(shortName, why));
+    while (!candidates.isEmpty()) {
+        const int index = firstAccepting(fileName, candidates, head, &why);
+        if (index == -2) return fail(error, QStringLiteral("%1: %2").arg(shortName, why));
+        if (index < 0) break;
+        candidates.erase(candidates.begin(), std::find(candidates.begin(), candidates.end(), index) + 1);
+        wire::Writer request;
+        request.u32(wire::kPictureInfo);
+        request.u32(static_cast<uint32_t>(plugins_[static_cast<size_t>(index)]->slot));
+        request.text(QFile::encodeName(QFileInfo(fileName).absoluteFilePath()).toStdString());
+        std::vector<uint8_t> answer;
+        if (!ask(helper_->process, request, timeoutMs_, answer, &why))
+            return fail(error, QStringLiteral("%1: %2").arg(shortName, why));
+        wire::Reader r(answer.data(), answer.size());
+        const int32_t rc = r.i32();
+        SpiPictureInfo got{};
+        for (int32_t *field :
+             {&got.left, &got.top, &got.width, &got.height, &got.x_density, &got.y_density, &got.colorDepth})
+            *field = r.i32();
+        if (!r.atEnd()) {
+            helper_->process.stop();
+            return fail(error, QStringLiteral("%1: the plug-in helper answered nonsense").arg(shortName));
+        }
+        if (rc == SPI_OK) {
+            info = got;
+            return true;
+        }
     }
     return fail(error, QStringLiteral("%1: no picture plug-in reads this file").arg(shortName));
 }
 
-bool ConvertPluginBitmap(const void *info, int64_t infoSize, const void *bits, int64_t bitsSize, QImage &out,
-                         QString *error) {
-    out = QImage();
+bool CheckPluginBitmap(const void *info, int64_t infoSize, int64_t bitsSize, PluginBitmapLayout &layout,
+                       QString *error) {
+    layout = PluginBitmapLayout{};
     if (!info) return fail(error, QStringLiteral("no bitmap header"));
-    if (!bits) return fail(error, QStringLiteral("no pixel block"));
     if (infoSize >= 0 && infoSize < int64_t{kMinHeaderSize})
         return fail(error, QStringLiteral("header block of %1 bytes").arg(infoSize));
     SpiBitmapInfoHeader h;
     std::memcpy(&h, info, sizeof h);
     const auto *infoBytes = static_cast<const uint8_t *>(info);
 
-    if (h.biSize < kMinHeaderSize || h.biSize > kMaxHeaderSize)
+    if (std::find(std::begin(kHeaderSizes), std::end(kHeaderSizes), h.biSize) == std::end(kHeaderSizes))
         return fail(error, QStringLiteral("header size %1").arg(h.biSize));
     if (h.biWidth <= 0 || h.biHeight == 0 || h.biHeight == INT32_MIN)
         return fail(error, QStringLiteral("size %1 x %2").arg(h.biWidth).arg(h.biHeight));
     const int64_t width = h.biWidth;
     const int64_t height = h.biHeight < 0 ? -int64_t{h.biHeight} : int64_t{h.biHeight};
-    const bool topDown = h.biHeight < 0;
     if (width > kMaxPluginSide || height > kMaxPluginSide || width * height > kMaxPluginPixels)
         return fail(error, QStringLiteral("size %1 x %2 beyond the limits").arg(width).arg(height));
     if (h.biPlanes != 1) return fail(error, QStringLiteral("%1 planes").arg(h.biPlanes));
@@ -229,9 +499,8 @@ bool ConvertPluginBitmap(const void *info, int64_t infoSize, const void *bits, i
     const bool bitfields = h.biCompression == SPI_BI_BITFIELDS;
     if (h.biCompression != SPI_BI_RGB && !bitfields)
         return fail(error, QStringLiteral("compression %1").arg(h.biCompression));
-    if (bitfields && depth != 16 && depth != 32) return fail(error, QStringLiteral("colour masks with %1 bits").arg(depth));
-    if (bitfields && h.biSize > kMinHeaderSize && h.biSize < kMasksEnd)
-        return fail(error, QStringLiteral("colour masks with a %1-byte header").arg(h.biSize));
+    if (bitfields && depth != 16 && depth != 32)
+        return fail(error, QStringLiteral("colour masks with %1 bits").arg(depth));
 
     // Masks follow a 40-byte header and sit inside every longer one; the palette comes after both.
     const int64_t paletteOffset = int64_t{h.biSize} + (bitfields && h.biSize == kMinHeaderSize ? 12 : 0);
@@ -239,7 +508,7 @@ bool ConvertPluginBitmap(const void *info, int64_t infoSize, const void *bits, i
     if (int64_t{h.biClrUsed} > maxColors)
         return fail(error, QStringLiteral("%1 palette entries for %2 bits").arg(h.biClrUsed).arg(depth));
     const int64_t colors = depth <= 8 ? (h.biClrUsed == 0 ? maxColors : int64_t{h.biClrUsed}) : 0;
-    const int64_t infoNeeded = paletteOffset + colors * 4;
+    const int64_t infoNeeded = std::max<int64_t>(paletteOffset + colors * 4, bitfields ? kMasksEnd : 0);
     if (infoSize >= 0 && infoSize < infoNeeded)
         return fail(error, QStringLiteral("header block of %1 bytes, %2 needed").arg(infoSize).arg(infoNeeded));
 
@@ -251,80 +520,81 @@ bool ConvertPluginBitmap(const void *info, int64_t infoSize, const void *bits, i
     if (bitsSize >= 0 && bitsSize < needed)
         return fail(error, QStringLiteral("pixel block of %1 bytes, %2 needed").arg(bitsSize).arg(needed));
 
-    QImage::Format format = QImage::Format_Indexed8;
-    if (depth == 16) format = QImage::Format_RGB555;
-    if (depth == 24) format = QImage::Format_BGR888;
-    if (depth == 32) format = QImage::Format_RGB32;
     if (bitfields) {
+        // Only the layouts the interface names: 5-5-5 and 5-6-5 at 16 bits, BGRX and RGBX at 32.
         uint32_t mask[3];
         std::memcpy(mask, infoBytes + kMinHeaderSize, sizeof mask);
-        const auto is = [&](uint32_t r, uint32_t g, uint32_t b) { return mask[0] == r && mask[1] == g && mask[2] == b; };
-        if (depth == 16 && is(0x7C00, 0x03E0, 0x001F))
-            format = QImage::Format_RGB555;
-        else if (depth == 16 && is(0xF800, 0x07E0, 0x001F))
-            format = QImage::Format_RGB16;
-        else if (depth == 32 && is(0xFF0000, 0xFF00, 0xFF))
-            format = QImage::Format_RGB32;
-        else if (depth == 32 && is(0xFF, 0xFF00, 0xFF0000))
-            format = QImage::Format_RGBX8888;
-        else
-            return fail(error, QStringLiteral("colour masks %1 %2 %3")
-                                   .arg(mask[0], 0, 16)
-                                   .arg(mask[1], 0, 16)
-                                   .arg(mask[2], 0, 16));
+        const auto is = [&](uint32_t r, uint32_t g, uint32_t b) {
+            return mask[0] == r && mask[1] == g && mask[2] == b;
+        };
+        const bool known = depth == 16 ? is(0x7C00, 0x03E0, 0x001F) || is(0xF800, 0x07E0, 0x001F)
+                                       : is(0xFF0000, 0xFF00, 0xFF) || is(0xFF, 0xFF00, 0xFF0000);
+        if (!known)
+            return fail(
+                error,
+                QStringLiteral("colour masks %1 %2 %3").arg(mask[0], 0, 16).arg(mask[1], 0, 16).arg(mask[2], 0, 16));
     }
-
-    QImage image(static_cast<int>(width), static_cast<int>(height), format);
-    if (image.isNull()) return fail(error, QStringLiteral("out of memory"));
-    if (depth <= 8) {
-        // Pad to every index the depth can hold, so no pixel points past the table.
-        QList<QRgb> table(maxColors, qRgb(0, 0, 0));
-        for (int64_t i = 0; i < colors; ++i) {
-            const uint8_t *quad = infoBytes + paletteOffset + i * 4;
-            table[i] = qRgb(quad[2], quad[1], quad[0]);
-        }
-        image.setColorTable(table);
-    }
-    const auto *src = static_cast<const uint8_t *>(bits);
-    for (int64_t r = 0; r < height; ++r, src += stride) {
-        uchar *dst = image.scanLine(static_cast<int>(topDown ? r : height - 1 - r));
-        switch (depth) {
-        case 1:
-            for (int64_t x = 0; x < width; ++x) dst[x] = (src[x >> 3] >> (7 - (x & 7))) & 1;
-            break;
-        case 4:
-            for (int64_t x = 0; x < width; ++x) dst[x] = (x & 1) ? src[x >> 1] & 0x0F : src[x >> 1] >> 4;
-            break;
-        case 8:
-        case 24:
-            std::memcpy(dst, src, static_cast<size_t>(width * depth / 8));
-            break;
-        case 16:
-            for (int64_t x = 0; x < width; ++x) {
-                uint16_t v;
-                std::memcpy(&v, src + x * 2, 2);
-                if (format == QImage::Format_RGB555) v &= 0x7FFF;  // the unused top bit must stay clear
-                std::memcpy(dst + x * 2, &v, 2);
-            }
-            break;
-        case 32:
-            std::memcpy(dst, src, static_cast<size_t>(width * 4));
-            for (int64_t x = 0; x < width; ++x) dst[x * 4 + 3] = 0xFF;  // opaque: the fourth byte is padding
-            break;
-        }
-    }
-    if (h.biXPelsPerMeter > 0 && h.biYPelsPerMeter > 0) {
-        image.setDotsPerMeterX(h.biXPelsPerMeter);
-        image.setDotsPerMeterY(h.biYPelsPerMeter);
-    }
-    out = std::move(image);
+    layout.infoBytes = infoNeeded;
+    layout.pixelBytes = needed;
+    layout.depth = depth;
+    layout.xDensity = h.biXPelsPerMeter;
+    layout.yDensity = h.biYPelsPerMeter;
     return true;
+}
+
+bool DecodePluginBmp(QByteArray &bmp, const PluginBitmapLayout &layout, QImage &out, QString *error) {
+    out = QImage();
+    if (bmp.size() != kBmpFileHeader + layout.infoBytes + layout.pixelBytes)
+        return fail(error, QStringLiteral("bitmap of %1 bytes").arg(bmp.size()));
+    auto *p = reinterpret_cast<uint8_t *>(bmp.data());
+    const uint32_t fileSize = static_cast<uint32_t>(std::min<int64_t>(bmp.size(), UINT32_MAX));
+    const uint32_t reserved = 0;
+    const uint32_t pixelOffset = static_cast<uint32_t>(kBmpFileHeader + layout.infoBytes);
+    p[0] = 'B';
+    p[1] = 'M';
+    std::memcpy(p + 2, &fileSize, 4);
+    std::memcpy(p + 6, &reserved, 4);
+    std::memcpy(p + 10, &pixelOffset, 4);
+    Decoded decoded;
+    QString why;
+    if (!DecodeBmp(bmp, decoded, &why)) return fail(error, why);
+    if (layout.depth <= 8) {
+        // The palette of the depth, as long as the plug-in's own: indices never point past it.
+        QList<QRgb> table = decoded.image.colorTable();
+        table.resize(qsizetype{1} << layout.depth);
+        decoded.image.setColorTable(table);
+    }
+    if (layout.xDensity > 0 && layout.yDensity > 0) {
+        decoded.image.setDotsPerMeterX(layout.xDensity);
+        decoded.image.setDotsPerMeterY(layout.yDensity);
+    }
+    out = std::move(decoded.image);
+    return true;
+}
+
+bool ConvertPluginBitmap(const void *info, int64_t infoSize, const void *bits, int64_t bitsSize, QImage &out,
+                         QString *error) {
+    out = QImage();
+    if (!info) return fail(error, QStringLiteral("no bitmap header"));
+    if (!bits) return fail(error, QStringLiteral("no pixel block"));
+    PluginBitmapLayout layout;
+    if (!CheckPluginBitmap(info, infoSize, bitsSize, layout, error)) return false;
+    QByteArray bmp;
+    try {
+        bmp = QByteArray(static_cast<qsizetype>(kBmpFileHeader + layout.infoBytes + layout.pixelBytes),
+                         Qt::Uninitialized);
+    } catch (const std::bad_alloc &) {
+        return fail(error, QStringLiteral("out of memory"));
+    }
+    std::memcpy(bmp.data() + kBmpFileHeader, info, static_cast<size_t>(layout.infoBytes));
+    std::memcpy(bmp.data() + kBmpFileHeader + layout.infoBytes, bits, static_cast<size_t>(layout.pixelBytes));
+    return DecodePluginBmp(bmp, layout, out, error);
 }
 
 QStringList buildSusiePluginExts(const QList<PluginDescription> &plugins, const QList<QStringList> &usePlugin) {
     QStringList exts;
     if (plugins.isEmpty()) return exts;
-    QHash<QString, QString> choices;       // by file name
+    QHash<QString, QString> choices;        // by file name
     QHash<QString, QString> choicesFolded;  // by lower-cased file name: settings written on Windows
     for (const QStringList &item : usePlugin) {
         if (item.size() < 2) continue;
@@ -359,26 +629,26 @@ QStringList buildSusiePluginExts(const QList<PluginDescription> &plugins, const 
 
 QString SpiResultText(int32_t code) {
     switch (code) {
-    case SPI_NOT_IMPLEMENTED:
-        return QStringLiteral("not implemented (-1)");
-    case SPI_OK:
-        return QStringLiteral("success (0)");
-    case SPI_ABORTED:
-        return QStringLiteral("cancelled (1)");
-    case SPI_UNKNOWN_FORMAT:
-        return QStringLiteral("unknown format (2)");
-    case SPI_BROKEN_DATA:
-        return QStringLiteral("data broken (3)");
-    case SPI_NO_MEMORY:
-        return QStringLiteral("out of memory (4)");
-    case SPI_MEMORY_ERROR:
-        return QStringLiteral("memory error (5)");
-    case SPI_FILE_READ_ERROR:
-        return QStringLiteral("file read error (6)");
-    case SPI_INTERNAL_ERROR:
-        return QStringLiteral("internal error (8)");
-    default:
-        return QStringLiteral("error %1").arg(code);
+        case SPI_NOT_IMPLEMENTED:
+            return QStringLiteral("not implemented (-1)");
+        case SPI_OK:
+            return QStringLiteral("success (0)");
+        case SPI_ABORTED:
+            return QStringLiteral("cancelled (1)");
+        case SPI_UNKNOWN_FORMAT:
+            return QStringLiteral("unknown format (2)");
+        case SPI_BROKEN_DATA:
+            return QStringLiteral("data broken (3)");
+        case SPI_NO_MEMORY:
+            return QStringLiteral("out of memory (4)");
+        case SPI_MEMORY_ERROR:
+            return QStringLiteral("memory error (5)");
+        case SPI_FILE_READ_ERROR:
+            return QStringLiteral("file read error (6)");
+        case SPI_INTERNAL_ERROR:
+            return QStringLiteral("internal error (8)");
+        default:
+            return QStringLiteral("error %1").arg(code);
     }
 }
 

@@ -1,9 +1,14 @@
 #pragma once
-// The picture plug-in host: loads "*.spi" shared objects (the interface in
-// plugin-sdk/quillmere_spi.h), lists them, and decodes files through them.
-// Whatever a plug-in hands back is untrusted: the bitmap header is checked in
-// full before a byte of it is read as pixels, and both blocks always go back
-// to the plug-in's own SpiFree.
+// The picture plug-in host: runs "*.spi" shared objects (the interface in
+// plugin-sdk/quillmere_spi.h) in a helper process, quillmere-spi-host in the
+// program folder, lists them, and decodes files through them. A plug-in that
+// crashes, hangs or lies costs one picture, never the viewer: the helper is
+// restarted when it dies or overruns the request timeout. Whatever comes back
+// is untrusted: the bitmap header is checked in full against the bytes that
+// really came before a byte of it is read as pixels, and the pixels are
+// decoded by the same bitmap reader as BMP files.
+
+#include "quillmere_spi.h"
 
 #include <QImage>
 #include <QList>
@@ -13,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace qm::imaging {
@@ -37,36 +43,96 @@ inline constexpr int kMaxPluginSide = 32768;
 inline constexpr int64_t kMaxPluginPixels = int64_t{1} << 28;
 inline constexpr int64_t kMaxPluginImageBytes = int64_t{1} << 30;
 
+// The helper's name in the program folder.
+inline constexpr char kSpiHelperName[] = "quillmere-spi-host";
+inline constexpr int kDefaultSpiRequestTimeoutMs = 10000;
+
 class SusiePluginHost {
 public:
-    SusiePluginHost();
+    // `programFolder` holds the helper program; nothing starts until a
+    // plug-in is loaded.
+    explicit SusiePluginHost(const QString &programFolder = QString());
     ~SusiePluginHost();
     SusiePluginHost(const SusiePluginHost &) = delete;
     SusiePluginHost &operator=(const SusiePluginHost &) = delete;
+
+    void setProgramFolder(const QString &programFolder);
+    // How long one request (loading a plug-in, one call into it) may take
+    // before the helper is killed and the request fails.
+    void setRequestTimeout(int milliseconds);
+    // How many helpers have been started so far (a new one after each death).
+    int helperStarts() const;
 
     // Loads every "*.spi" of the folder (by name order, letter case ignored);
     // files that are not usable plug-ins are passed over. Returns how many
     // were loaded. A file already loaded is not loaded twice.
     int loadFolder(const QString &folder);
-    // Loads one plug-in file; false (with the reason) when it is not usable.
+    // Loads the folders' plug-ins on a thread of their own, so that a start
+    // whose first picture needs no plug-in does not wait for the helper.
+    // Every other call waits until that loading has ended.
+    void loadFoldersInBackground(const QStringList &folders);
+
+    // Loads one plug-in file; false (with the reason) when it is not usable:
+    // not a regular file after following links, not a shared object of this
+    // machine or one cut short, refused or crashed on by the helper.
     bool loadFile(const QString &path, QString *error = nullptr);
     void unloadAll();
 
     QList<PluginDescription> plugins() const;
     int count() const;
 
-    // Decodes with the first picture plug-in whose patterns match the file
-    // name and whose IsSupported accepts the file's first 2048 bytes. Index
-    // depths give Format_Indexed8, 16 bits Format_RGB555 (or Format_RGB16 for
-    // 5-6-5 masks), 24 bits Format_BGR888, 32 bits Format_RGB32. On failure
-    // `out` is null and `error` says why.
+    // Decodes with the picture plug-ins whose patterns match the file name
+    // and whose IsSupported accepts the file's first 2048 bytes, in load
+    // order: when one fails the next one tries. A crash or an overrun
+    // timeout ends the attempt. Index depths give Format_Indexed8 with a
+    // palette of 1 << depth entries, 16 and 32 bits Format_RGB32, 24 bits
+    // Format_BGR888. On failure `out` is null and `error` says why (the
+    // first plug-in's reason).
     bool decode(const QString &fileName, QImage &out, QString *error = nullptr) const;
+
+    // GetPictureInfo of the first picture plug-in that accepts the file.
+    bool pictureInfo(const QString &fileName, SpiPictureInfo &info, QString *error = nullptr) const;
 
 private:
     struct Plugin;
+    struct Helper;
+    void finishLoading() const;
+    int loadFolderNow(const QString &folder);
+    bool loadFileNow(const QString &path, QString *error);
+    bool loadLocked(const QString &canonical, QString *error);
+    bool ensureHelperLocked(QString *error) const;
+    int firstAccepting(const QString &fileName, const QList<int> &candidates, const QByteArray &head,
+                       QString *error) const;
     std::vector<std::unique_ptr<Plugin>> plugins_;
-    mutable std::mutex mutex_;  // plug-ins are not assumed to be thread-safe
+    std::unique_ptr<Helper> helper_;
+    QString helperPath_;
+    int timeoutMs_ = kDefaultSpiRequestTimeoutMs;
+    mutable std::mutex mutex_;  // one request at a time; plug-ins are not assumed to be thread-safe
+    mutable std::mutex loaderMutex_;
+    mutable std::thread loader_;
 };
+
+// Where a checked plug-in bitmap's parts lie: the bytes of the header block
+// (header, masks, palette) and of the pixel rows the picture needs.
+struct PluginBitmapLayout {
+    int64_t infoBytes = 0;
+    int64_t pixelBytes = 0;
+    int depth = 0;
+    int32_t xDensity = 0;
+    int32_t yDensity = 0;
+};
+
+// Checks a bitmap header (the header block's first `infoSize` bytes, at
+// least 40 of them) against the limits above and the sizes of the blocks
+// (`bitsSize` bytes of pixels; -1 when a size is unknown); false with the
+// reason when it is refused.
+bool CheckPluginBitmap(const void *info, int64_t infoSize, int64_t bitsSize, PluginBitmapLayout &layout,
+                       QString *error = nullptr);
+
+// Decodes a bitmap laid out as a BMP file whose first 14 bytes are left for
+// its file header, then the checked header block's `layout.infoBytes` bytes
+// and `layout.pixelBytes` of pixels, with DecodeBmp.
+bool DecodePluginBmp(QByteArray &bmp, const PluginBitmapLayout &layout, QImage &out, QString *error = nullptr);
 
 // Checks a bitmap a plug-in returned (header block, pixel block, their sizes
 // in bytes or -1 when unknown) and converts it; false with the reason when it

@@ -10,7 +10,9 @@ ToolPlugins &ToolPlugins::instance() {
     static ToolPlugins plugins;
     static std::once_flag once;
     std::call_once(once, [] {
-        plugins.host.loadFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/plugin"));
+        const QString programFolder = QCoreApplication::applicationDirPath();
+        plugins.host.setProgramFolder(programFolder);
+        plugins.host.loadFolder(programFolder + QStringLiteral("/plugin"));
         plugins.exts = imaging::buildSusiePluginExts(plugins.host.plugins(), {});
     });
     return plugins;

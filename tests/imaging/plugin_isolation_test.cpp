@@ -1,0 +1,243 @@
+// Plug-ins run in the helper process: a plug-in that crashes, hangs, lies
+// or claims every file costs at most the one picture, files that would stop
+// dlopen are never handed to it, and a new helper takes over after a death.
+
+#include "imaging/plugins/susie_host.h"
+#include "quillmere_spi.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <thread>
+
+namespace qm::imaging {
+namespace {
+
+QString copyInto(const QTemporaryDir &dir, const char *from, const QString &name) {
+    const QString to = dir.filePath(name);
+    EXPECT_TRUE(QFile::copy(QString::fromLocal8Bit(from), to)) << from;
+    return to;
+}
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes) {
+    const QString path = dir.filePath(name);
+    QFile out(path);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly)) << qPrintable(path);
+    out.write(bytes);
+    return path;
+}
+
+QByteArray readAll(const QString &path) {
+    QFile in(path);
+    EXPECT_TRUE(in.open(QIODevice::ReadOnly)) << qPrintable(path);
+    return in.readAll();
+}
+
+QString magPicture(const QTemporaryDir &dir) {
+    return writeFile(dir, QStringLiteral("picture.mag"),
+                     readAll(QStringLiteral(QM_TEST_DATA_DIR "/mag/vectors256_32x17.mag")));
+}
+
+// A short timeout keeps the hanging plug-in's case quick; nothing is timed.
+constexpr int kTestTimeoutMs = 1000;
+
+class MisbehavingPlugins : public ::testing::Test {
+protected:
+    void SetUp() override {
+        copyInto(plugins, QM_HOSTILE_SPI_PATH, QStringLiteral("hostile.spi"));
+        copyInto(plugins, QM_MAG_SPI_PATH, QStringLiteral("mag.spi"));
+        host.setRequestTimeout(kTestTimeoutMs);
+        ASSERT_EQ(host.loadFolder(plugins.path()), 2);
+    }
+    QTemporaryDir plugins;
+    QTemporaryDir pictures;
+    SusiePluginHost host{QStringLiteral(QM_PROGRAM_DIR)};
+};
+
+TEST_F(MisbehavingPlugins, EachCostsOnePictureAndTheNextStillDecodes) {
+    struct Case {
+        const char *file;
+        const char *reason;
+        bool helperDies;
+    };
+    const Case cases[] = {
+        {"crash.hst", "the plug-in helper stopped", true},                        // SIGSEGV inside GetPicture
+        {"hang.hst", "did not answer within 1000 ms", true},                      // never returns
+        {"lie_unknown_sizes.hst", "blocks shorter than the header says", false},  // 256 MB claimed, 64 bytes there
+        {"max_everything.hst", "beyond the limits", false},                       // absurd sizes
+    };
+    const QString mag = magPicture(pictures);
+    for (const Case &c : cases) {
+        const int starts = host.helperStarts();
+        QImage image(2, 2, QImage::Format_RGB32);
+        QString error;
+        EXPECT_FALSE(host.decode(writeFile(pictures, QString::fromLatin1(c.file), "HOST"), image, &error)) << c.file;
+        EXPECT_TRUE(image.isNull()) << c.file;
+        EXPECT_TRUE(error.startsWith(QStringLiteral("%1 (hostile.spi): ").arg(QLatin1String(c.file))))
+            << qPrintable(error);
+        EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << c.file << ": " << qPrintable(error);
+
+        // The next pictures decode, through a new helper when the old one died.
+        ASSERT_TRUE(host.decode(mag, image, &error)) << c.file << ": " << qPrintable(error);
+        EXPECT_EQ(image.size(), QSize(32, 17));
+        ASSERT_TRUE(host.decode(writeFile(pictures, QStringLiteral("ok_8bit.hst"), "HOST"), image, &error))
+            << c.file << ": " << qPrintable(error);
+        EXPECT_EQ(host.helperStarts(), starts + (c.helperDies ? 1 : 0)) << c.file;
+    }
+    EXPECT_EQ(host.count(), 2) << "no plug-in is forgotten";
+}
+
+TEST_F(MisbehavingPlugins, AHelperStartedByAThreadOutlivesTheThread) {
+    const QString mag = magPicture(pictures);
+    QImage image;
+    EXPECT_FALSE(host.decode(writeFile(pictures, QStringLiteral("crash.hst"), "HOST"), image));
+    std::thread([&] { EXPECT_TRUE(host.decode(mag, image)); }).join();  // starts the new helper, then ends
+    const int starts = host.helperStarts();
+    QString error;
+    EXPECT_TRUE(host.decode(mag, image, &error)) << qPrintable(error);
+    EXPECT_EQ(host.helperStarts(), starts);
+}
+
+TEST(PluginIsolation, AFailingPluginClaimingEveryFileDoesNotShadowTheNext) {
+    QTemporaryDir plugins;
+    QTemporaryDir pictures;
+    copyInto(plugins, QM_HOSTILE_SPI_PATH, QStringLiteral("a_greedy.spi"));  // before mag.spi by name
+    copyInto(plugins, QM_MAG_SPI_PATH, QStringLiteral("mag.spi"));
+    SusiePluginHost host{QStringLiteral(QM_PROGRAM_DIR)};
+    ASSERT_EQ(host.loadFolder(plugins.path()), 2);
+    ASSERT_EQ(host.plugins().at(0).fileTypes.at(0).pattern, QStringLiteral("*"));
+    QImage image;
+    QString error;
+    ASSERT_TRUE(host.decode(magPicture(pictures), image, &error)) << qPrintable(error);
+    EXPECT_EQ(image.size(), QSize(32, 17));
+    // When every plug-in fails, the first one's reason is told.
+    EXPECT_FALSE(host.decode(writeFile(pictures, QStringLiteral("other.mag"), "not a MAG"), image, &error));
+    EXPECT_EQ(error, QStringLiteral("other.mag (a_greedy.spi): unknown format (2)"));
+}
+
+TEST(PluginIsolation, FilesThatWouldStopTheLoaderAreSkipped) {
+    QTemporaryDir plugins;
+    QTemporaryDir other;
+    const QString mag = copyInto(plugins, QM_MAG_SPI_PATH, QStringLiteral("mag.spi"));
+    const QByteArray elf = readAll(mag);
+    ASSERT_EQ(mkfifo(QFile::encodeName(other.filePath(QStringLiteral("fifo"))).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(other.path()).mkdir(QStringLiteral("folder")));
+    QByteArray farHeaders = elf.left(64);
+    farHeaders[32] = '\xF0';  // e_phoff far past the end
+    struct Case {
+        QString name;
+        std::function<void(const QString &)> make;
+        const char *reason;
+    };
+    const auto link = [&](const QString &target) {
+        return [target](const QString &at) { ASSERT_TRUE(QFile::link(target, at)); };
+    };
+    const auto bytes = [&](const QByteArray &content) {
+        return [content, &plugins](const QString &at) { writeFile(plugins, QFileInfo(at).fileName(), content); };
+    };
+    const Case cases[] = {
+        {QStringLiteral("cut.spi"), bytes(elf.left(1000)), "beyond the end of the file"},  // SIGBUS in dlopen before
+        {QStringLiteral("far.spi"), bytes(farHeaders + elf.mid(64, 1000)), "beyond the end of the file"},
+        {QStringLiteral("fifo.spi"), link(other.filePath(QStringLiteral("fifo"))), "not a regular file"},  // blocked
+        {QStringLiteral("folder.spi"), link(other.filePath(QStringLiteral("folder"))), "not a regular file"},
+        {QStringLiteral("text.spi"), bytes("not a shared object at all, but long enough to hold an ELF header"),
+         "not a shared object"},
+        {QStringLiteral("empty.spi"), bytes(""), "too short"},
+    };
+    for (const Case &c : cases) c.make(plugins.filePath(c.name));
+
+    SusiePluginHost host{QStringLiteral(QM_PROGRAM_DIR)};
+    EXPECT_EQ(host.loadFolder(plugins.path()), 1);
+    ASSERT_EQ(host.count(), 1);
+    EXPECT_EQ(host.plugins().at(0).fileName, QStringLiteral("mag.spi"));
+    for (const Case &c : cases) {
+        QString error;
+        EXPECT_FALSE(host.loadFile(plugins.filePath(c.name), &error)) << qPrintable(c.name);
+        EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << qPrintable(c.name) << ": " << qPrintable(error);
+    }
+    EXPECT_EQ(host.helperStarts(), 1) << "the vetted files never reached the helper";
+}
+
+TEST(PluginIsolation, APluginThatKillsTheHelperWhileLoadingIsLeftOut) {
+    QTemporaryDir plugins;
+    QTemporaryDir pictures;
+    copyInto(plugins, QM_HOSTILE_SPI_PATH, QStringLiteral("a_crash_on_load.spi"));
+    copyInto(plugins, QM_MAG_SPI_PATH, QStringLiteral("mag.spi"));
+    SusiePluginHost host{QStringLiteral(QM_PROGRAM_DIR)};
+    EXPECT_EQ(host.loadFolder(plugins.path()), 1);
+    ASSERT_EQ(host.count(), 1);
+    EXPECT_EQ(host.plugins().at(0).fileName, QStringLiteral("mag.spi"));
+    QImage image;
+    QString error;
+    EXPECT_TRUE(host.decode(magPicture(pictures), image, &error)) << qPrintable(error);
+    EXPECT_EQ(host.helperStarts(), 2);
+}
+
+TEST(PluginIsolation, MagDecodesAsInProcess) {
+    QTemporaryDir plugins;
+    QTemporaryDir pictures;
+    copyInto(plugins, QM_MAG_SPI_PATH, QStringLiteral("mag.spi"));
+    SusiePluginHost host{QStringLiteral(QM_PROGRAM_DIR)};
+    EXPECT_EQ(host.helperStarts(), 0) << "nothing starts before a plug-in is loaded";
+    ASSERT_EQ(host.loadFolder(plugins.path()), 1);
+    const QString file = magPicture(pictures);
+    QImage throughHelper;
+    QString error;
+    ASSERT_TRUE(host.decode(file, throughHelper, &error)) << qPrintable(error);
+
+    // The same plug-in called directly, its answer converted here.
+    void *handle = dlopen(QM_MAG_SPI_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(handle, nullptr);
+    const auto getPicture = reinterpret_cast<SpiGetPictureFn>(dlsym(handle, "GetPicture"));
+    const auto spiFree = reinterpret_cast<SpiFreeFn>(dlsym(handle, "SpiFree"));
+    const auto blockSize = reinterpret_cast<SpiBlockSizeFn>(dlsym(handle, "SpiBlockSize"));
+    void *info = nullptr;
+    void *bits = nullptr;
+    const QByteArray name = QFile::encodeName(file);
+    ASSERT_EQ(getPicture(name.constData(), 0, SPI_INPUT_FILE, &info, &bits, nullptr, 0), SPI_OK);
+    QImage inProcess;
+    EXPECT_TRUE(ConvertPluginBitmap(info, blockSize(info), bits, blockSize(bits), inProcess, &error))
+        << qPrintable(error);
+    spiFree(info);
+    spiFree(bits);
+    dlclose(handle);
+    EXPECT_EQ(throughHelper, inProcess);
+    EXPECT_EQ(throughHelper.format(), QImage::Format_Indexed8);
+    EXPECT_EQ(throughHelper.colorCount(), 256);
+
+    SpiPictureInfo facts{};
+    ASSERT_TRUE(host.pictureInfo(file, facts, &error)) << qPrintable(error);
+    EXPECT_EQ(facts.width, 32);
+    EXPECT_EQ(facts.height, 17);
+    EXPECT_EQ(facts.colorDepth, 8);
+}
+
+TEST(PluginIsolation, WithoutTheHelperNothingLoads) {
+    QTemporaryDir plugins;
+    QTemporaryDir empty;
+    const QString mag = copyInto(plugins, QM_MAG_SPI_PATH, QStringLiteral("mag.spi"));
+    struct Case {
+        QString programFolder;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {QString(), "no program folder"},
+        {empty.path(), "cannot start the plug-in helper"},
+    };
+    for (const Case &c : cases) {
+        SusiePluginHost host{c.programFolder};
+        QString error;
+        EXPECT_FALSE(host.loadFile(mag, &error));
+        EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << qPrintable(error);
+        EXPECT_EQ(host.count(), 0);
+    }
+}
+
+}  // namespace
+}  // namespace qm::imaging
