@@ -1,5 +1,7 @@
 #include "imaging/plugins/helper_process.h"
 
+#include "imaging/memory_budget.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -26,7 +28,9 @@ bool SpiHelperProcess::start(const std::string &path, std::string *error) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pair[1], 0);  // dup2 drops close-on-exec for the copy
-    char *argv[] = {const_cast<char *>(path.c_str()), nullptr};
+    // The helper keeps to the same decoding memory budget as this process.
+    std::string budget = std::to_string(MemoryBudget());
+    char *argv[] = {const_cast<char *>(path.c_str()), budget.data(), nullptr};
     pid_t pid = -1;
     const int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);

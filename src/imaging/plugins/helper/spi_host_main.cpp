@@ -10,6 +10,7 @@
 #include "imaging/plugins/helper/spi_wire.h"
 #include "quillmere_spi.h"
 
+#include <cstdlib>
 #include <dlfcn.h>
 #include <malloc.h>
 #include <poll.h>
@@ -35,6 +36,8 @@ constexpr int kChannel = 0;  // standard input: the socket to the viewer
 // Room for a plug-in's own copy of the largest picture, ours in the memfd
 // while it is written, and the code around them.
 constexpr rlim_t kAddressSpace = rlim_t{3} << 30;
+// The viewer's decoding memory budget, handed over at start (the wire's largest by default).
+int64_t maxPixelBytes = kMaxPixelBytes;
 constexpr int kMaxFileTypes = 64;
 constexpr int32_t kInfoTextLimit = 512;  // less than the buffer: a plug-in that writes one byte too many stays inside
 constexpr int kInfoBufferSize = 1024;
@@ -167,7 +170,7 @@ int64_t infoBytesWanted(const SpiBitmapInfoHeader &h) {
     return n;
 }
 
-// Pixel bytes the header claims, or -1 beyond kMaxPixelBytes; 0 for a size
+// Pixel bytes the header claims, or -1 beyond maxPixelBytes; 0 for a size
 // no picture has (the viewer refuses it by its header alone).
 int64_t pixelBytesClaimed(const SpiBitmapInfoHeader &h) {
     if (h.biHeight == INT32_MIN) return 0;
@@ -175,7 +178,7 @@ int64_t pixelBytesClaimed(const SpiBitmapInfoHeader &h) {
     const int64_t height = h.biHeight < 0 ? -int64_t{h.biHeight} : int64_t{h.biHeight};
     if (width <= 0 || height <= 0) return 0;
     const int64_t stride = (int64_t{h.biBitCount} * width + 31) / 32 * 4;
-    if (stride > kMaxPixelBytes || stride * height > kMaxPixelBytes) return -1;
+    if (stride > maxPixelBytes || stride * height > maxPixelBytes) return -1;
     return stride * height;
 }
 
@@ -271,7 +274,7 @@ void picture(Reader &r) {
         bitsLen = pixelBytesClaimed(h);
         if (bitsLen < 0) {
             release();
-            return answer(SPI_NO_MEMORY, "more than 512 MiB of pixels, beyond the limits", true, true, 0, 0, -1);
+            return answer(SPI_NO_MEMORY, "more pixels than the memory budget holds", true, true, 0, 0, -1);
         }
         if (bitsSize >= 0) bitsLen = std::min(bitsLen, bitsSize);
     }
@@ -288,7 +291,11 @@ void picture(Reader &r) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char *argv[]) {
+    if (argc > 1) {
+        const long long budget = std::atoll(argv[1]);
+        if (budget > 0 && budget < maxPixelBytes) maxPixelBytes = budget;
+    }
     // Ends with the viewer even while a plug-in hangs: the socket hangs up
     // when the viewer's end closes. (Not PR_SET_PDEATHSIG: that follows the
     // thread that started us, and viewer threads come and go.)
