@@ -319,7 +319,7 @@ TEST_F(HostileAnswers, BadAnswersAreRefused) {
         {"huge_width", "40000 x 1 beyond the limits"},
         {"huge_height", "1 x 40000 beyond the limits"},
         {"huge_pixels", "20000 x 20000 beyond the limits"},
-        {"max_everything", "beyond the limits"},
+        {"max_everything", "more pixels than the memory budget holds"},
         {"negative_everything", "header size 4294967295"},
         {"bits_0", "0 bits per pixel"},
         {"bits_7", "7 bits per pixel"},
