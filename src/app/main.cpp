@@ -2,6 +2,7 @@
 // own main window; the window's creation is the start-up.
 
 #include "app/shell/command_line.h"
+#include "app/ui/japanese_texts.h"
 #include "app/ui/main_window.h"
 #include "imaging/fonts.h"
 #include "view/ui/zek_image_area.h"
@@ -53,6 +54,7 @@ private:
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QString());
+    qm::app::InstallJapaneseQtTexts(app);
     qm::imaging::installFontSubstitutions();
     const qm::shell::CommandLine line =
         qm::shell::ParseCommandLine(QApplication::arguments().mid(1), QDir::currentPath());
