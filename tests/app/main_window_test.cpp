@@ -1,6 +1,7 @@
 // The main window driven like a user: keys, menu commands, titles, page
 // numbers, enabled commands and the picture's pixels after edits.
 
+#include "app/ui/japanese_texts.h"
 #include "app/ui/main_window.h"
 #include "dialogs/ui/angle_dialog.h"
 #include "imaging/bitmap.h"
@@ -10,6 +11,8 @@
 #include "view/ui/zek_image_area.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -308,6 +311,25 @@ TEST(MainWindow, EnteredAnglesAddUpToOneTotal) {
     EXPECT_EQ(window.imageArea()->ImageBitmap().size(), quarter);
     for (int i = 0; i < 3; ++i) turn("90");
     EXPECT_EQ(window.imageArea()->ImageBitmap(), loaded);  // 360 degrees in all
+}
+
+// Test machines run the C locale: Qt's own texts are Japanese all the same.
+TEST(JapaneseTexts, QtsOwnButtonsAreJapanese) {
+    ASSERT_TRUE(InstallJapaneseQtTexts(*QCoreApplication::instance()));
+    QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("キャンセル"));
+}
+
+// Where no launcher opens it (the offscreen platform has none), the help's path is shown.
+TEST(MainWindow, HelpThatCannotOpenSaysWhereItIs) {
+    Folder folder;
+    TQuillmereViewerForm window(QStringLiteral(QM_PROGRAM_DIR),
+                                shell::ParseCommandLine({folder.box.path(QStringLiteral("pic0.bmp"))}, QStringLiteral("/")));
+    window.show();
+    QString message;
+    test::acceptNextBox(&message);
+    window.action(QStringLiteral("ProcHelp"))->trigger();
+    EXPECT_TRUE(message.endsWith(QStringLiteral(QM_PROGRAM_DIR "/help/QUILLMEREVIEWER.html"))) << message.toStdString();
 }
 
 }  // namespace

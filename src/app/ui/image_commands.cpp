@@ -129,7 +129,12 @@ void TQuillmereViewerForm::saveAs() {
 }
 
 void TQuillmereViewerForm::showHelp() {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(programFolder_ + QStringLiteral("/help/QUILLMEREVIEWER.html")));
+    const QString help = programFolder_ + QStringLiteral("/help/QUILLMEREVIEWER.html");
+    // Without a desktop launcher nothing opens: say where the help is instead.
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(help)))
+        QMessageBox::information(this, windowTitle(),
+                                 QStringLiteral("ヘルプを開けませんでした。次のファイルをブラウザーで開いてください。\r\n%1")
+                                     .arg(QDir::toNativeSeparators(help)));
 }
 
 void TQuillmereViewerForm::filterSettings() {
