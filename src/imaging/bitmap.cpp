@@ -1,5 +1,7 @@
 #include "imaging/bitmap.h"
 
+#include <QPainter>
+
 #include <cstdlib>
 
 #include <sys/mman.h>
@@ -29,6 +31,16 @@ QImage AllocateImage(int width, int height, QImage::Format format) {
 QImage to24(const QImage &image) { return is24(image) ? image : image.convertToFormat(kFormat24); }
 
 QImage to32(const QImage &image) { return is32(image) ? image : image.convertToFormat(kFormat32); }
+
+QImage FlattenOver(const QImage &image, const QColor &background) {
+    if (!image.hasAlphaChannel()) return image;
+    QImage flat(image.size(), kFormat24);
+    if (flat.isNull()) return flat;
+    flat.fill(background);
+    QPainter painter(&flat);
+    painter.drawImage(0, 0, image);
+    return flat;
+}
 
 namespace {
 

@@ -29,6 +29,10 @@ QImage AllocateImage(int width, int height, QImage::Format format);
 QImage to24(const QImage &image);
 QImage to32(const QImage &image);
 
+// A picture with transparent pixels composed over `background`, as a
+// 24-bit picture; a picture without alpha is returned as it is.
+QImage FlattenOver(const QImage &image, const QColor &background);
+
 // A colour value as red, green and blue; system colours map to the
 // desktop palette's colours.
 QColor colorFromTColor(int32_t color);

@@ -143,7 +143,8 @@ bool TImgUtil::decode(const QString &fileName, int boxWidth, int boxHeight) {
     case fkHooked: {
         int bits = 24;
         // A fitted or thumbnail view takes the rows shrunk as they are decoded, where the format allows.
-        ShrinkingSink sink([&](QSize decoded) { return scaledSize(decoded, boxWidth, boxHeight); });
+        ShrinkingSink sink([&](QSize decoded) { return scaledSize(decoded, boxWidth, boxHeight); },
+                           colorFromTColor(BKColor));
         if (!Hook->LoadFileToBitmap(fileName, Bitmap, bits, GetType == igtNormal ? nullptr : &sink)) return false;
         BitsPerPixel = bits;
         if (sink.accepted()) {
@@ -227,11 +228,19 @@ QSize TImgUtil::scaledSize(QSize decoded, int boxWidth, int boxHeight) const {
 
 bool TImgUtil::applyScaling(int boxWidth, int boxHeight) {
     const QSize size = scaledSize(Bitmap.size(), boxWidth, boxHeight);
-    if (size == Bitmap.size()) return true;
+    if (size == Bitmap.size()) {
+        // Thumbnails and their cache keep no alpha: transparent pixels show the background.
+        if (GetType == igtNormal || !Bitmap.hasAlphaChannel()) return true;
+        if (!ChargePicture(Bitmap.width(), Bitmap.height(), 3)) return false;
+        Bitmap = FlattenOver(Bitmap, colorFromTColor(BKColor));
+        return true;
+    }
     // The scaled picture, and a 24-bit copy of a source of another depth.
     if (!ChargePicture(size.width(), size.height(), 4) ||
         (Bitmap.format() != kFormat24 && !ChargePicture(Bitmap.width(), Bitmap.height(), 3)))
         return false;
+    // Transparent pixels show the background, not the colour stored under them.
+    Bitmap = FlattenOver(Bitmap, colorFromTColor(BKColor));
     ResizeBitmap(Bitmap, size.width(), size.height());
     BitsPerPixel = 24;
     return true;

@@ -1,10 +1,12 @@
 #include "imaging/shrinking_sink.h"
 
+#include "imaging/bitmap.h"
 #include "imaging/memory_budget.h"
 
 namespace qm::imaging {
 
-ShrinkingSink::ShrinkingSink(std::function<QSize(QSize)> target) : target_(std::move(target)) {}
+ShrinkingSink::ShrinkingSink(std::function<QSize(QSize)> target, QColor background)
+    : target_(std::move(target)), background_(background) {}
 ShrinkingSink::~ShrinkingSink() = default;
 
 bool ShrinkingSink::accept(int width, int height, QImage::Format format) {
@@ -33,9 +35,9 @@ void ShrinkingSink::rowDone(int) {
         shrinker_->push(row_.data());
         return;
     }
-    // The same per-pixel conversion ResizeBitmap applies to a whole picture of this format.
+    // The same per-pixel work the loader applies to a whole picture of this format.
     const QImage one(row_.data(), source_.width(), 1, rowBytes_, format_);
-    const QImage bgr = one.convertToFormat(QImage::Format_BGR888);
+    const QImage bgr = one.hasAlphaChannel() ? FlattenOver(one, background_) : one.convertToFormat(QImage::Format_BGR888);
     shrinker_->push(bgr.constScanLine(0));
 }
 

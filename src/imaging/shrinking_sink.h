@@ -21,7 +21,8 @@ namespace qm::imaging {
 class ShrinkingSink final : public JpegRowSink, public PictureRowSink {
 public:
     // `target` gives the wanted size for the decoded size.
-    explicit ShrinkingSink(std::function<QSize(QSize)> target);
+    // `background` shows through transparent pixels.
+    explicit ShrinkingSink(std::function<QSize(QSize)> target, QColor background = Qt::white);
     ~ShrinkingSink() override;
 
     bool start(int width, int height) override { return accept(width, height, QImage::Format_BGR888); }
@@ -36,6 +37,7 @@ public:
 
 private:
     std::function<QSize(QSize)> target_;
+    QColor background_;
     QImage::Format format_ = QImage::Format_BGR888;
     QSize source_;
     qsizetype rowBytes_ = 0;

@@ -1,6 +1,7 @@
 // The decoding memory budget: small files claiming huge pictures are refused
 // with their reason before memory is taken; loads share the budget and wait.
 
+#include "imaging/bitmap.h"
 #include "imaging/img_util.h"
 #include "imaging/memory_budget.h"
 #include "imaging/resize.h"
@@ -161,6 +162,7 @@ TEST_F(MemoryBudgetTest, LargeHonestPicturesShowFittedAsAWholeDecodeWould) {
         QImage whole;
         int bits = 0;
         ASSERT_EQ(DecodeByContent(c.bytes, whole, bits), ContentResult::Decoded) << c.name;
+        whole = FlattenOver(whole, Qt::white);
         ResizeBitmap(whole, 204, 300);
         EXPECT_EQ(loader.Bitmap, whole) << c.name;
         SetMemoryBudget(16 * kMiB);

@@ -7,6 +7,9 @@
 #include <QProcess>
 
 #include <random>
+#include <vector>
+
+#include <gif_lib.h>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -127,6 +130,50 @@ int runWithFileSizeLimit(qint64 maxFileBytes, const std::function<bool()> &body)
 }
 
 bool makeFifo(const QString &path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }
+
+QByteArray transparentGreenGif(int width, int height) {
+    QByteArray out;
+    int error = 0;
+    GifFileType *gif = EGifOpen(&out, [](GifFileType *g, const GifByteType *data, int length) {
+        static_cast<QByteArray *>(g->UserData)->append(reinterpret_cast<const char *>(data), length);
+        return length;
+    }, &error);
+    GifColorType colours[2] = {{0, 0, 0}, {0, 255, 0}};
+    ColorMapObject *map = GifMakeMapObject(2, colours);
+    EGifSetGifVersion(gif, true);
+    EGifPutScreenDesc(gif, width, height, 1, 0, map);
+    const GifByteType control[4] = {1, 0, 0, 1};  // transparent index 1
+    EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, control);
+    EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr);
+    std::vector<GifPixelType> row(size_t(width), 1);
+    for (int y = 0; y < height; ++y) EGifPutLine(gif, row.data(), width);
+    EGifCloseFile(gif, &error);
+    GifFreeMapObject(map);
+    return out;
+}
+
+QByteArray alphaBmp(int width, int height, QRgb argb) {
+    constexpr int kHeader = 108;  // BITMAPV4HEADER
+    QByteArray bmp(14 + kHeader, '\0');
+    auto put = [&](int at, quint32 v, int bytes) {
+        for (int i = 0; i < bytes; ++i) bmp[at + i] = char((v >> (8 * i)) & 0xFF);
+    };
+    const quint32 pixels = quint32(width) * quint32(height) * 4;
+    bmp[0] = 'B', bmp[1] = 'M';
+    put(2, 14 + kHeader + pixels, 4);
+    put(10, 14 + kHeader, 4);
+    put(14, kHeader, 4);
+    put(18, quint32(width), 4);
+    put(22, quint32(height), 4);
+    put(26, 1, 2);
+    put(28, 32, 2);
+    put(30, 3, 4);  // bit fields
+    put(34, pixels, 4);
+    put(54, 0x00FF0000, 4), put(58, 0x0000FF00, 4), put(62, 0x000000FF, 4), put(66, 0xFF000000, 4);
+    for (quint32 i = 0; i < pixels / 4; ++i)
+        bmp += char(qBlue(argb)), bmp += char(qGreen(argb)), bmp += char(qRed(argb)), bmp += char(qAlpha(argb));
+    return bmp;
+}
 
 QString hex(const QByteArray &bytes) { return QString::fromLatin1(bytes.toHex(' ')); }
 

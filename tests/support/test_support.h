@@ -78,6 +78,12 @@ int runWithFileSizeLimit(qint64 maxFileBytes, const std::function<bool()> &body)
 // A named pipe at `path`; false when it cannot be made.
 bool makeFifo(const QString &path);
 
+// Transparency fixtures: a GIF whose every pixel is its transparent index,
+// stored as bright green; a 32-bit BMP (alpha bit fields) of one colour
+// with that colour's alpha.
+QByteArray transparentGreenGif(int width, int height);
+QByteArray alphaBmp(int width, int height, QRgb argb);
+
 // Bytes as a hex string ("54 50 46 30") for readable failure messages.
 QString hex(const QByteArray &bytes);
 

@@ -49,6 +49,23 @@ TEST(ImageArea, FittingLargeAndSmallPictures) {
     EXPECT_EQ(a.area->DisplayBitmap().size(), QSize(400, 300));
 }
 
+// Transparent pixels show the area's background colour, fitted or not.
+TEST(ImageArea, TransparentPixelsShowTheBackColour) {
+    test::Sandbox sandbox;
+    const QColor back(10, 20, 200);
+    for (const auto &[name, bytes] : {std::pair{"green.gif", test::transparentGreenGif(1600, 1200)},
+                                      std::pair{"alpha.bmp", test::alphaBmp(1600, 1200, qRgba(128, 128, 128, 0))}}) {
+        for (const TZekImgAreaViewMode mode : {avmFitWindow, avmNomal}) {
+            Area a;
+            a.area->setBackColor(back);
+            a.area->setViewMode(mode);
+            a.area->LoadImage(sandbox.write(QString::fromLatin1(name), bytes));
+            const QImage shown = a.area->DisplayBitmap();
+            EXPECT_EQ(QColor(shown.pixel(shown.width() / 2, shown.height() / 2)), back) << name << " mode " << mode;
+        }
+    }
+}
+
 TEST(ImageArea, FittedCopyIsKeptForTheSameSizeAndRemadeAfterAnEdit) {
     test::Sandbox sandbox;
     Area a;

@@ -476,6 +476,7 @@ void TQuillmereViewerForm::EnterImageMode() {
         imageArea_->setImageCentering(s.showCenter);
         QPalette palette = container_->palette();
         palette.setColor(QPalette::Window, imaging::colorFromTColor(s.backColor));
+        imageArea_->setBackColor(imaging::colorFromTColor(s.backColor));
         container_->setPalette(palette);
         container_->setAutoFillBackground(true);
         imageSettingsRead_ = true;

@@ -196,7 +196,8 @@ void TZekImageArea::layOut() {
 void TZekImageArea::setDisplay(const QImage &picture, QSize shrinkTo) {
     // Laying out again for the size already shown keeps the shrunk copy.
     if (!shrinkTo.isEmpty() && shrinkTo == shownShrink_ && picture.cacheKey() == shownSource_) return;
-    display_ = picture;
+    // Transparent pixels show the area's background, not the colour stored under them.
+    display_ = imaging::FlattenOver(picture, backColor_);
     pendingShrink_ = shrinkTo;
     shownShrink_ = shrinkTo;
     shownSource_ = picture.cacheKey();

@@ -64,6 +64,8 @@ public:
     void setViewMode(TZekImgAreaViewMode mode);
     void RefreshView();
     void setImageCentering(bool centre);
+    // What transparent pixels of the shown picture show (the scroll box's colour).
+    void setBackColor(const QColor &color) { backColor_ = color; }
     void setDragMode(TZekImgAreaDragMode mode) { dragMode_ = mode; }
     void setEnableSelectRect(bool enable) { enableSelectRect_ = enable; }
     QRect GetSelectRect() const;
@@ -120,6 +122,7 @@ private:
     // The shown copy; a fitted copy is shrunk only when it is first needed,
     // since the window lays out several times before it paints.
     mutable QImage display_;
+    QColor backColor_ = Qt::white;
     mutable QSize pendingShrink_;
     QSize shownShrink_;
     qint64 shownSource_ = 0;
