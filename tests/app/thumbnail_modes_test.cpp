@@ -12,6 +12,8 @@
 #include "thumbs/ui/zek_image_panel.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
 #include <QDir>
 #include <QTest>
 #include <QThread>
@@ -96,6 +98,36 @@ TEST(ThumbnailMode, PagesThroughAFolderAndOpensAThumbnailInASecondViewer) {
     // The thumbnails went into the cache folder below the program folder.
     window.cacheControl()->Flush();
     EXPECT_FALSE(QDir(folder.program + QStringLiteral("/cache")).entryList({QStringLiteral("cache_*.dat")}).isEmpty());
+}
+
+// The window sees keys before the focused control; edit boxes and dialogs keep theirs.
+TEST(ThumbnailMode, KeysReachTheWindowBeforeTheFocusedControl) {
+    PictureFolder folder(120);
+    TQuillmereViewerForm window(folder.program, shell::ParseCommandLine({folder.pictures}, QStringLiteral("/")));
+    window.show();
+    TZekImagePanel *panel = window.folderPanel();
+    waitForPanel(panel);
+    ASSERT_GT(panel->PageCount(), 1);
+    FolderTree *tree = window.folderTree();
+    ASSERT_NE(tree, nullptr);
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_Right);
+    waitForPanel(panel);
+    EXPECT_EQ(panel->PageNo(), 2);
+    QTest::keyClick(tree, Qt::Key_Left);
+    waitForPanel(panel);
+    EXPECT_EQ(panel->PageNo(), 1);
+
+    QDialog dialog(&window);
+    auto *edit = new QLineEdit(QStringLiteral("abc"), &dialog);
+    dialog.show();
+    edit->setFocus();
+    edit->setCursorPosition(3);
+    QTest::keyClick(edit, Qt::Key_Left);
+    QTest::keyClick(edit, Qt::Key_Right);
+    waitForPanel(panel);
+    EXPECT_EQ(panel->PageNo(), 1);  // the dialog's edit box kept its keys
+    EXPECT_EQ(edit->cursorPosition(), 3);
 }
 
 TEST(ThumbnailMode, ParentFolderAndTheTree) {

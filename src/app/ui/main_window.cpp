@@ -1,4 +1,6 @@
 #include "app/ui/main_window.h"
+
+#include "app/ui/window_key_filter.h"
 #include "view/effect_filters.h"
 
 #include "app/shell/navigation.h"
@@ -70,6 +72,7 @@ TQuillmereViewerForm::TQuillmereViewerForm(const QString &programFolder, const C
     : programFolder_(programFolder), config_(programFolder) {
     setWindowTitle(QStringLiteral("Quillmere Viewer"));
     resize(672, 520);
+    new WindowKeyFilter(this, [this](QKeyEvent *event) { return handleWindowKey(event); });
     if (config_.Load() != TQuillmereViewerConfigration::LoadResult::Loaded)
         QMessageBox::warning(this, QStringLiteral("Quillmere Viewer"), config_.loadMessage());
     imaging::SetMemoryBudget(config_.readMemoryBudgetBytes());
@@ -623,30 +626,37 @@ void TQuillmereViewerForm::resizeEvent(QResizeEvent *event) {
     UpdateStatusBar();
 }
 
-void TQuillmereViewerForm::keyPressEvent(QKeyEvent *event) {
+bool TQuillmereViewerForm::handleWindowKey(QKeyEvent *event) {
+    // Edit boxes keep the keys that move within their text.
+    const bool typing = IsTextInput(QApplication::focusWidget());
     switch (event->key()) {
-    case Qt::Key_Escape: close(); return;
+    case Qt::Key_Escape: close(); return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if ((event->modifiers() & Qt::ShiftModifier) && mode_ == dmThumbnail) {
             ParentFolder();
-            return;
+            return true;
         }
-        break;
-    case Qt::Key_F1: NextMode(); return;
-    case Qt::Key_Left: MovePage(PageMove::Previous); return;
-    case Qt::Key_Right: MovePage(PageMove::Next); return;
-    case Qt::Key_Up: scrollView(-kScrollStep); return;
-    case Qt::Key_Down: scrollView(kScrollStep); return;
+        return false;
+    case Qt::Key_F1: NextMode(); return true;
+    case Qt::Key_Left:
+        if (typing) return false;
+        MovePage(PageMove::Previous);
+        return true;
+    case Qt::Key_Right:
+        if (typing) return false;
+        MovePage(PageMove::Next);
+        return true;
+    case Qt::Key_Up: scrollView(-kScrollStep); return true;
+    case Qt::Key_Down: scrollView(kScrollStep); return true;
     case Qt::Key_Space:
-        if (mode_ == dmAlbumPage && imageArea_ && !(event->modifiers() & Qt::ControlModifier)) {
+        if (!typing && mode_ == dmAlbumPage && imageArea_ && !(event->modifiers() & Qt::ControlModifier)) {
             imageArea_->setCommentVisible(!imageArea_->CommentVisible());
-            return;
+            return true;
         }
-        break;
-    default: break;
+        return false;
+    default: return false;
     }
-    QMainWindow::keyPressEvent(event);
 }
 
 }  // namespace qm::app

@@ -79,13 +79,14 @@ public:
     void ThumbDblClick(TZekThumbItem *item);
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildMenus();
+    // The window's keys, seen before the focused control; true when taken.
+    bool handleWindowKey(QKeyEvent *event);
     void buildMenuArea();
     void LoadGeneralSettings();
     void showSplash();
