@@ -11,6 +11,7 @@
 #include "view/ui/zek_image_area.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QDir>
@@ -330,6 +331,49 @@ TEST(MainWindow, HelpThatCannotOpenSaysWhereItIs) {
     test::acceptNextBox(&message);
     window.action(QStringLiteral("ProcHelp"))->trigger();
     EXPECT_TRUE(message.endsWith(QStringLiteral(QM_PROGRAM_DIR "/help/QUILLMEREVIEWER.html"))) << message.toStdString();
+}
+
+// Paging fits the window to each new picture, as entering the mode does.
+TEST(MainWindow, PagingToALargerPictureGrowsTheWindow) {
+    test::Sandbox box;
+    box.write(QStringLiteral("a_small.bmp"), imaging::EncodeBmp(test::noiseImage(200, 150, 1, imaging::kFormat24), 24));
+    box.write(QStringLiteral("b_large.bmp"), imaging::EncodeBmp(test::noiseImage(700, 420, 2, imaging::kFormat24), 24));
+    TQuillmereViewerForm window(QStringLiteral(QM_PROGRAM_DIR),
+                                shell::ParseCommandLine({box.path(QStringLiteral("a_small.bmp"))}, QStringLiteral("/")));
+    window.show();
+    const QSize small = window.size();
+    QTest::keyClick(&window, Qt::Key_Right);
+    ASSERT_EQ(window.currentTarget(), box.path(QStringLiteral("b_large.bmp")));
+    EXPECT_GT(window.width(), small.width());
+    EXPECT_GT(window.height(), small.height());
+    EXPECT_EQ(window.imageArea()->Zoom(), 100) << "shown whole, not shrunk into the small picture's window";
+}
+
+// The wordmark on the menu area shows whole or not at all, at any width.
+TEST(MainWindow, MenuWordmarkIsNeverCut) {
+    Folder folder;
+    TQuillmereViewerForm window(QStringLiteral(QM_PROGRAM_DIR),
+                                shell::ParseCommandLine({folder.box.path(QStringLiteral("pic0.bmp"))}, QStringLiteral("/")));
+    window.show();
+    const auto *title = window.findChild<QLabel *>(QStringLiteral("imgMenuSubTitle"));
+    ASSERT_NE(title, nullptr);
+    ASSERT_FALSE(title->pixmap().isNull());
+    bool shownOnce = false;
+    for (const int width : {610, 700, 800, 1000, 1400}) {
+        window.resize(width, window.height());
+        QApplication::processEvents();
+        const QWidget *area = title->parentWidget();
+        if (!title->isVisible()) continue;
+        shownOnce = true;
+        EXPECT_LE(title->geometry().right(), area->width() - 1) << width;
+        EXPECT_EQ(title->size(), title->pixmap().size()) << width;
+        for (const QWidget *other : area->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (other != title && other->isVisible()) {
+                EXPECT_FALSE(other->geometry().intersects(title->geometry())) << width;
+            }
+        }
+    }
+    EXPECT_TRUE(shownOnce);
 }
 
 }  // namespace

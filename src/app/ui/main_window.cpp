@@ -306,7 +306,10 @@ void TQuillmereViewerForm::LoadGeneralSettings() {
         menuArea_->setPalette(palette);
         menuArea_->setAutoFillBackground(true);
     }
-    if (!look_.menuTitle.isNull()) menuTitle_->setPixmap(QPixmap::fromImage(look_.menuTitle));
+    if (!look_.menuTitle.isNull()) {
+        menuTitle_->setPixmap(QPixmap::fromImage(look_.menuTitle));
+        menuTitle_->setFixedSize(look_.menuTitle.size());  // never cut: left out instead (fitMenuTitle)
+    }
     const SusiePluginSettings susie = config_.readSusiePlugin();
     imaging::StartSusiePlugins(plugins_, programFolder_, susie);
     const QString ext = LowerExtension(target_);
@@ -602,6 +605,9 @@ void TQuillmereViewerForm::MovePage(PageMove move) {
     if (mode_ == dmImage) target_ = imageArea_->FileName();
     UpdateTitle();
     updatePageNumber();
+    // The window fits each new picture and is placed by the mode's rule again.
+    FitWindowToContent();
+    PlaceWindow();
     UpdateStatusBar();
     UpdateButtonStates();
     QApplication::restoreOverrideCursor();
@@ -621,6 +627,7 @@ void TQuillmereViewerForm::closeEvent(QCloseEvent *event) {
 // A new size changes how many thumbnails fit a page, and the shown size.
 void TQuillmereViewerForm::resizeEvent(QResizeEvent *event) {
     QMainWindow::resizeEvent(event);
+    fitMenuTitle();
     if (mode_ == dmNone) return;
     updatePageNumber();
     UpdateStatusBar();

@@ -85,6 +85,10 @@ protected:
 
 private:
     void buildMenus();
+    // The wordmark on the menu area shows whole or not at all.
+    void fitMenuTitle();
+    // Once the window manager reports the frame, the whole frame is kept inside the work area.
+    void moveEvent(QMoveEvent *event) override;
     // The window's keys, seen before the focused control; true when taken.
     bool handleWindowKey(QKeyEvent *event);
     void buildMenuArea();
@@ -187,6 +191,7 @@ private:
     bool desktopCenter_ = false;  // image_show/position "desktop_center"
     static constexpr int kNoPosition = -100;
     QPoint savedPosition_{kNoPosition, kNoPosition};  // the image modes' window position
+    QSize knownFrame_;  // title bar and borders as last seen
     TModeLayout imageLayout_;
     static constexpr int kFolderTreeWidth = 230;
     static constexpr int kMenuAreaMinimumWidth = 610;  // the image buttons stay whole

@@ -7,12 +7,17 @@
 #include "view/ui/zek_image_area.h"
 
 #include <QGuiApplication>
+#include <QLabel>
+#include <QMoveEvent>
 #include <QLayout>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace qm::app {
 using namespace shell;
@@ -73,7 +78,9 @@ void TQuillmereViewerForm::FitWindowToContent() {
     if (!screen) return;
     layout()->activate();  // the bars' sizes, also before the window is shown
     centralWidget()->layout()->activate();
-    const QSize work = screen->availableGeometry().size();
+    // The whole frame (title bar and borders, once the window manager has reported them) fits the work area.
+    knownFrame_ = frameGeometry().size() - size();
+    const QSize work = screen->availableGeometry().size() - knownFrame_;
     const QSize chrome = size() - container_->size();  // the viewport follows only once shown
     QSize wanted = content + chrome;
     // Cut to the work area's height, an unfitted picture gets a vertical scroll bar: room for it.
@@ -114,6 +121,38 @@ void TQuillmereViewerForm::PlaceWindow() {
     move(work.left() + (work.width() - frameGeometry().width()) / 2,
          work.top() + (work.height() - frameGeometry().height()) / 2);
     if (imageModes) savedPosition_ = pos();
+}
+
+void TQuillmereViewerForm::fitMenuTitle() {
+    if (!menuTitle_ || !menuArea_ || menuTitle_->pixmap().isNull()) return;
+    // What the row needs without the wordmark, from the layout's own figures (geometries lag behind a resize).
+    const QLayout *row = menuArea_->layout();
+    const QMargins margins = row->contentsMargins();
+    int used = margins.left() + margins.right();
+    for (int i = 0; i < row->count(); ++i) {
+        const QWidget *child = row->itemAt(i)->widget();
+        if (!child || child == menuTitle_ || !child->isVisibleTo(menuArea_)) continue;
+        used += child->sizeHint().expandedTo(child->minimumSize()).width() + row->spacing();
+    }
+    menuTitle_->setVisible(menuArea_->width() - used >= menuTitle_->width());
+}
+
+void TQuillmereViewerForm::moveEvent(QMoveEvent *event) {
+    QMainWindow::moveEvent(event);
+    const QSize frame = frameGeometry().size() - size();
+    if (frame == knownFrame_ || !isVisible() || isMaximized()) return;
+    // The frame arrived after the window was sized: size and place it again with the frame.
+    knownFrame_ = frame;
+    QTimer::singleShot(0, this, [this] {
+        FitWindowToContent();
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        if (!screen) return;
+        const QRect work = screen->availableGeometry();
+        const QRect outer = frameGeometry();
+        if (work.contains(outer)) return;
+        move(std::clamp(outer.left(), work.left(), std::max(work.left(), work.right() + 1 - outer.width())),
+             std::clamp(outer.top(), work.top(), std::max(work.top(), work.bottom() + 1 - outer.height())));
+    });
 }
 
 }  // namespace qm::app
