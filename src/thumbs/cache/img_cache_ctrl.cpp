@@ -185,7 +185,7 @@ void TZekImgCacheCtrl::Flush() {
 }
 
 bool TZekImgCacheCtrl::enoughSpaceToAppend() const {
-    const auto space = GetDriveSpaceMB(CacheDir);
+    const auto space = DriveSpaceOf(CacheDir);
     return space && space->freeMB >= MinDriveSpace;
 }
 
@@ -234,7 +234,7 @@ void TZekImgCacheCtrl::OpenFolderCache(const QString &folder) {
         return;
     }
     if (!known.isEmpty()) QFile::remove(known);  // made for another size, or no cache file at all
-    const auto space = GetDriveSpaceMB(CacheDir);
+    const auto space = DriveSpaceOf(CacheDir);
     if (!space || space->freeMB <= MinDriveSpace) return;
     CacheSnapshot fresh;
     const auto created = LockedCacheFile::createNew(CacheDir, ThumbWidth, QDateTime::currentDateTime(), fresh);
