@@ -98,23 +98,39 @@ TEST(ThumbnailMode, PagesThroughAFolderAndOpensAThumbnailInASecondViewer) {
     EXPECT_FALSE(QDir(folder.program + QStringLiteral("/cache")).entryList({QStringLiteral("cache_*.dat")}).isEmpty());
 }
 
+// Backspace goes up like Shift+Enter, whether the panel or the tree has the focus.
 TEST(ThumbnailMode, ParentFolderAndTheTree) {
     PictureFolder folder(2);
     const QString sub = folder.pictures + QStringLiteral("/sub");
-    TQuillmereViewerForm window(folder.program, shell::ParseCommandLine({sub}, QStringLiteral("/")));
-    window.show();
-    ASSERT_EQ(window.displayMode(), shell::dmThumbnail);
-    waitForPanel(window.folderPanel());
-    EXPECT_EQ(window.folderPanel()->Items().Count(), 0);
-    EXPECT_EQ(window.pageNumberText(), QStringLiteral("0/0"));
-    QTest::keyClick(&window, Qt::Key_Return, Qt::ShiftModifier);
-    waitForPanel(window.folderPanel());
-    EXPECT_EQ(QDir::cleanPath(window.currentTarget()), QDir::cleanPath(folder.pictures));
-    EXPECT_EQ(window.folderPanel()->Items().Count(), 2);
-    window.folderTree()->selectFolder(sub);  // a folder chosen in the tree is listed
-    waitForPanel(window.folderPanel());
-    EXPECT_EQ(window.folderPanel()->Items().Count(), 0);
-    EXPECT_EQ(QDir::cleanPath(window.currentTarget()), QDir::cleanPath(sub));
+    struct Case {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool onTree;
+    };
+    const Case cases[] = {
+        {"Shift+Enter on the panel", Qt::Key_Return, Qt::ShiftModifier, false},
+        {"Backspace on the panel", Qt::Key_Backspace, Qt::NoModifier, false},
+        {"Backspace on the tree", Qt::Key_Backspace, Qt::NoModifier, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TQuillmereViewerForm window(folder.program, shell::ParseCommandLine({sub}, QStringLiteral("/")));
+        window.show();
+        ASSERT_EQ(window.displayMode(), shell::dmThumbnail);
+        waitForPanel(window.folderPanel());
+        EXPECT_EQ(window.folderPanel()->Items().Count(), 0);
+        EXPECT_EQ(window.pageNumberText(), QStringLiteral("0/0"));
+        QWidget *focused = c.onTree ? static_cast<QWidget *>(window.folderTree()) : window.folderPanel();
+        QTest::keyClick(focused, c.key, c.modifiers);
+        waitForPanel(window.folderPanel());
+        EXPECT_EQ(QDir::cleanPath(window.currentTarget()), QDir::cleanPath(folder.pictures));
+        EXPECT_EQ(window.folderPanel()->Items().Count(), 2);
+        window.folderTree()->selectFolder(sub);  // a folder chosen in the tree is listed
+        waitForPanel(window.folderPanel());
+        EXPECT_EQ(window.folderPanel()->Items().Count(), 0);
+        EXPECT_EQ(QDir::cleanPath(window.currentTarget()), QDir::cleanPath(sub));
+    }
 }
 
 TEST(ThumbnailMode, WindowFitsThePanelSizeBesideTheTree) {

@@ -623,6 +623,12 @@ void TQuillmereViewerForm::keyPressEvent(QKeyEvent *event) {
             return;
         }
         break;
+    case Qt::Key_Backspace:
+        if (mode_ == dmThumbnail) {
+            ParentFolder();
+            return;
+        }
+        break;
     case Qt::Key_F1: NextMode(); return;
     case Qt::Key_Left: MovePage(PageMove::Previous); return;
     case Qt::Key_Right: MovePage(PageMove::Next); return;

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QKeyEvent>
 
 namespace qm {
 
@@ -27,6 +28,15 @@ FolderTree::FolderTree(QWidget *parent) : QTreeView(parent), model_(new QFileSys
         current_ = path;
         emit folderChanged(path);
     });
+}
+
+// Backspace goes to the parent folder in the window, not into the tree's type-ahead search.
+void FolderTree::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Backspace) {
+        event->ignore();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
 }
 
 bool FolderTree::selectFolder(const QString &path) {

@@ -23,6 +23,9 @@ public:
 signals:
     void folderChanged(const QString &path);
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     QFileSystemModel *model_;
     QString current_;
