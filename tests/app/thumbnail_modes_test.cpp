@@ -133,6 +133,39 @@ TEST(ThumbnailMode, ParentFolderAndTheTree) {
     }
 }
 
+// The tree shows the folder being viewed, selected, even where the folder
+// lies below many others that the tree lists only after it was chosen.
+TEST(ThumbnailMode, TreeScrollsToAndSelectsTheCurrentFolder) {
+    PictureFolder folder(1);
+    const QString many = folder.box.path(QStringLiteral("many"));
+    for (int i = 0; i < 80; ++i)
+        QDir().mkpath(QStringLiteral("%1/f%2/inner").arg(many).arg(i, 2, 10, QLatin1Char('0')));
+    const QString deep = many + QStringLiteral("/f77/inner");
+    TQuillmereViewerForm window(folder.program, shell::ParseCommandLine({deep}, QStringLiteral("/")));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    waitForPanel(window.folderPanel());
+    FolderTree *tree = window.folderTree();
+    const auto shown = [tree] {
+        const QModelIndex current = tree->currentIndex();
+        return current.isValid() && tree->selectionModel()->isSelected(current) &&
+               tree->viewport()->rect().contains(tree->visualRect(current));
+    };
+    // The tree lists folders on a thread of its own: give it time to list them all.
+    for (int i = 0; i < 3000 && !(shown() && tree->model()->rowCount(tree->currentIndex().parent().parent()) >= 80);
+         ++i) {
+        QApplication::processEvents();
+        QThread::msleep(1);
+    }
+    EXPECT_EQ(tree->currentFolder(), deep);
+    EXPECT_TRUE(shown());
+
+    QTest::keyClick(window.folderPanel(), Qt::Key_Backspace);  // the parent is shown and selected as well
+    for (int i = 0; i < 200; ++i) QApplication::processEvents();
+    EXPECT_EQ(tree->currentFolder(), many + QStringLiteral("/f77"));
+    EXPECT_TRUE(shown());
+}
+
 TEST(ThumbnailMode, WindowFitsThePanelSizeBesideTheTree) {
     PictureFolder folder(3);
     TQuillmereViewerConfigration config(folder.program);
