@@ -4,6 +4,7 @@
 #include "app/ui/main_window.h"
 
 #include "album/album_builder.h"
+#include "imaging/memory_budget.h"
 #include "settings/configuration.h"
 #include "support/modal_boxes.h"
 #include "support/test_support.h"
@@ -17,6 +18,11 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 namespace qm::app {
 namespace {
@@ -164,6 +170,49 @@ TEST(ThumbnailMode, TreeScrollsToAndSelectsTheCurrentFolder) {
     for (int i = 0; i < 200; ++i) QApplication::processEvents();
     EXPECT_EQ(tree->currentFolder(), many + QStringLiteral("/f77"));
     EXPECT_TRUE(shown());
+}
+
+// Closing while the page's next picture waits for decoding memory that a
+// decode elsewhere holds: every worker is told to stop, the waiting decode
+// never starts, and the window ends without the other decode ending first.
+TEST(ThumbnailMode, ClosingDoesNotWaitForADecodeThatHasNotStarted) {
+    PictureFolder folder(30);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool holding = false, release = false, releasedByGuard = false;
+    std::thread otherDecode([&] {  // blocks with the whole budget until the window is gone
+        imaging::DecodeBudgetScope scope;
+        EXPECT_TRUE(imaging::ChargeDecodeMemory(imaging::MemoryBudget()));
+        std::unique_lock lock(mutex);
+        holding = true;
+        changed.notify_all();
+        // The guard turns a window that never ends into a failure instead of a hang.
+        if (!changed.wait_for(lock, std::chrono::seconds(20), [&] { return release; })) releasedByGuard = true;
+    });
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return holding; });
+    }
+    auto window = std::make_unique<TQuillmereViewerForm>(
+        folder.program, shell::ParseCommandLine({folder.pictures}, QStringLiteral("/")));
+    window->show();
+    TZekImagePanel *panel = window->folderPanel();
+    for (int i = 0; i < 100; ++i) QApplication::processEvents();  // the first paint starts the pass
+    EXPECT_TRUE(panel->drawing());
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    const QString cache = folder.program + QStringLiteral("/cache");
+    window.reset();
+    {
+        std::lock_guard lock(mutex);
+        release = true;
+        changed.notify_all();
+    }
+    otherDecode.join();
+    EXPECT_FALSE(releasedByGuard);
+    // A decode that never ran leaves no thumbnail in the cache (not the file's icon either).
+    for (const QString &name : QDir(cache).entryList({QStringLiteral("cache_*.dat")}))
+        EXPECT_EQ(test::readFile(QDir(cache).filePath(name)).mid(5, 10), QByteArray("0000000000"))
+            << name.toStdString();
 }
 
 TEST(ThumbnailMode, WindowFitsThePanelSizeBesideTheTree) {

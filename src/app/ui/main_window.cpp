@@ -601,6 +601,9 @@ void TQuillmereViewerForm::NextMode() {
 }
 
 void TQuillmereViewerForm::closeEvent(QCloseEvent *event) {
+    // Every worker is told to stop before any is waited for, so that they wind down together.
+    for (TZekImagePanel *panel : {folderPanel_, albumPanel_})
+        if (panel) panel->RequestStop();
     if (keepThumbPanelSize_ && folderPanel_ && !config_.SaveThumbShowSize(folderPanel_->size())) reportSettingsNotSaved();
     QMainWindow::closeEvent(event);
 }

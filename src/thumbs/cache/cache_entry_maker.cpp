@@ -3,6 +3,7 @@
 #include "imaging/codecs/jpeg_decoder.h"
 #include "imaging/codecs/jpeg_encoder.h"
 #include "imaging/img_util.h"
+#include "imaging/memory_budget.h"
 #include "thumbs/common_helpers.h"
 
 #include <limits>
@@ -30,7 +31,8 @@ bool MakeCacheEntry(imaging::TImgUtil &loader, const QString &path, int edge, TZ
     loader.GetType = imaging::igtPreview;
     loader.LoadFile(path, edge, edge);
     loader.GetType = previousType;
-    if (loader.Bitmap.isNull()) return false;
+    // A load cut short because its pass ended gave the file's icon: not the picture's thumbnail.
+    if (loader.Bitmap.isNull() || imaging::DecodeCancelRequested()) return false;
     QByteArray jpeg = imaging::EncodeJpeg(loader.Bitmap);
     if (jpeg.isEmpty()) return false;
 

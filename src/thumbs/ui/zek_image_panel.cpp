@@ -219,6 +219,11 @@ void TZekImagePanel::StopDrawing() {
     stopPass();
 }
 
+void TZekImagePanel::RequestStop() {
+    if (drawer_) drawer_->requestStop();
+    stopLocating_ = true;
+}
+
 void TZekImagePanel::StopAll() {
     StopBgm();
     StopDrawing();
