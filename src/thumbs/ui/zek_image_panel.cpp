@@ -220,6 +220,7 @@ void TZekImagePanel::StopDrawing() {
 }
 
 void TZekImagePanel::RequestStop() {
+    if (drawer_ && !drawer_->finished()) needsRedraw_ = true;  // a page left half drawn is drawn again
     if (drawer_) drawer_->requestStop();
     stopLocating_ = true;
 }
