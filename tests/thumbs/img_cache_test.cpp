@@ -278,7 +278,9 @@ TEST_F(ImgCache, FreeSpaceDecidesWhetherThumbnailsAreKept) {
         EXPECT_EQ(info.OrgWidth, 320);
         ctrl->Flush();
         ASSERT_EQ(cacheFiles().size(), c.kept ? 1 : 0);
-        if (c.kept) EXPECT_EQ(test::readFile(onlyCacheFile()).mid(5, 10), QByteArray("0000000001"));
+        if (c.kept) {
+            EXPECT_EQ(test::readFile(onlyCacheFile()).mid(5, 10), QByteArray("0000000001"));
+        }
     }
 }
 
