@@ -23,6 +23,11 @@ Budget &budget() {
 }
 
 thread_local DecodeBudgetScope *currentScope = nullptr;
+thread_local const std::atomic<bool> *currentCancel = nullptr;
+
+bool cancelled() {
+    return currentCancel && currentCancel->load();
+}
 
 }  // namespace
 
@@ -43,6 +48,25 @@ int64_t MemoryBudget() {
 int64_t MemoryBudgetInUse() {
     std::lock_guard lock(budget().mutex);
     return budget().inUse;
+}
+
+DecodeCancelScope::DecodeCancelScope(const std::atomic<bool> &cancelled) : outer_(currentCancel) {
+    currentCancel = &cancelled;
+}
+
+DecodeCancelScope::~DecodeCancelScope() {
+    currentCancel = outer_;
+}
+
+void WakeDecodesWaitingForMemory() {
+    Budget &b = budget();
+    // Under the lock: a load between its check of the flag and its wait still hears this.
+    std::lock_guard lock(b.mutex);
+    b.released.notify_all();
+}
+
+bool DecodeCancelRequested() {
+    return cancelled();
 }
 
 DecodeBudgetScope::DecodeBudgetScope() : outer_(currentScope) { currentScope = this; }
@@ -74,8 +98,9 @@ bool ChargeDecodeMemory(int64_t bytes) {
     if (mine + bytes > b.limit) return refuse();
     if (mine == 0) {
         // Holding nothing, this load may wait for others to finish; they never wait for it.
-        b.released.wait(lock, [&] { return b.inUse + bytes <= b.limit || bytes > b.limit; });
-        if (bytes > b.limit) return refuse();
+        // A load no longer wanted does not start, nor wait to.
+        b.released.wait(lock, [&] { return b.inUse + bytes <= b.limit || bytes > b.limit || cancelled(); });
+        if (bytes > b.limit || cancelled()) return refuse();
     } else if (b.inUse + bytes > b.limit) {
         return refuse();
     }

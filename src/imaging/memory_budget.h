@@ -11,6 +11,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 
 namespace qm::imaging {
@@ -43,10 +44,30 @@ private:
     bool refused_ = false;
 };
 
+// Marks the loads of this thread as no longer wanted once `cancelled` is set
+// (their drawing pass was told to end, the window is closing): a load that
+// has not started to allocate is refused at once instead of waiting for
+// memory. Whoever sets the flag calls WakeDecodesWaitingForMemory() so that
+// a load already waiting gives up too.
+class DecodeCancelScope {
+public:
+    explicit DecodeCancelScope(const std::atomic<bool> &cancelled);
+    ~DecodeCancelScope();
+    DecodeCancelScope(const DecodeCancelScope &) = delete;
+    DecodeCancelScope &operator=(const DecodeCancelScope &) = delete;
+
+private:
+    const std::atomic<bool> *outer_;
+};
+void WakeDecodesWaitingForMemory();
+// True when the loads of this thread are no longer wanted: what they made is not to be kept.
+bool DecodeCancelRequested();
+
 // Takes `bytes` from the budget for the load running on this thread. The
 // first charge of a load waits while other loads hold the budget; later
 // charges of the same load never wait (a load holding memory must not wait
-// for another that waits for it). False when the bytes cannot fit: the
+// for another that waits for it). A first charge of a load no longer wanted
+// (DecodeCancelScope) is refused. False when the bytes cannot fit: the
 // caller fails with kTooLargeForBudget and allocates nothing. Without a
 // scope on the thread the bytes are only compared with the limit.
 bool ChargeDecodeMemory(int64_t bytes);

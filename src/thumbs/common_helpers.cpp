@@ -1,8 +1,10 @@
 #include "thumbs/common_helpers.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
-#include <QStorageInfo>
+
+#include <sys/statvfs.h>
 
 namespace qm {
 namespace {
@@ -48,10 +50,16 @@ bool IsSameOrSubFolder(const QString &a, const QString &b) {
     return true;
 }
 
+// Asks the file system of the path itself: QStorageInfo goes through the
+// mount table first and finds nothing where the root is no mount point (a
+// container or a chroot).
 std::optional<DriveSpace> GetDriveSpaceMB(const QString &path) {
-    const QStorageInfo storage(path);
-    if (!storage.isValid() || !storage.isReady()) return std::nullopt;
-    return DriveSpace{storage.bytesTotal() / 1048576, storage.bytesAvailable() / 1048576};
+    if (path.isEmpty()) return std::nullopt;
+    struct statvfs fs {};
+    if (::statvfs(QFile::encodeName(path).constData(), &fs) != 0) return std::nullopt;
+    if (fs.f_blocks == 0) return std::nullopt;  // proc, sysfs and some FUSE file systems report no size
+    const uint64_t unit = fs.f_frsize != 0 ? fs.f_frsize : fs.f_bsize;
+    return DriveSpace{int64_t(uint64_t(fs.f_blocks) * unit / 1048576), int64_t(uint64_t(fs.f_bavail) * unit / 1048576)};
 }
 
 QString FileTimeStampText(const QString &path) {

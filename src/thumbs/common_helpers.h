@@ -20,8 +20,9 @@ struct DriveSpace {
     int64_t totalMB = 0;
     int64_t freeMB = 0;
 };
-// Total and free megabytes of the file system holding `path`; nullopt when
-// the query fails.
+// Total and free megabytes of the file system holding `path` (free: what an
+// unprivileged user may still write); nullopt when the file system cannot
+// tell, which callers take for enough room.
 std::optional<DriveSpace> GetDriveSpaceMB(const QString &path);
 
 // Last-write time in local time, "YYYY/MM/DD HH:NN:SS"; empty when the file does not exist.

@@ -1,11 +1,16 @@
 #include "thumbs/drawing_thread.h"
 
+#include "imaging/memory_budget.h"
+
+#include <atomic>
+
 namespace qm {
 
 struct TZekThreadDrawCanvas::Shared {
     mutable std::mutex mutex;
     std::condition_variable changed;
     bool stopRequested = false;
+    std::atomic<bool> cancelled{false};  // stopRequested for the pass's picture loads
     bool finished = false;
     const std::function<void()> *pending = nullptr;
     bool pendingDone = false;
@@ -38,6 +43,7 @@ TZekThreadDrawCanvas::~TZekThreadDrawCanvas() { stop(); }
 
 void TZekThreadDrawCanvas::start(Pass pass) {
     thread_ = std::thread([this, pass = std::move(pass), shared = shared_] {
+        const imaging::DecodeCancelScope loadsEndWithThePass(shared->cancelled);
         try {
             pass(*this);
         } catch (...) {
@@ -49,11 +55,20 @@ void TZekThreadDrawCanvas::start(Pass pass) {
     });
 }
 
+void TZekThreadDrawCanvas::requestStop() {
+    {
+        std::lock_guard lock(shared_->mutex);
+        shared_->stopRequested = true;
+        shared_->cancelled = true;
+    }
+    imaging::WakeDecodesWaitingForMemory();
+}
+
 void TZekThreadDrawCanvas::stop() {
     if (!thread_.joinable()) return;
+    requestStop();
     {
         std::unique_lock lock(shared_->mutex);
-        shared_->stopRequested = true;
         while (!shared_->finished) {
             if (shared_->pending) {
                 lock.unlock();

@@ -27,6 +27,9 @@ public:
     TZekThreadDrawCanvas &operator=(const TZekThreadDrawCanvas &) = delete;
 
     void start(Pass pass);  // once; a drawing thread is never reused
+    // Asks the pass to end without waiting: a picture it has not started to
+    // decode is not decoded, nor waited for in the memory budget.
+    void requestStop();
     // UI thread: asks the pass to end and waits for it, serving its steps.
     void stop();
     bool finished() const;

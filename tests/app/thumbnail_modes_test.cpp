@@ -4,6 +4,7 @@
 #include "app/ui/main_window.h"
 
 #include "album/album_builder.h"
+#include "imaging/memory_budget.h"
 #include "settings/configuration.h"
 #include "support/modal_boxes.h"
 #include "support/test_support.h"
@@ -19,6 +20,11 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 namespace qm::app {
 namespace {
@@ -130,23 +136,115 @@ TEST(ThumbnailMode, KeysReachTheWindowBeforeTheFocusedControl) {
     EXPECT_EQ(edit->cursorPosition(), 3);
 }
 
+// Backspace goes up like Shift+Enter, whether the panel or the tree has the focus.
 TEST(ThumbnailMode, ParentFolderAndTheTree) {
     PictureFolder folder(2);
     const QString sub = folder.pictures + QStringLiteral("/sub");
-    TQuillmereViewerForm window(folder.program, shell::ParseCommandLine({sub}, QStringLiteral("/")));
+    struct Case {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool onTree;
+    };
+    const Case cases[] = {
+        {"Shift+Enter on the panel", Qt::Key_Return, Qt::ShiftModifier, false},
+        {"Backspace on the panel", Qt::Key_Backspace, Qt::NoModifier, false},
+        {"Backspace on the tree", Qt::Key_Backspace, Qt::NoModifier, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TQuillmereViewerForm window(folder.program, shell::ParseCommandLine({sub}, QStringLiteral("/")));
+        window.show();
+        ASSERT_EQ(window.displayMode(), shell::dmThumbnail);
+        waitForPanel(window.folderPanel());
+        EXPECT_EQ(window.folderPanel()->Items().Count(), 0);
+        EXPECT_EQ(window.pageNumberText(), QStringLiteral("0/0"));
+        QWidget *focused = c.onTree ? static_cast<QWidget *>(window.folderTree()) : window.folderPanel();
+        QTest::keyClick(focused, c.key, c.modifiers);
+        waitForPanel(window.folderPanel());
+        EXPECT_EQ(QDir::cleanPath(window.currentTarget()), QDir::cleanPath(folder.pictures));
+        EXPECT_EQ(window.folderPanel()->Items().Count(), 2);
+        window.folderTree()->selectFolder(sub);  // a folder chosen in the tree is listed
+        waitForPanel(window.folderPanel());
+        EXPECT_EQ(window.folderPanel()->Items().Count(), 0);
+        EXPECT_EQ(QDir::cleanPath(window.currentTarget()), QDir::cleanPath(sub));
+    }
+}
+
+// The tree shows the folder being viewed, selected, even where the folder
+// lies below many others that the tree lists only after it was chosen.
+TEST(ThumbnailMode, TreeScrollsToAndSelectsTheCurrentFolder) {
+    PictureFolder folder(1);
+    const QString many = folder.box.path(QStringLiteral("many"));
+    for (int i = 0; i < 80; ++i)
+        QDir().mkpath(QStringLiteral("%1/f%2/inner").arg(many).arg(i, 2, 10, QLatin1Char('0')));
+    const QString deep = many + QStringLiteral("/f77/inner");
+    TQuillmereViewerForm window(folder.program, shell::ParseCommandLine({deep}, QStringLiteral("/")));
     window.show();
-    ASSERT_EQ(window.displayMode(), shell::dmThumbnail);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     waitForPanel(window.folderPanel());
-    EXPECT_EQ(window.folderPanel()->Items().Count(), 0);
-    EXPECT_EQ(window.pageNumberText(), QStringLiteral("0/0"));
-    QTest::keyClick(&window, Qt::Key_Return, Qt::ShiftModifier);
-    waitForPanel(window.folderPanel());
-    EXPECT_EQ(QDir::cleanPath(window.currentTarget()), QDir::cleanPath(folder.pictures));
-    EXPECT_EQ(window.folderPanel()->Items().Count(), 2);
-    window.folderTree()->selectFolder(sub);  // a folder chosen in the tree is listed
-    waitForPanel(window.folderPanel());
-    EXPECT_EQ(window.folderPanel()->Items().Count(), 0);
-    EXPECT_EQ(QDir::cleanPath(window.currentTarget()), QDir::cleanPath(sub));
+    FolderTree *tree = window.folderTree();
+    const auto shown = [tree] {
+        const QModelIndex current = tree->currentIndex();
+        return current.isValid() && tree->selectionModel()->isSelected(current) &&
+               tree->viewport()->rect().contains(tree->visualRect(current));
+    };
+    // The tree lists folders on a thread of its own: give it time to list them all.
+    for (int i = 0; i < 3000 && !(shown() && tree->model()->rowCount(tree->currentIndex().parent().parent()) >= 80);
+         ++i) {
+        QApplication::processEvents();
+        QThread::msleep(1);
+    }
+    EXPECT_EQ(tree->currentFolder(), deep);
+    EXPECT_TRUE(shown());
+
+    QTest::keyClick(window.folderPanel(), Qt::Key_Backspace);  // the parent is shown and selected as well
+    for (int i = 0; i < 200; ++i) QApplication::processEvents();
+    EXPECT_EQ(tree->currentFolder(), many + QStringLiteral("/f77"));
+    EXPECT_TRUE(shown());
+}
+
+// Closing while the page's next picture waits for decoding memory that a
+// decode elsewhere holds: every worker is told to stop, the waiting decode
+// never starts, and the window ends without the other decode ending first.
+TEST(ThumbnailMode, ClosingDoesNotWaitForADecodeThatHasNotStarted) {
+    PictureFolder folder(30);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool holding = false, release = false, releasedByGuard = false;
+    std::thread otherDecode([&] {  // blocks with the whole budget until the window is gone
+        imaging::DecodeBudgetScope scope;
+        EXPECT_TRUE(imaging::ChargeDecodeMemory(imaging::MemoryBudget()));
+        std::unique_lock lock(mutex);
+        holding = true;
+        changed.notify_all();
+        // The guard turns a window that never ends into a failure instead of a hang.
+        if (!changed.wait_for(lock, std::chrono::seconds(20), [&] { return release; })) releasedByGuard = true;
+    });
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return holding; });
+    }
+    auto window = std::make_unique<TQuillmereViewerForm>(
+        folder.program, shell::ParseCommandLine({folder.pictures}, QStringLiteral("/")));
+    window->show();
+    TZekImagePanel *panel = window->folderPanel();
+    for (int i = 0; i < 100; ++i) QApplication::processEvents();  // the first paint starts the pass
+    EXPECT_TRUE(panel->drawing());
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    const QString cache = folder.program + QStringLiteral("/cache");
+    window.reset();
+    {
+        std::lock_guard lock(mutex);
+        release = true;
+        changed.notify_all();
+    }
+    otherDecode.join();
+    EXPECT_FALSE(releasedByGuard);
+    // A decode that never ran leaves no thumbnail in the cache (not the file's icon either).
+    for (const QString &name : QDir(cache).entryList({QStringLiteral("cache_*.dat")}))
+        EXPECT_EQ(test::readFile(QDir(cache).filePath(name)).mid(5, 10), QByteArray("0000000000"))
+            << name.toStdString();
 }
 
 TEST(ThumbnailMode, WindowFitsThePanelSizeBesideTheTree) {

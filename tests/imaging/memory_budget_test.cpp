@@ -211,5 +211,43 @@ TEST_F(MemoryBudgetTest, LoadsShareTheBudgetAndWaitForEachOther) {
     EXPECT_EQ(MemoryBudgetInUse(), 0);
 }
 
+// A load whose pass was told to end: it does not start, and one already
+// waiting for memory held elsewhere gives up when told.
+TEST_F(MemoryBudgetTest, ALoadNoLongerWantedNeitherStartsNorWaits) {
+    std::atomic<bool> cancelled{true};
+    {
+        const DecodeCancelScope noLongerWanted(cancelled);
+        DecodeBudgetScope scope;
+        EXPECT_TRUE(DecodeCancelRequested());
+        EXPECT_FALSE(ChargeDecodeMemory(1 * kMiB));  // room enough, but not wanted
+        EXPECT_TRUE(scope.refused());
+    }
+    EXPECT_FALSE(DecodeCancelRequested());  // the scope ended with its load
+
+    cancelled = false;
+    std::atomic<bool> holding{false}, release{false};
+    std::thread holder([&] {
+        DecodeBudgetScope scope;
+        ASSERT_TRUE(ChargeDecodeMemory(16 * kMiB));
+        holding = true;
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    while (!holding) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    bool charged = true;
+    std::thread waiter([&] {
+        const DecodeCancelScope noLongerWanted(cancelled);
+        DecodeBudgetScope scope;
+        charged = ChargeDecodeMemory(1 * kMiB);  // waits: the budget is held
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // most likely waiting by now
+    cancelled = true;
+    WakeDecodesWaitingForMemory();
+    waiter.join();  // hangs when the waiting load does not hear it
+    EXPECT_FALSE(charged);
+    release = true;
+    holder.join();
+    EXPECT_EQ(MemoryBudgetInUse(), 0);
+}
+
 }  // namespace
 }  // namespace qm

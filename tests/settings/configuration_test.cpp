@@ -62,8 +62,9 @@ TEST(Configuration, ShippedSettingsGiveTheDialogsInitialValues) {
     const ThumbnailSettings thumbs = c.readThumbnail();
     EXPECT_EQ(thumbs.size, 100);
     EXPECT_EQ(thumbs.margin, 3);
-    EXPECT_EQ(thumbs.effectKind, zekAlpha);
-    EXPECT_EQ(thumbs.effectValue, 120);
+    // A plain picture at rest that brightens under the mouse: a veil at rest reads as washed out.
+    EXPECT_EQ(thumbs.effectKind, zekBright);
+    EXPECT_EQ(thumbs.effectValue, 100);
     EXPECT_DOUBLE_EQ(thumbs.brightness, 1.0);
     const TRecCommnetSetting comment = c.readAlbumComment();
     EXPECT_EQ(comment.FontSize, 12);

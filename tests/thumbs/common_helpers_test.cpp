@@ -58,10 +58,33 @@ TEST(CommonHelpers, FileFacts) {
     f.close();
     EXPECT_EQ(FileTimeStampText(file), QStringLiteral("2024/02/29 13:05:09"));
     EXPECT_TRUE(FileTimeStampText(box.path(QStringLiteral("none"))).isEmpty());
-    const auto space = GetDriveSpaceMB(box.path(QString()));
-    ASSERT_TRUE(space.has_value());
-    EXPECT_GT(space->totalMB, 0);
-    EXPECT_LE(space->freeMB, space->totalMB);
+}
+
+// The space comes from the file system that holds the path itself, whether
+// or not that is a mount point Qt knows of; a file system that reports no
+// blocks at all (proc, sysfs) tells nothing.
+TEST(CommonHelpers, DriveSpaceOfThePathsOwnFileSystem) {
+    test::Sandbox box;
+    const QString file = box.write(QStringLiteral("a.bin"), "x");
+    struct Case {
+        QString path;
+        bool known;
+    };
+    const Case cases[] = {
+        {box.path(QString()), true},                // a folder
+        {file, true},                               // a file
+        {box.path(QStringLiteral("none")), false},  // nothing there
+        {QString(), false},                         // no path
+        {QStringLiteral("/proc"), false},           // no size at all
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const auto space = GetDriveSpaceMB(c.path);
+        ASSERT_EQ(space.has_value(), c.known);
+        if (!space) continue;
+        EXPECT_GT(space->totalMB, 0);
+        EXPECT_LE(space->freeMB, space->totalMB);
+    }
 }
 
 }  // namespace

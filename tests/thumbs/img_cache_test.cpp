@@ -254,6 +254,36 @@ TEST_F(ImgCache, FullOrUnwritableCacheFolderStillGivesThumbnails) {
     }
 }
 
+// Where the file system cannot tell its free space (a container whose root
+// is no mount point), the cache goes on caching instead of taking the disk for full.
+TEST_F(ImgCache, FreeSpaceDecidesWhetherThumbnailsAreKept) {
+    const QString picture = writePicture(QStringLiteral("p.jpg"));
+    struct Case {
+        const char *name;
+        std::optional<DriveSpace> space;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"free space unknown", std::nullopt, true},
+        {"plenty of room", DriveSpace{1000, 500}, true},
+        {"disk full", DriveSpace{1000, 0}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString &file : cacheFiles()) QFile::remove(file);
+        auto ctrl = makeCtrl();
+        ctrl->DriveSpaceOf = [&](const QString &) { return c.space; };
+        TZekImgCacheInfo info;
+        EXPECT_EQ(thumbnail(*ctrl, picture, &info).size(), QSize(100, 75));
+        EXPECT_EQ(info.OrgWidth, 320);
+        ctrl->Flush();
+        ASSERT_EQ(cacheFiles().size(), c.kept ? 1 : 0);
+        if (c.kept) {
+            EXPECT_EQ(test::readFile(onlyCacheFile()).mid(5, 10), QByteArray("0000000001"));
+        }
+    }
+}
+
 // Makes a folder and its files unwritable for as long as it lives: by
 // permissions, or where they do not bind (root) by the immutable attribute.
 class ReadOnlyFolder {

@@ -620,6 +620,9 @@ void TQuillmereViewerForm::NextMode() {
 }
 
 void TQuillmereViewerForm::closeEvent(QCloseEvent *event) {
+    // Every worker is told to stop before any is waited for, so that they wind down together.
+    for (TZekImagePanel *panel : {folderPanel_, albumPanel_})
+        if (panel) panel->RequestStop();
     if (keepThumbPanelSize_ && folderPanel_ && !config_.SaveThumbShowSize(folderPanel_->size())) reportSettingsNotSaved();
     QMainWindow::closeEvent(event);
 }
@@ -645,6 +648,10 @@ bool TQuillmereViewerForm::handleWindowKey(QKeyEvent *event) {
             return true;
         }
         return false;
+    case Qt::Key_Backspace:  // the parent folder, as Shift+Enter; edit boxes keep it
+        if (typing || mode_ != dmThumbnail) return false;
+        ParentFolder();
+        return true;
     case Qt::Key_F1: NextMode(); return true;
     case Qt::Key_Left:
         if (typing) return false;

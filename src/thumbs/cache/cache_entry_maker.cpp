@@ -3,6 +3,7 @@
 #include "imaging/codecs/jpeg_decoder.h"
 #include "imaging/codecs/jpeg_encoder.h"
 #include "imaging/img_util.h"
+#include "imaging/memory_budget.h"
 #include "thumbs/common_helpers.h"
 
 #include <limits>
@@ -28,9 +29,10 @@ bool MakeCacheEntry(imaging::TImgUtil &loader, const QString &path, int edge, TZ
     const int64_t size = GetFileSizeOf(path);
     const imaging::TGetType previousType = loader.GetType;
     loader.GetType = imaging::igtPreview;
-    loader.LoadFile(path, edge, edge);
+    const int loaded = loader.LoadFile(path, edge, edge);
     loader.GetType = previousType;
-    if (loader.Bitmap.isNull()) return false;
+    // A load refused because its pass ended gave the file's icon: not the picture's thumbnail.
+    if (loader.Bitmap.isNull() || (loaded != 0 && imaging::DecodeCancelRequested())) return false;
     QByteArray jpeg = imaging::EncodeJpeg(loader.Bitmap);
     if (jpeg.isEmpty()) return false;
 

@@ -185,8 +185,9 @@ void TZekImgCacheCtrl::Flush() {
 }
 
 bool TZekImgCacheCtrl::enoughSpaceToAppend() const {
-    const auto space = GetDriveSpaceMB(CacheDir);
-    return space && space->freeMB >= MinDriveSpace;
+    // A file system that cannot tell its free space is not taken for full.
+    const auto space = DriveSpaceOf(CacheDir);
+    return !space || space->freeMB >= MinDriveSpace;
 }
 
 bool TZekImgCacheCtrl::appendBatch(const QString &file, int thumbWidth, const std::vector<TZekImgCacheItem *> &entries,
@@ -234,8 +235,7 @@ void TZekImgCacheCtrl::OpenFolderCache(const QString &folder) {
         return;
     }
     if (!known.isEmpty()) QFile::remove(known);  // made for another size, or no cache file at all
-    const auto space = GetDriveSpaceMB(CacheDir);
-    if (!space || space->freeMB <= MinDriveSpace) return;
+    if (const auto space = DriveSpaceOf(CacheDir); space && space->freeMB <= MinDriveSpace) return;
     CacheSnapshot fresh;
     const auto created = LockedCacheFile::createNew(CacheDir, ThumbWidth, QDateTime::currentDateTime(), fresh);
     if (!created) return;

@@ -13,6 +13,7 @@
 #include "settings/file_types.h"
 #include "thumbs/cache/cache_file.h"
 #include "thumbs/cache/cache_records.h"
+#include "thumbs/common_helpers.h"
 
 #include <QHash>
 #include <QImage>
@@ -47,6 +48,8 @@ public:
     int32_t ThumbWidth = 100;
     QStringList NoCacheDirList;  // never cached, with their subfolders
     int32_t MinDriveSpace = 1;   // megabytes
+    // Asks how much room the cache folder's file system has; tests stand in a disk of their own.
+    std::function<std::optional<DriveSpace>(const QString &path)> DriveSpaceOf = GetDriveSpaceMB;
     TZekImgCacheUpdateProgress OnCacheUpdating;
     QStringList FolderIndex;  // "folder=cache file name"
 

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QKeyEvent>
 
 namespace qm {
 
@@ -27,6 +28,30 @@ FolderTree::FolderTree(QWidget *parent) : QTreeView(parent), model_(new QFileSys
         current_ = path;
         emit folderChanged(path);
     });
+    // Folders listed later are sorted in above the current one and push it out of view.
+    connect(model_, &QFileSystemModel::directoryLoaded, this, [this](const QString &loaded) {
+        const QString below = loaded.endsWith(QLatin1Char('/')) ? loaded : loaded + QLatin1Char('/');
+        if (!current_.isEmpty() && (current_ == loaded || current_.startsWith(below))) revealCurrent();
+    });
+}
+
+void FolderTree::revealCurrent() {
+    const QModelIndex index = model_->index(current_);
+    if (!index.isValid()) return;
+    if (index != currentIndex())
+        setCurrentIndex(index);
+    else if (!selectionModel()->isSelected(index))
+        selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+    scrollTo(index);
+}
+
+// Backspace goes to the parent folder in the window, not into the tree's type-ahead search.
+void FolderTree::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Backspace) {
+        event->ignore();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
 }
 
 bool FolderTree::selectFolder(const QString &path) {

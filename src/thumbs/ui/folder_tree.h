@@ -23,7 +23,14 @@ public:
 signals:
     void folderChanged(const QString &path);
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
+    // Keeps the current folder selected and in view while the model lists
+    // the folders around it, which it does on a thread of its own.
+    void revealCurrent();
+
     QFileSystemModel *model_;
     QString current_;
 };

@@ -222,6 +222,12 @@ void TZekImagePanel::StopDrawing() {
     stopPass();
 }
 
+void TZekImagePanel::RequestStop() {
+    if (drawer_ && !drawer_->finished()) needsRedraw_ = true;  // a page left half drawn is drawn again
+    if (drawer_) drawer_->requestStop();
+    stopLocating_ = true;
+}
+
 void TZekImagePanel::StopAll() {
     StopBgm();
     StopDrawing();

@@ -53,6 +53,9 @@ public:
     // Ends the running pass and waits for it; a page left half drawn is drawn again at the next paint.
     void StopDrawing();
     void StopAll();
+    // Tells the drawing pass and the album's item locator to end without
+    // waiting for them; closing tells every worker first, then waits.
+    void RequestStop();
     void PlayAlbumBgm();
     void StopBgm();
     void SetBgmVolume(int volume);

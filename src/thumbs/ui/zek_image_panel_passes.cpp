@@ -26,13 +26,13 @@ void TZekImagePanel::folderPass(TZekThreadDrawCanvas &worker, const PassLayout &
         QImage bitmap;
         ThumbLoadResult result;
         int pixelFormat = 0;
-        if (!worker.Synchronize([&] { loaded = item->Loaded; })) break;
+        if (!worker.Synchronize([&] { loaded = item->Loaded; }) || worker.Terminated()) break;
         if (!loaded) {
             if (OnThumbLoad) OnThumbLoad(*item, result);
             if (result.bitmap.width() != 0) {
                 bitmap = result.bitmap;
                 pixelFormat = PixelFormatCode(bitmap.depth() == 32 ? 32 : 24);
-            } else {
+            } else if (!worker.Terminated()) {  // a pass told to end starts no further decode
                 loader_.LoadFile(item->FileName, s.ImageWidth, s.ImageHeight);
                 bitmap = loader_.Bitmap;
                 result.orgWidth = loader_.OrgWidth;

@@ -1,0 +1,177 @@
+// Closing the viewer with Esc after paging through a folder of photos: the
+// time from the key to the window being gone with every worker ended, while
+// the page's drawing pass is still making thumbnails.
+//
+// Goal: under 0.5 s, also while the pass's next decode waits for decoding
+// memory that a slow decode elsewhere holds for three seconds.
+//
+// Photos: 120 generated 3000 × 2000 JPEGs (quality 90), or the JPEGs of the
+// folder named by QM_BENCH_PHOTOS (bench/make-pictures.sh makes 4000 × 3000
+// ones). The cache folder is emptied before every run, so the pass decodes.
+
+#include "app/shell/command_line.h"
+#include "app/ui/main_window.h"
+#include "imaging/codecs/jpeg_encoder.h"
+#include "imaging/memory_budget.h"
+#include "thumbs/ui/zek_image_panel.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <thread>
+
+using namespace qm;
+
+namespace {
+
+constexpr int kPhotos = 120;
+constexpr int kPageMoves = 4;
+
+QTemporaryDir &sandbox() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// Smooth colour fields with grain, so the JPEGs are photo-sized.
+QImage photoLike(int width, int height, unsigned seed) {
+    QImage image(width, height, QImage::Format_RGB888);
+    std::mt19937 rng(seed);
+    const int r0 = rng() & 0xFF, g0 = rng() & 0xFF, b0 = rng() & 0xFF;
+    for (int y = 0; y < height; ++y) {
+        uchar *row = image.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            const int grain = int(rng() & 15);
+            row[3 * x] = uchar((r0 + x * 255 / width + grain) & 0xFF);
+            row[3 * x + 1] = uchar((g0 + y * 255 / height + grain) & 0xFF);
+            row[3 * x + 2] = uchar((b0 + (x + y) * 128 / (width + height) + grain) & 0xFF);
+        }
+    }
+    return image;
+}
+
+QString photoFolder() {
+    static const QString folder = [] {
+        const QString given = qEnvironmentVariable("QM_BENCH_PHOTOS");
+        if (!given.isEmpty()) return given;
+        const QString made = QDir(sandbox().path()).filePath(QStringLiteral("photos"));
+        QDir().mkpath(made);
+        for (int i = 0; i < kPhotos; ++i) {
+            QFile out(QDir(made).filePath(QStringLiteral("photo_%1.jpg").arg(i, 3, 10, QLatin1Char('0'))));
+            if (out.open(QIODevice::WriteOnly)) out.write(imaging::EncodeJpeg(photoLike(3000, 2000, unsigned(i))));
+        }
+        return made;
+    }();
+    return folder;
+}
+
+// The settings and theme of the built program folder, with a cache of its own.
+QString programFolder() {
+    static const QString folder = [] {
+        const QString made = QDir(sandbox().path()).filePath(QStringLiteral("program"));
+        QDir().mkpath(made + QStringLiteral("/config"));
+        QDir().mkpath(made + QStringLiteral("/data/resources"));
+        QFile::copy(QStringLiteral(QM_PROGRAM_DIR "/config/config_quillmere_viewer.dat"),
+                    made + QStringLiteral("/config/config_quillmere_viewer.dat"));
+        QFile::copy(QStringLiteral(QM_PROGRAM_DIR "/data/resources/standard.dat"),
+                    made + QStringLiteral("/data/resources/standard.dat"));
+        return made;
+    }();
+    return folder;
+}
+
+void serveEvents(int milliseconds) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds) QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// A decode on another thread holding the whole budget for three seconds, or
+// until the window is gone.
+class SlowDecodeElsewhere {
+public:
+    SlowDecodeElsewhere() {
+        thread_ = std::thread([this] {
+            imaging::DecodeBudgetScope scope;
+            imaging::ChargeDecodeMemory(imaging::MemoryBudget());
+            std::unique_lock lock(mutex_);
+            holding_ = true;
+            changed_.notify_all();
+            changed_.wait_for(lock, std::chrono::seconds(3), [this] { return done_; });
+        });
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return holding_; });
+    }
+    ~SlowDecodeElsewhere() {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool holding_ = false, done_ = false;
+    std::thread thread_;
+};
+
+void BM_CloseAfterPaging(benchmark::State &state) {
+    const bool memoryHeldElsewhere = state.range(0) != 0;
+    const QString photos = photoFolder();
+    const QString program = programFolder();
+    int closedWhileDrawing = 0;
+    for (auto _ : state) {
+        QDir(program + QStringLiteral("/cache")).removeRecursively();
+        auto window = std::make_unique<app::TQuillmereViewerForm>(
+            program, shell::ParseCommandLine({photos}, QStringLiteral("/")));
+        window->show();
+        serveEvents(300);
+        for (int move = 0; move < kPageMoves; ++move) {
+            QTest::keyClick(window.get(), Qt::Key_Right);
+            serveEvents(150);  // a part of the page drawn, the pass still reading
+        }
+        std::unique_ptr<SlowDecodeElsewhere> elsewhere;
+        if (memoryHeldElsewhere) elsewhere = std::make_unique<SlowDecodeElsewhere>();
+        serveEvents(20);
+        closedWhileDrawing += window->folderPanel() && window->folderPanel()->drawing() ? 1 : 0;
+        const auto start = std::chrono::steady_clock::now();
+        QTest::keyClick(window.get(), Qt::Key_Escape);
+        window.reset();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(took.count());
+    }
+    state.counters["closed_while_drawing"] = benchmark::Counter(closedWhileDrawing, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_CloseAfterPaging)
+    ->ArgName("memory_held_elsewhere")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
