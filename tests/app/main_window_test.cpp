@@ -376,5 +376,22 @@ TEST(MainWindow, MenuWordmarkIsNeverCut) {
     EXPECT_TRUE(shownOnce);
 }
 
+// The status bar's first panels show their whole text, also in the narrowest window.
+TEST(MainWindow, StatusBarTextIsNeverCut) {
+    test::Sandbox box;
+    const QString picture =
+        box.write(QStringLiteral("p.bmp"), imaging::EncodeBmp(test::noiseImage(640, 428, 3, imaging::kFormat24), 24));
+    TQuillmereViewerForm window(QStringLiteral(QM_PROGRAM_DIR), shell::ParseCommandLine({picture}, QStringLiteral("/")));
+    window.show();
+    window.resize(610, window.height());
+    QApplication::processEvents();
+    EXPECT_TRUE(window.statusText(0).startsWith(QStringLiteral("ImageSize： "))) << window.statusText(0).toStdString();
+    for (const QLabel *panel : window.statusBar()->findChildren<QLabel *>()) {
+        if (panel->text().isEmpty() || panel->text().startsWith(QLatin1Char('/'))) continue;  // the path may shorten
+        EXPECT_GE(panel->contentsRect().width(), panel->fontMetrics().horizontalAdvance(panel->text()))
+            << panel->text().toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace qm::app

@@ -5,6 +5,9 @@
 #include "imaging/codecs/bmp_codec.h"
 #include "support/test_support.h"
 
+#include <QApplication>
+#include <QLineEdit>
+
 #include <gtest/gtest.h>
 
 namespace qm::dialogs {
@@ -49,6 +52,26 @@ TEST(ImageInfoDialog, PictureAndAlbumPages) {
     EXPECT_EQ(albumInfo.field(QStringLiteral("作成者")), QStringLiteral("作者"));
     EXPECT_EQ(albumInfo.field(QStringLiteral("BGMタイトル")), QString());
     EXPECT_FALSE(albumInfo.bgmStored());
+}
+
+// Every field shows its whole text and the title fits, at scale factors 1 and 2
+// (the same test runs again with QT_SCALE_FACTOR=2).
+TEST(ImageInfoDialog, NoTextIsCut) {
+    test::Sandbox box;
+    QImage picture(640, 428, imaging::kFormat24);
+    picture.fill(Qt::gray);
+    const QString bmp = box.write(QStringLiteral("a rather long file name of a picture.bmp"), imaging::EncodeBmp(picture, 24));
+    TFrmImageInfo info(bmp, {});
+    info.show();
+    QApplication::processEvents();
+    for (const QLineEdit *edit : info.findChildren<QLineEdit *>()) {
+        const int text = edit->fontMetrics().horizontalAdvance(edit->text());
+        EXPECT_GE(edit->contentsRect().width() - edit->textMargins().left() - edit->textMargins().right(), text)
+            << edit->text().toStdString();
+    }
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    EXPECT_GT(info.width(), QFontMetrics(bold).horizontalAdvance(info.windowTitle()));
 }
 
 }  // namespace

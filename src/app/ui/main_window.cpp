@@ -97,7 +97,7 @@ TQuillmereViewerForm::TQuillmereViewerForm(const QString &programFolder, const C
         statusPanels_[size_t(i)] = new QLabel(this);
         statusBar()->addWidget(statusPanels_[size_t(i)], i == 2 ? 1 : 0);
     }
-    statusPanels_[0]->setMinimumWidth(150);
+    statusPanels_[0]->setMinimumWidth(150);  // widened to their text by UpdateStatusBar
     statusPanels_[1]->setMinimumWidth(120);
 
     target_ = commandLine.target;  // before the theme: the splash picture is for starts without a target
@@ -535,7 +535,12 @@ void TQuillmereViewerForm::UpdateStatusBar() {
         bytes = GetFileSizeOf(target_);
     }
     const auto panels = StatusPanels(mode_, shown, count, bytes, target_);
-    for (size_t i = 0; i < 3; ++i) statusPanels_[i]->setText(panels[i]);
+    static constexpr int kPanelWidths[2] = {150, 120};
+    for (size_t i = 0; i < 3; ++i) {
+        statusPanels_[i]->setText(panels[i]);
+        // The first two panels keep their widths, or more: their text is never cut.
+        if (i < 2) statusPanels_[i]->setMinimumWidth(std::max(kPanelWidths[i], statusPanels_[i]->sizeHint().width()));
+    }
 }
 
 void TQuillmereViewerForm::UpdateButtonStates() {

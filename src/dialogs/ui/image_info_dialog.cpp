@@ -2,6 +2,7 @@
 
 #include "album/album.h"
 #include "dialogs/image_facts.h"
+#include "dialogs/ui/fit_to_contents.h"
 #include "imaging/codecs/bmp_codec.h"
 #include "imaging/img_util.h"
 #include "imaging/zek_img_load.h"
@@ -82,6 +83,9 @@ TFrmImageInfo::TFrmImageInfo(const QString &file, const QStringList &susieExts, 
     buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(buttons);
+    // Names, colour depths and dates are read whole, at any scale.
+    WidenFieldsToTheirText(this);
+    LeaveRoomForTitle(this);
 }
 
 QString TFrmImageInfo::field(const QString &label) const {

@@ -1,0 +1,16 @@
+#pragma once
+// Dialogs sized to their contents: read-only fields wide enough for their
+// whole text, and a dialog wide enough for its own title, at any scale.
+
+class QWidget;
+
+namespace qm::dialogs {
+
+// Every line edit below `root` gets room for its whole text (at most two
+// thirds of the screen's width; longer texts scroll).
+void WidenFieldsToTheirText(QWidget *root);
+
+// The dialog is at least as wide as its title needs in a window manager's title bar.
+void LeaveRoomForTitle(QWidget *dialog);
+
+}  // namespace qm::dialogs
