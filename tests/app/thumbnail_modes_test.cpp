@@ -12,6 +12,7 @@
 #include "thumbs/ui/folder_tree.h"
 #include "thumbs/ui/zek_image_panel.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
@@ -134,6 +135,21 @@ TEST(ThumbnailMode, KeysReachTheWindowBeforeTheFocusedControl) {
     waitForPanel(panel);
     EXPECT_EQ(panel->PageNo(), 1);  // the dialog's edit box kept its keys
     EXPECT_EQ(edit->cursorPosition(), 3);
+}
+
+// The title area's buttons lie whole inside it.
+TEST(ThumbnailMode, TitleAreaButtonsAreNotCut) {
+    PictureFolder folder(1);
+    TQuillmereViewerForm window(folder.program, shell::ParseCommandLine({folder.pictures}, QStringLiteral("/")));
+    window.show();
+    QApplication::processEvents();
+    auto *above = window.findChild<QWidget *>(QStringLiteral("btnAboveFolder"));
+    ASSERT_NE(above, nullptr);
+    if (!above->isVisible()) window.action(QStringLiteral("SetTitleArea"))->trigger();  // the shipped look hides it
+    QApplication::processEvents();
+    ASSERT_TRUE(above->isVisible());
+    for (const QWidget *w = above; w->parentWidget() && w->parentWidget() != &window; w = w->parentWidget())
+        EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry())) << w->objectName().toStdString();
 }
 
 // Backspace goes up like Shift+Enter, whether the panel or the tree has the focus.

@@ -242,7 +242,13 @@ void TQuillmereViewerForm::buildTitleArea() {
     addressBox_->setReadOnly(true);
     addressBox_->setFocusPolicy(Qt::NoFocus);
     address->addWidget(addressBox_, 1);
+    // The title area is lower than the buttons' pictures: they are drawn whole, smaller.
+    const auto fitTitleArea = [](controls::TZekImageButton *button) {
+        button->setFixedSize(23, 22);
+        button->setScaledToFit(true);
+    };
     controls::TZekImageButton *above = buttons_[12];
+    fitTitleArea(above);
     above->setParent(expTitle_);
     above->show();
     address->addWidget(above);
@@ -258,6 +264,7 @@ void TQuillmereViewerForm::buildTitleArea() {
     albumTitle_->setFocusPolicy(Qt::NoFocus);
     album->addWidget(albumTitle_, 1);
     controls::TZekImageButton *bgm = buttons_[13];
+    fitTitleArea(bgm);
     bgm->setParent(albumTitlePanel_);
     bgm->show();
     album->addWidget(bgm);

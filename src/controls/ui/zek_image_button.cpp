@@ -116,7 +116,12 @@ void TZekImageButton::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     const int inset = pressed_ ? 2 : 1;  // the picture moves a pixel down and right while pressed
     const int cut = pressed_ ? 3 : 2;
-    painter.drawImage(QPoint(inset, inset), working_, QRect(0, 0, width() - cut, height() - cut));
+    if (scaledToFit_) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(inset - 1, inset - 1, width() - cut + 2, height() - cut + 2), working_);
+    } else {
+        painter.drawImage(QPoint(inset, inset), working_, QRect(0, 0, width() - cut, height() - cut));
+    }
     pressed_ = false;  // the veil of the last step stays until the next step
 }
 

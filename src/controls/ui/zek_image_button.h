@@ -23,6 +23,8 @@ public:
 
     int NeutralAlpha() const { return neutralAlpha_; }
     void setNeutralAlpha(int weight);  // also the current veil weight
+    // Draws the whole picture scaled into the button (a button in a bar lower than its picture).
+    void setScaledToFit(bool scaled) { scaledToFit_ = scaled; }
     QColor BackColor() const { return backColor_; }
     void setBackColor(const QColor &colour) { backColor_ = colour; }
     const QImage &Picture() const { return picture_; }
@@ -67,6 +69,7 @@ private:
     bool alphaState_ = true;
     bool btnEnable_ = true;
     bool pressed_ = false;
+    bool scaledToFit_ = false;
 };
 
 }  // namespace qm::controls
