@@ -4,6 +4,7 @@
 #include "app/ui/japanese_texts.h"
 #include "app/ui/main_window.h"
 #include "dialogs/ui/angle_dialog.h"
+#include "dialogs/ui/fit_to_contents.h"
 #include "imaging/bitmap.h"
 #include "imaging/codecs/bmp_codec.h"
 #include "support/modal_boxes.h"
@@ -390,6 +391,26 @@ TEST(MainWindow, StatusBarTextIsNeverCut) {
         if (panel->text().isEmpty() || panel->text().startsWith(QLatin1Char('/'))) continue;  // the path may shorten
         EXPECT_GE(panel->contentsRect().width(), panel->fontMetrics().horizontalAdvance(panel->text()))
             << panel->text().toStdString();
+    }
+}
+
+// The About box and the angle dialog are wide enough for their titles.
+TEST(MainWindow, SmallDialogsShowTheirWholeTitle) {
+    Folder folder;
+    TQuillmereViewerForm window(QStringLiteral(QM_PROGRAM_DIR),
+                                shell::ParseCommandLine({folder.box.path(QStringLiteral("pic0.bmp"))}, QStringLiteral("/")));
+    window.show();
+    for (const char *command : {"AboutQuillmereViewer", "ProcCustomRotate"}) {
+        int width = 0, needed = -1;
+        QTimer::singleShot(0, [&] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                width = dialog->width();
+                needed = dialogs::TitleBarWidth(dialog->windowTitle());
+                dialog->reject();
+            }
+        });
+        window.action(QString::fromLatin1(command))->trigger();
+        EXPECT_GE(width, needed) << command;
     }
 }
 

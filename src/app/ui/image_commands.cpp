@@ -3,6 +3,8 @@
 
 #include "app/shell/dialog_filters.h"
 #include "app/ui/main_window.h"
+
+#include "dialogs/ui/fit_to_contents.h"
 #include "dialogs/ui/filter_settings_dialog.h"
 #include "dialogs/ui/text_dialog.h"
 #include "settings/file_types.h"
@@ -158,8 +160,12 @@ void TQuillmereViewerForm::drawText() {
 }
 
 void TQuillmereViewerForm::about() {
-    QMessageBox::about(this, QStringLiteral("クイルミアビュアーについて"),
-                       QStringLiteral("Quillmere Viewer %1\nクイルミアビュアー").arg(QStringLiteral(QM_VERSION)));
+    QMessageBox box(QMessageBox::Information, QStringLiteral("クイルミアビュアーについて"),
+                    QStringLiteral("Quillmere Viewer %1\nクイルミアビュアー").arg(QStringLiteral(QM_VERSION)),
+                    QMessageBox::Ok, this);
+    box.setIconPixmap(windowIcon().pixmap(48, 48));
+    dialogs::LeaveRoomForTitle(&box);  // the title is read whole
+    box.exec();
 }
 
 }  // namespace qm::app

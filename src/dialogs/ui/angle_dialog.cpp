@@ -1,5 +1,7 @@
 #include "dialogs/ui/angle_dialog.h"
 
+#include "dialogs/ui/fit_to_contents.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,6 +22,7 @@ TFrmCustomRotate::TFrmCustomRotate(QWidget *parent) : QDialog(parent), angle_(ne
     layout->addWidget(ok);
     angle_->installEventFilter(this);
     angle_->selectAll();
+    LeaveRoomForTitle(this);
 }
 
 int TFrmCustomRotate::angle() const { return angle_->text().trimmed().toInt(); }

@@ -1,6 +1,9 @@
 #include "dialogs/ui/fit_to_contents.h"
 
 #include <QApplication>
+#include <QGridLayout>
+#include <QMessageBox>
+#include <QSpacerItem>
 #include <QLineEdit>
 #include <QScreen>
 #include <QStyle>
@@ -31,14 +34,25 @@ void WidenFieldsToTheirText(QWidget *root) {
     }
 }
 
-void LeaveRoomForTitle(QWidget *dialog) {
-    // The title bar's font is the window manager's; the application's bold font is a close stand-in,
-    // and the title bar's buttons take about five character heights.
+int TitleBarWidth(const QString &title) {
+    // The application's bold font stands in for the title bar's; its buttons take about five character heights.
     QFont font = QApplication::font();
     font.setBold(true);
     const QFontMetrics metrics(font);
-    const int wanted = metrics.horizontalAdvance(dialog->windowTitle()) + 5 * metrics.height() + 24;
-    dialog->setMinimumWidth(std::min(std::max(dialog->minimumWidth(), wanted), mostWidth(dialog)));
+    return metrics.horizontalAdvance(title) + 5 * metrics.height() + 24;
+}
+
+void LeaveRoomForTitle(QWidget *dialog) {
+    dialog->setMinimumWidth(std::min(std::max(dialog->minimumWidth(), TitleBarWidth(dialog->windowTitle())),
+                                     mostWidth(dialog)));
+}
+
+void LeaveRoomForTitle(QMessageBox *box) {
+    auto *grid = qobject_cast<QGridLayout *>(box->layout());
+    if (!grid) return;
+    const int wanted = std::min(TitleBarWidth(box->windowTitle()), mostWidth(box));
+    grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
 }
 
 }  // namespace qm::dialogs
