@@ -126,13 +126,7 @@ TEST(PngDecoder, SuiteMatchesAnIndependentReaderAndDamagedFilesFail) {
     EXPECT_GT(good, 8);
 }
 
-QByteArray encoded(const QImage &image, const char *format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
+QByteArray encoded(const QImage &image, const char *format) { return test::encodedAs(image, format); }
 
 TEST(JpegDecoder, ScalesAndReportsTheFullSize) {
     const QByteArray jpeg = test::makeJpeg(300, 200);

@@ -31,13 +31,7 @@ protected:
     test::Sandbox box;
 };
 
-QByteArray encoded(const QImage &image, const char *format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
+QByteArray encoded(const QImage &image, const char *format) { return test::encodedAs(image, format); }
 
 // A real small JPEG whose frame header claims edge × edge pixels.
 QByteArray jpegClaiming(int edge) {

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QProcess>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -131,25 +132,46 @@ int runWithFileSizeLimit(qint64 maxFileBytes, const std::function<bool()> &body)
 
 bool makeFifo(const QString &path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }
 
-QByteArray transparentGreenGif(int width, int height) {
+QByteArray makeGif(int width, int height, const std::vector<QRgb> &palette, const std::vector<GifFrame> &frames) {
     QByteArray out;
     int error = 0;
     GifFileType *gif = EGifOpen(&out, [](GifFileType *g, const GifByteType *data, int length) {
         static_cast<QByteArray *>(g->UserData)->append(reinterpret_cast<const char *>(data), length);
         return length;
     }, &error);
-    GifColorType colours[2] = {{0, 0, 0}, {0, 255, 0}};
-    ColorMapObject *map = GifMakeMapObject(2, colours);
+    std::vector<GifColorType> colours;
+    for (QRgb c : palette) colours.push_back({GifByteType(qRed(c)), GifByteType(qGreen(c)), GifByteType(qBlue(c))});
+    while (colours.size() & (colours.size() - 1)) colours.push_back({0, 0, 0});  // giflib wants a power of two
+    ColorMapObject *map = GifMakeMapObject(int(colours.size()), colours.data());
     EGifSetGifVersion(gif, true);
     EGifPutScreenDesc(gif, width, height, 1, 0, map);
-    const GifByteType control[4] = {1, 0, 0, 1};  // transparent index 1
-    EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, control);
-    EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr);
-    std::vector<GifPixelType> row(size_t(width), 1);
-    for (int y = 0; y < height; ++y) EGifPutLine(gif, row.data(), width);
+    for (const GifFrame &frame : frames) {
+        const GifByteType control[4] = {GifByteType(frame.transparent >= 0 ? 1 : 0), GifByteType(frame.delay & 0xFF),
+                                        GifByteType(frame.delay >> 8), GifByteType(std::max(frame.transparent, 0))};
+        EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, control);
+        EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr);
+        std::vector<GifPixelType> row(static_cast<size_t>(width));
+        for (int y = 0; y < height; ++y) {
+            std::copy_n(frame.indices.begin() + qsizetype(y) * width, width, row.begin());
+            EGifPutLine(gif, row.data(), width);
+        }
+    }
     EGifCloseFile(gif, &error);
     GifFreeMapObject(map);
     return out;
+}
+
+QByteArray encodedAs(const QImage &image, const char *format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+QByteArray transparentGreenGif(int width, int height) {
+    return makeGif(width, height, {qRgb(0, 0, 0), qRgb(0, 255, 0)},
+                   {{std::vector<uint8_t>(size_t(width) * size_t(height), 1), 0, 1}});
 }
 
 QByteArray alphaBmp(int width, int height, QRgb argb) {

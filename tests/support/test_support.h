@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <vector>
 
 namespace qm::test {
 
@@ -77,6 +78,19 @@ int runWithFileSizeLimit(qint64 maxFileBytes, const std::function<bool()> &body)
 
 // A named pipe at `path`; false when it cannot be made.
 bool makeFifo(const QString &path);
+
+// A GIF89a written with giflib: the palette, then frames of palette indices
+// (width × height each, rows top to bottom), each with its delay in
+// hundredths of a second and its transparent index (−1 for none).
+struct GifFrame {
+    std::vector<uint8_t> indices;
+    int delay = 0;
+    int transparent = -1;
+};
+QByteArray makeGif(int width, int height, const std::vector<QRgb> &palette, const std::vector<GifFrame> &frames);
+
+// The picture encoded by Qt in `format` ("PNG", "BMP", …).
+QByteArray encodedAs(const QImage &image, const char *format);
 
 // Transparency fixtures: a GIF whose every pixel is its transparent index,
 // stored as bright green; a 32-bit BMP (alpha bit fields) of one colour

@@ -8,8 +8,6 @@
 #include <QScrollArea>
 #include <QTest>
 
-#include <gif_lib.h>
-
 #include <gtest/gtest.h>
 
 namespace qm::view {
@@ -166,29 +164,10 @@ TEST(ImageArea, AlbumItemsWithComments) {
     EXPECT_FALSE(a.area->ShowAlbum(sandbox.write(QStringLiteral("bad.albm"), "x"), 0, -1));
 }
 
-// A two-frame animated GIF of 3 × 2 pixels, written with giflib.
+// A two-frame animated GIF of 3 × 2 pixels, 100 ms a frame.
 QByteArray twoFrameGif() {
-    QByteArray out;
-    int error = 0;
-    GifFileType *gif = EGifOpen(&out, [](GifFileType *g, const GifByteType *data, int length) {
-        static_cast<QByteArray *>(g->UserData)->append(reinterpret_cast<const char *>(data), length);
-        return length;
-    }, &error);
-    GifColorType colours[2] = {{0, 0, 0}, {255, 255, 255}};
-    ColorMapObject *map = GifMakeMapObject(2, colours);
-    EGifSetGifVersion(gif, true);
-    EGifPutScreenDesc(gif, 3, 2, 1, 0, map);
-    for (int frame = 0; frame < 2; ++frame) {
-        const GifByteType control[4] = {0, 10, 0, 0};  // 100 ms
-        EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, control);
-        EGifPutImageDesc(gif, 0, 0, 3, 2, false, nullptr);
-        GifPixelType row[3] = {GifPixelType(frame), GifPixelType(1 - frame), GifPixelType(frame)};
-        EGifPutLine(gif, row, 3);
-        EGifPutLine(gif, row, 3);
-    }
-    EGifCloseFile(gif, &error);
-    GifFreeMapObject(map);
-    return out;
+    return test::makeGif(3, 2, {qRgb(0, 0, 0), qRgb(255, 255, 255)},
+                         {{{0, 1, 0, 0, 1, 0}, 10, -1}, {{1, 0, 1, 1, 0, 1}, 10, -1}});
 }
 
 TEST(ImageArea, TwoFrameGifPlaysAtItsOwnSize) {
