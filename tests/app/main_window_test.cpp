@@ -49,10 +49,17 @@ struct Folder {
 
 using test::makeProgramFolder;
 
+// A program folder of this test's own: a start writes the settings (the recent folders).
+QString ownProgramFolder() {
+    static test::Sandbox box;
+    static const QString program = makeProgramFolder(box);
+    return program;
+}
+
 TEST(MainWindow, OpensAPictureAndPagesThroughTheFolder) {
     Folder folder;
     const QString first = folder.box.path(QStringLiteral("pic0.bmp"));
-    TQuillmereViewerForm window(QStringLiteral(QM_PROGRAM_DIR), shell::ParseCommandLine({first}, QStringLiteral("/")));
+    TQuillmereViewerForm window(ownProgramFolder(), shell::ParseCommandLine({first}, QStringLiteral("/")));
     window.show();
     EXPECT_EQ(window.displayMode(), shell::dmImage);
     EXPECT_TRUE(window.windowTitle().startsWith(QStringLiteral("pic0.bmp - Quillmere Viewer"))) << window.windowTitle().toStdString();
@@ -72,7 +79,7 @@ TEST(MainWindow, OpensAPictureAndPagesThroughTheFolder) {
 
 TEST(MainWindow, ImageModeCentresFirstThenKeepsTheSavedPosition) {
     Folder folder;
-    TQuillmereViewerForm window(QStringLiteral(QM_PROGRAM_DIR),
+    TQuillmereViewerForm window(ownProgramFolder(),
                                 shell::ParseCommandLine({folder.box.path(QStringLiteral("pic0.bmp"))}, QStringLiteral("/")));
     window.show();
     const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
@@ -128,7 +135,7 @@ TEST(MainWindow, ArrowKeysAndWheelScrollByEightPixels) {
     Folder folder;
     const QString tall = folder.box.write(QStringLiteral("tall.bmp"),
                                           imaging::EncodeBmp(test::noiseImage(200, 2000, 1, imaging::kFormat24), 24));
-    TQuillmereViewerForm window(QStringLiteral(QM_PROGRAM_DIR), shell::ParseCommandLine({tall}, QStringLiteral("/")));
+    TQuillmereViewerForm window(ownProgramFolder(), shell::ParseCommandLine({tall}, QStringLiteral("/")));
     window.show();
     window.action(QStringLiteral("ProcOrgSize"))->trigger();
     QApplication::processEvents();
@@ -150,7 +157,7 @@ TEST(MainWindow, ArrowKeysAndWheelScrollByEightPixels) {
 
 TEST(MainWindow, ZoomEditsUndoAndClose) {
     Folder folder;
-    TQuillmereViewerForm window(QStringLiteral(QM_PROGRAM_DIR),
+    TQuillmereViewerForm window(ownProgramFolder(),
                                 shell::ParseCommandLine({folder.box.path(QStringLiteral("pic1.bmp"))}, QStringLiteral("/")));
     window.show();
     window.action(QStringLiteral("ProcOrgSize"))->trigger();
@@ -255,7 +262,7 @@ TEST(MainWindow, DeletingMovesToTheTrashAndShowsTheNextPicture) {
     Folder folder;
     const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", folder.box.path(QStringLiteral("share")).toLocal8Bit());
-    TQuillmereViewerForm window(QStringLiteral(QM_PROGRAM_DIR),
+    TQuillmereViewerForm window(ownProgramFolder(),
                                 shell::ParseCommandLine({folder.box.path(QStringLiteral("pic0.bmp"))}, QStringLiteral("/")));
     window.show();
     const QString shown = window.currentTarget();
@@ -272,7 +279,7 @@ TEST(MainWindow, DeletingMovesToTheTrashAndShowsTheNextPicture) {
 
 TEST(MainWindow, AngleTurnAddsUpAndUndoes) {
     Folder folder;
-    TQuillmereViewerForm window(QStringLiteral(QM_PROGRAM_DIR),
+    TQuillmereViewerForm window(ownProgramFolder(),
                                 shell::ParseCommandLine({folder.box.path(QStringLiteral("pic0.bmp"))}, QStringLiteral("/")));
     window.show();
     const QSize before = window.imageArea()->ImageBitmap().size();
@@ -295,7 +302,7 @@ TEST(MainWindow, AngleTurnAddsUpAndUndoes) {
 // One running total: each entered angle is added once.
 TEST(MainWindow, EnteredAnglesAddUpToOneTotal) {
     Folder folder;
-    TQuillmereViewerForm window(QStringLiteral(QM_PROGRAM_DIR),
+    TQuillmereViewerForm window(ownProgramFolder(),
                                 shell::ParseCommandLine({folder.box.path(QStringLiteral("pic0.bmp"))}, QStringLiteral("/")));
     window.show();
     const QImage loaded = window.imageArea()->ImageBitmap();
@@ -325,13 +332,13 @@ TEST(JapaneseTexts, QtsOwnButtonsAreJapanese) {
 // Where no launcher opens it (the offscreen platform has none), the help's path is shown.
 TEST(MainWindow, HelpThatCannotOpenSaysWhereItIs) {
     Folder folder;
-    TQuillmereViewerForm window(QStringLiteral(QM_PROGRAM_DIR),
+    TQuillmereViewerForm window(ownProgramFolder(),
                                 shell::ParseCommandLine({folder.box.path(QStringLiteral("pic0.bmp"))}, QStringLiteral("/")));
     window.show();
     QString message;
     test::acceptNextBox(&message);
     window.action(QStringLiteral("ProcHelp"))->trigger();
-    EXPECT_TRUE(message.endsWith(QStringLiteral(QM_PROGRAM_DIR "/help/QUILLMEREVIEWER.html"))) << message.toStdString();
+    EXPECT_TRUE(message.endsWith(ownProgramFolder() + QStringLiteral("/help/QUILLMEREVIEWER.html"))) << message.toStdString();
 }
 
 // Paging fits the window to each new picture, as entering the mode does.
@@ -339,7 +346,7 @@ TEST(MainWindow, PagingToALargerPictureGrowsTheWindow) {
     test::Sandbox box;
     box.write(QStringLiteral("a_small.bmp"), imaging::EncodeBmp(test::noiseImage(200, 150, 1, imaging::kFormat24), 24));
     box.write(QStringLiteral("b_large.bmp"), imaging::EncodeBmp(test::noiseImage(700, 420, 2, imaging::kFormat24), 24));
-    TQuillmereViewerForm window(QStringLiteral(QM_PROGRAM_DIR),
+    TQuillmereViewerForm window(ownProgramFolder(),
                                 shell::ParseCommandLine({box.path(QStringLiteral("a_small.bmp"))}, QStringLiteral("/")));
     window.show();
     const QSize small = window.size();
@@ -353,7 +360,7 @@ TEST(MainWindow, PagingToALargerPictureGrowsTheWindow) {
 // The wordmark on the menu area shows whole or not at all, at any width.
 TEST(MainWindow, MenuWordmarkIsNeverCut) {
     Folder folder;
-    TQuillmereViewerForm window(QStringLiteral(QM_PROGRAM_DIR),
+    TQuillmereViewerForm window(ownProgramFolder(),
                                 shell::ParseCommandLine({folder.box.path(QStringLiteral("pic0.bmp"))}, QStringLiteral("/")));
     window.show();
     const auto *title = window.findChild<QLabel *>(QStringLiteral("imgMenuSubTitle"));
@@ -382,7 +389,7 @@ TEST(MainWindow, StatusBarTextIsNeverCut) {
     test::Sandbox box;
     const QString picture =
         box.write(QStringLiteral("p.bmp"), imaging::EncodeBmp(test::noiseImage(640, 428, 3, imaging::kFormat24), 24));
-    TQuillmereViewerForm window(QStringLiteral(QM_PROGRAM_DIR), shell::ParseCommandLine({picture}, QStringLiteral("/")));
+    TQuillmereViewerForm window(ownProgramFolder(), shell::ParseCommandLine({picture}, QStringLiteral("/")));
     window.show();
     window.resize(610, window.height());
     QApplication::processEvents();
@@ -397,7 +404,7 @@ TEST(MainWindow, StatusBarTextIsNeverCut) {
 // The About box and the angle dialog are wide enough for their titles.
 TEST(MainWindow, SmallDialogsShowTheirWholeTitle) {
     Folder folder;
-    TQuillmereViewerForm window(QStringLiteral(QM_PROGRAM_DIR),
+    TQuillmereViewerForm window(ownProgramFolder(),
                                 shell::ParseCommandLine({folder.box.path(QStringLiteral("pic0.bmp"))}, QStringLiteral("/")));
     window.show();
     for (const char *command : {"AboutQuillmereViewer", "ProcCustomRotate"}) {

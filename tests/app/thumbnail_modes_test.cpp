@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QDialog>
 #include <QLineEdit>
 #include <QDir>
@@ -215,7 +216,11 @@ TEST(ThumbnailMode, TreeScrollsToAndSelectsTheCurrentFolder) {
     EXPECT_TRUE(shown());
 
     QTest::keyClick(window.folderPanel(), Qt::Key_Backspace);  // the parent is shown and selected as well
-    for (int i = 0; i < 200; ++i) QApplication::processEvents();
+    const QString parent = many + QStringLiteral("/f77");
+    for (int i = 0; i < 3000 && !(tree->currentFolder() == parent && shown()); ++i) {
+        QApplication::processEvents();
+        QThread::msleep(1);
+    }
     EXPECT_EQ(tree->currentFolder(), many + QStringLiteral("/f77"));
     EXPECT_TRUE(shown());
 }
@@ -375,6 +380,51 @@ TEST(AlbumMode, MusicThatDoesNotDecodeIsReportedAndTheAlbumStillShows) {
     waitForPanel(window.albumPanel());
     EXPECT_EQ(window.albumPanel()->Items().Items(1)->Loaded, true);
     EXPECT_TRUE(QDir(folder.program + QStringLiteral("/temp")).entryList(QDir::Files).isEmpty());
+}
+
+// The panel's size is kept at close only when the window closes in the thumbnail mode.
+TEST(ThumbnailMode, SizeIsKeptOnlyWhenClosingInThatMode) {
+    PictureFolder folder(1);
+    TQuillmereViewerConfigration config(folder.program);
+    ASSERT_EQ(config.Load(), TQuillmereViewerConfigration::LoadResult::Loaded);
+    config.store().SetValue(QStringLiteral("/system_config/thumb_show"), QStringLiteral("size_mode"), QStringLiteral("savesize"));
+    ASSERT_TRUE(config.Save());
+    const QSize before = config.readThumbShow().size;
+    {
+        TQuillmereViewerForm window(folder.program, shell::ParseCommandLine({folder.pictures}, QStringLiteral("/")));
+        window.show();
+        waitForPanel(window.folderPanel());
+        window.resize(700, 500);
+        QApplication::processEvents();
+        ASSERT_NE(window.folderPanel()->size(), before);
+        QTest::keyClick(&window, Qt::Key_F1);  // on to the explorer mode
+        ASSERT_NE(window.displayMode(), shell::dmThumbnail);
+        window.close();
+    }
+    TQuillmereViewerConfigration reread(folder.program);
+    ASSERT_EQ(reread.Load(), TQuillmereViewerConfigration::LoadResult::Loaded);
+    EXPECT_EQ(reread.readThumbShow().size, before);
+}
+
+// A start: a name with an extension must be a file; the start's folder joins the recent folders.
+TEST(StartUp, AFolderWithAnExtensionIsAMissingFileAndTheFolderIsRemembered) {
+    PictureFolder folder(1);
+    const QString dotted = folder.box.path(QStringLiteral("my.pics"));
+    QDir().mkpath(dotted);
+    {
+        QString message;
+        test::acceptNextBox(&message);
+        TQuillmereViewerForm window(folder.program, shell::ParseCommandLine({dotted}, QStringLiteral("/")));
+        EXPECT_EQ(message, QStringLiteral("指定されたファイルは存在しません。"));
+        EXPECT_NE(window.currentTarget(), dotted);
+    }
+    {
+        TQuillmereViewerForm first(folder.program, shell::ParseCommandLine({folder.pictures}, QStringLiteral("/")));
+    }
+    TQuillmereViewerForm second(folder.program, shell::ParseCommandLine({folder.pictures}, QStringLiteral("/")));
+    QStringList remembered;
+    for (const QAction *action : second.recentFolderMenu()->actions()) remembered.append(action->text());
+    EXPECT_TRUE(remembered.contains(folder.pictures + QStringLiteral("/ (&1)"))) << remembered.join(QLatin1Char('|')).toStdString();
 }
 
 }  // namespace

@@ -104,20 +104,23 @@ TQuillmereViewerForm::TQuillmereViewerForm(const QString &programFolder, const C
     albumItem_ = commandLine.albumItem;
     albumPosition_ = commandLine.position;
     LoadGeneralSettings();
-    if (!target_.isEmpty() && !LowerExtension(target_).isEmpty() && !QFileInfo::exists(target_)) {
+    // A name with an extension names a file: a folder called "my.pics" is a missing file.
+    if (!target_.isEmpty() && !LowerExtension(target_).isEmpty() && !QFileInfo(target_).isFile()) {
         QMessageBox::critical(this, QStringLiteral("Quillmere Viewer"), QString::fromUtf16(kMissingFileMessage));
         target_.clear();
     }
     if (!target_.isEmpty()) {
         OpenTarget();
-        return;
+    } else {
+        showSplash();
+        platform::RegisterAlbumAssociation(QCoreApplication::applicationFilePath());
+        const GeneralSettings general = config_.readGeneral();
+        target_ = TQuillmereViewerConfigration::resolveDefaultFolder(general.defaultFolder);
+        if (general.defaultMode == QStringLiteral("サムネイルモード")) enterMode(dmThumbnail);
+        else if (general.defaultMode == QStringLiteral("エクスプローラモード")) enterMode(dmExplorer);
     }
-    showSplash();
-    platform::RegisterAlbumAssociation(QCoreApplication::applicationFilePath());
-    const GeneralSettings general = config_.readGeneral();
-    target_ = TQuillmereViewerConfigration::resolveDefaultFolder(general.defaultFolder);
-    if (general.defaultMode == QStringLiteral("サムネイルモード")) enterMode(dmThumbnail);
-    else if (general.defaultMode == QStringLiteral("エクスプローラモード")) enterMode(dmExplorer);
+    // The start's folder joins the recent folders (the menu shows it from the next rebuild on).
+    if (!target_.isEmpty()) config_.SaveOpenHistory(shell::AddRecentFolder(config_.readOpenHistory(), target_));
 }
 
 TQuillmereViewerForm::~TQuillmereViewerForm() {
@@ -628,7 +631,9 @@ void TQuillmereViewerForm::closeEvent(QCloseEvent *event) {
     // Every worker is told to stop before any is waited for, so that they wind down together.
     for (TZekImagePanel *panel : {folderPanel_, albumPanel_})
         if (panel) panel->RequestStop();
-    if (keepThumbPanelSize_ && folderPanel_ && !config_.SaveThumbShowSize(folderPanel_->size())) reportSettingsNotSaved();
+    // The panel's size is the thumbnail mode's own: kept only when closing in that mode.
+    if (keepThumbPanelSize_ && folderPanel_ && mode_ == dmThumbnail && !config_.SaveThumbShowSize(folderPanel_->size()))
+        reportSettingsNotSaved();
     QMainWindow::closeEvent(event);
 }
 
