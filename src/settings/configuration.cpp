@@ -127,6 +127,11 @@ int64_t TQuillmereViewerConfigration::readMemoryBudgetBytes() const {
     return int64_t(megabytes > 0 ? megabytes : 512) << 20;
 }
 
+QString TQuillmereViewerConfigration::readWebPage() const {
+    const QString page = text(QStringLiteral("web_page"));
+    return page.isEmpty() ? QStringLiteral("help/QUILLMEREVIEWER.html") : page;
+}
+
 QStringList TQuillmereViewerConfigration::takeProblems() const {
     QStringList out;
     out.swap(problems_);

@@ -50,6 +50,8 @@ public:
     GeneralSettings readGeneral() const;
     // "imaging/memory_budget_mb" in bytes: the decoding memory budget (512 MiB when absent or not a number).
     int64_t readMemoryBudgetBytes() const;
+    // "web_page": the maker's web page, a path below the program folder or an address.
+    QString readWebPage() const;
     QStringList readOpenHistory() const;
     ImageShowSettings readImageShow() const;
     AlbumShowSettings readAlbumShow() const;

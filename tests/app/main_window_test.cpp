@@ -421,5 +421,39 @@ TEST(MainWindow, SmallDialogsShowTheirWholeTitle) {
     }
 }
 
+// The maker's web page: shipped as the help's start page, an address when the setting holds one.
+TEST(MainWindow, WebPageCommandOpensTheConfiguredPage) {
+    Folder folder;
+    const QString program = makeProgramFolder(folder.box);
+    const QString picture = folder.box.path(QStringLiteral("pic0.bmp"));
+    QList<QUrl> opened;
+    {
+        TQuillmereViewerForm window(program, shell::ParseCommandLine({picture}, QStringLiteral("/")));
+        window.setUrlOpener([&](const QUrl &url) {
+            opened.append(url);
+            return true;
+        });
+        QAction *web = window.action(QStringLiteral("ProcToStudioZek"));
+        ASSERT_NE(web, nullptr);
+        EXPECT_EQ(web->text(), QStringLiteral("スタジオゼク・オフィシャルウェブサイト(&S)"));
+        web->trigger();
+    }
+    TQuillmereViewerConfigration config(program);
+    ASSERT_EQ(config.Load(), TQuillmereViewerConfigration::LoadResult::Loaded);
+    config.store().SetValue(QStringLiteral("/system_config"), QStringLiteral("web_page"), QStringLiteral("https://example.org/q"));
+    ASSERT_TRUE(config.Save());
+    {
+        TQuillmereViewerForm window(program, shell::ParseCommandLine({picture}, QStringLiteral("/")));
+        window.setUrlOpener([&](const QUrl &url) {
+            opened.append(url);
+            return true;
+        });
+        window.action(QStringLiteral("ProcToStudioZek"))->trigger();
+    }
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[0], QUrl::fromLocalFile(program + QStringLiteral("/help/QUILLMEREVIEWER.html")));
+    EXPECT_EQ(opened[1], QUrl(QStringLiteral("https://example.org/q")));
+}
+
 }  // namespace
 }  // namespace qm::app

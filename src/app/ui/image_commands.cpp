@@ -133,10 +133,26 @@ void TQuillmereViewerForm::saveAs() {
 void TQuillmereViewerForm::showHelp() {
     const QString help = programFolder_ + QStringLiteral("/help/QUILLMEREVIEWER.html");
     // Without a desktop launcher nothing opens: say where the help is instead.
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(help)))
+    if (!openWithDesktop(QUrl::fromLocalFile(help)))
         QMessageBox::information(this, windowTitle(),
                                  QStringLiteral("ヘルプを開けませんでした。次のファイルをブラウザーで開いてください。\r\n%1")
                                      .arg(QDir::toNativeSeparators(help)));
+}
+
+void TQuillmereViewerForm::openWebPage() {
+    const QString page = config_.readWebPage();
+    // An address with a scheme is opened as it is; anything else is a file below the program folder.
+    const QUrl url = page.contains(QStringLiteral("://")) ? QUrl(page)
+                                                          : QUrl::fromLocalFile(QDir(programFolder_).filePath(page));
+    if (!openWithDesktop(url))
+        QMessageBox::information(this, windowTitle(),
+                                 QStringLiteral("ウェブサイトを開けませんでした。次のアドレスをブラウザーで開いてください。\r\n%1")
+                                     .arg(url.toDisplayString()));
+}
+
+bool TQuillmereViewerForm::openWithDesktop(const QUrl &url) {
+    if (urlOpener_) return urlOpener_(url);
+    return QDesktopServices::openUrl(url);
 }
 
 void TQuillmereViewerForm::filterSettings() {

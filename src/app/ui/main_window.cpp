@@ -253,6 +253,8 @@ void TQuillmereViewerForm::buildMenus() {
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
     help->addAction(addAction(QStringLiteral("ProcHelp"), QStringLiteral("ヘルプ(&H)"), &TQuillmereViewerForm::showHelp));
+    help->addAction(addAction(QStringLiteral("ProcToStudioZek"), QStringLiteral("スタジオゼク・オフィシャルウェブサイト(&S)"),
+                              &TQuillmereViewerForm::openWebPage));
     help->addAction(addAction(QStringLiteral("AboutQuillmereViewer"), QStringLiteral("クイルミアビュアーについて(&A)"), &TQuillmereViewerForm::about));
 }
 

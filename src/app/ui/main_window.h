@@ -10,6 +10,7 @@
 #include "settings/configuration.h"
 
 #include <QMainWindow>
+#include <QUrl>
 #include <QMap>
 #include <QPointer>
 
@@ -68,6 +69,9 @@ public:
     // How a second viewer or another program is started (tests watch it).
     using ProgramStarter = std::function<bool(const QString &program, const QStringList &arguments)>;
     void setProgramStarter(ProgramStarter starter) { startProgram_ = std::move(starter); }
+    // How files and web pages are opened with the desktop (tests watch it).
+    using UrlOpener = std::function<bool(const QUrl &url)>;
+    void setUrlOpener(UrlOpener opener) { urlOpener_ = std::move(opener); }
 
     void OpenTarget();
     void NextMode();
@@ -163,6 +167,9 @@ private:
     void reportSettingsNotSaved();
     void drawText();
     void showHelp();
+    void openWebPage();  // the address in "web_page": a path below the program folder or a URL
+    // Opens `url` with the desktop; false when nothing opened it (no launcher installed).
+    bool openWithDesktop(const QUrl &url);
     // File commands (file_commands.cpp).
     void fileOpen();
     void reload();
@@ -213,6 +220,7 @@ private:
     QWidget *albumTitlePanel_ = nullptr;
     QLineEdit *albumTitle_ = nullptr;
     ProgramStarter startProgram_;
+    UrlOpener urlOpener_;
     QMenu *popup_ = nullptr;  // the scroll box's pop-up menu
     QString openFolder_;
 
