@@ -3,6 +3,8 @@
 
 #include "app/ui/japanese_texts.h"
 #include "app/ui/main_window.h"
+#include "app/shell/dialog_filters.h"
+#include "settings/file_types.h"
 #include "dialogs/ui/angle_dialog.h"
 #include "dialogs/ui/fit_to_contents.h"
 #include "imaging/bitmap.h"
@@ -12,6 +14,7 @@
 #include "view/ui/zek_image_area.h"
 
 #include <QAction>
+#include <QFileDialog>
 #include <QLabel>
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -453,6 +456,41 @@ TEST(MainWindow, WebPageCommandOpensTheConfiguredPage) {
     ASSERT_EQ(opened.size(), 2);
     EXPECT_EQ(opened[0], QUrl::fromLocalFile(program + QStringLiteral("/help/QUILLMEREVIEWER.html")));
     EXPECT_EQ(opened[1], QUrl(QStringLiteral("https://example.org/q")));
+}
+
+// The save dialog's first filter follows the picture's extension; for other
+// extensions it is the filter of the dialog's previous use.
+TEST(MainWindow, SaveDialogFilterFollowsTheExtensionOrItsLastUse) {
+    test::Sandbox box;
+    const QImage picture = test::noiseImage(40, 30, 5, imaging::kFormat24);
+    box.write(QStringLiteral("a.bmp"), imaging::EncodeBmp(picture, 24));
+    box.write(QStringLiteral("b.cur"), test::encodedAs(picture, "CUR"));
+    TQuillmereViewerForm window(ownProgramFolder(), shell::ParseCommandLine({box.path(QStringLiteral("a.bmp"))}, QStringLiteral("/")));
+    window.show();
+    const QStringList filters = shell::NameFilters(kSaveAsFilter);
+    QString offered;
+    auto saveAsChoosing = [&](const QString &choice, const QString &file) {
+        QTimer::singleShot(0, [&, choice, file] {
+            if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                offered = dialog->selectedNameFilter();
+                dialog->selectNameFilter(choice);
+                if (file.isEmpty()) {
+                    dialog->reject();
+                } else {
+                    dialog->selectFile(file);
+                    static_cast<QDialog *>(dialog)->accept();
+                }
+            }
+        });
+        window.action(QStringLiteral("ProcSaveRename"))->trigger();
+    };
+    saveAsChoosing(filters.value(3), box.path(QStringLiteral("saved")));  // saved with the PNG filter
+    EXPECT_EQ(offered, filters.value(0));  // ".bmp"
+    EXPECT_TRUE(QFileInfo::exists(box.path(QStringLiteral("saved.png"))));
+    window.MovePage(shell::PageMove::Next);  // a.bmp, b.cur, saved.png
+    ASSERT_TRUE(window.currentTarget().endsWith(QStringLiteral("b.cur")));  // an extension of no filter
+    saveAsChoosing(filters.value(1), QString());
+    EXPECT_EQ(offered, filters.value(3));  // kept from the last use
 }
 
 }  // namespace

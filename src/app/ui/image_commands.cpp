@@ -109,10 +109,14 @@ void TQuillmereViewerForm::saveAs() {
     else if (ext == QLatin1String(".jpg") || ext == QLatin1String(".jpeg") || ext == QLatin1String(".jpe")) selected = filters.value(1);
     else if (ext == QLatin1String(".gif")) selected = filters.value(2);
     else if (ext == QLatin1String(".png")) selected = filters.value(3);
-    else selected = filters.value(0);
+    else if (ext == QLatin1String(".tif") || ext == QLatin1String(".tiff") || ext == QLatin1String(".psd") ||
+             ext == QLatin1String(".pdd"))
+        selected = filters.value(0);
+    else selected = lastSaveFilter_.isEmpty() ? filters.value(0) : lastSaveFilter_;  // as the dialog was last used
     QString name = QFileDialog::getSaveFileName(this, QString(), current.absolutePath() + QLatin1Char('/') + current.completeBaseName(),
                                                 filters.join(QStringLiteral(";;")), &selected,
                                                 QFileDialog::DontConfirmOverwrite);  // the window asks itself
+    lastSaveFilter_ = selected;
     if (name.isEmpty()) return;
     if (LowerExtension(name).isEmpty()) {
         static const char *const extensions[] = {".bmp", ".jpg", ".gif", ".png"};

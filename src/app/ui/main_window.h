@@ -221,6 +221,7 @@ private:
     QLineEdit *albumTitle_ = nullptr;
     ProgramStarter startProgram_;
     UrlOpener urlOpener_;
+    QString lastSaveFilter_;  // the save dialog's filter at its last use
     QMenu *popup_ = nullptr;  // the scroll box's pop-up menu
     QString openFolder_;
 
