@@ -1,6 +1,7 @@
 // The main window driven like a user: keys, menu commands, titles, page
 // numbers, enabled commands and the picture's pixels after edits.
 
+#include "album/album_writer.h"
 #include "app/ui/japanese_texts.h"
 #include "app/ui/main_window.h"
 #include "app/shell/dialog_filters.h"
@@ -491,6 +492,39 @@ TEST(MainWindow, SaveDialogFilterFollowsTheExtensionOrItsLastUse) {
     ASSERT_TRUE(window.currentTarget().endsWith(QStringLiteral("b.cur")));  // an extension of no filter
     saveAsChoosing(filters.value(1), QString());
     EXPECT_EQ(offered, filters.value(3));  // kept from the last use
+}
+
+// Reading the album group makes the placement rule "desktop_center": back in the
+// image mode the window is centred instead of returning to the saved position.
+TEST(MainWindow, AfterAnAlbumTheImageModeIsCentred) {
+    Folder folder;
+    TQuillmereAlbum album;
+    test::fillAlbum(album, 2);
+    const QString albumFile = folder.box.path(QStringLiteral("trip.albm"));
+    ASSERT_TRUE(WriteAlbum(albumFile, album, {}));
+    TQuillmereViewerForm window(ownProgramFolder(),
+                                shell::ParseCommandLine({folder.box.path(QStringLiteral("pic0.bmp"))}, QStringLiteral("/")));
+    window.show();
+    window.move(30, 40);
+    QTest::keyClick(&window, Qt::Key_Right);
+    ASSERT_EQ(window.pos(), QPoint(30, 40));  // "fixation" while nothing else was read
+    auto open = [&](const QString &file) {
+        QTimer::singleShot(0, [file] {
+            if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                dialog->selectFile(file);
+                static_cast<QDialog *>(dialog)->accept();
+            }
+        });
+        window.action(QStringLiteral("FileOpen"))->trigger();
+    };
+    open(albumFile);
+    ASSERT_EQ(window.displayMode(), shell::dmAlbum);
+    open(folder.box.path(QStringLiteral("pic1.bmp")));
+    ASSERT_EQ(window.displayMode(), shell::dmImage);
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint centred(work.left() + (work.width() - window.frameGeometry().width()) / 2,
+                         work.top() + (work.height() - window.frameGeometry().height()) / 2);
+    EXPECT_LE((window.pos() - centred).manhattanLength(), 8);
 }
 
 }  // namespace

@@ -164,6 +164,7 @@ void TQuillmereViewerForm::EnterAlbumMode() {
         albumLayout_ = show.layout;
         albumLayout_.SizeFixed = false;
         albumPanel_->AlbumLoadBgmPlay = show.playBgm;
+        desktopCenter_ = true;  // an album's windows are centred on the desktop
         albumSettingsRead_ = true;
     }
     applyPanelLook(*albumPanel_);
