@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QDialog>
 #include <QLineEdit>
@@ -151,6 +152,26 @@ TEST(ThumbnailMode, TitleAreaButtonsAreNotCut) {
     ASSERT_TRUE(above->isVisible());
     for (const QWidget *w = above; w->parentWidget() && w->parentWidget() != &window; w = w->parentWidget())
         EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry())) << w->objectName().toStdString();
+}
+
+// The theme's title area: its background over the theme's colour and the address panel's title picture.
+TEST(ThumbnailMode, TitleAreaShowsTheThemesPictures) {
+    PictureFolder folder(1);
+    TQuillmereViewerForm window(folder.program, shell::ParseCommandLine({folder.pictures}, QStringLiteral("/")));
+    window.show();
+    if (!window.findChild<QWidget *>(QStringLiteral("pnlExpTitle"))->isVisible())
+        window.action(QStringLiteral("SetTitleArea"))->trigger();
+    QApplication::processEvents();
+    const auto *title = window.findChild<QLabel *>(QStringLiteral("imgAddressTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->isVisible());
+    EXPECT_FALSE(title->pixmap().isNull());
+    const QWidget *area = window.findChild<QWidget *>(QStringLiteral("pnlExpTitle"))->parentWidget();
+    EXPECT_TRUE(area->autoFillBackground());
+    EXPECT_FALSE(area->palette().brush(QPalette::Window).texture().isNull());
+    const auto *albumTitle = window.findChild<QLabel *>(QStringLiteral("imgTitleAreaTitle"));
+    ASSERT_NE(albumTitle, nullptr);
+    EXPECT_FALSE(albumTitle->pixmap().isNull());
 }
 
 // Backspace goes up like Shift+Enter, whether the panel or the tree has the focus.

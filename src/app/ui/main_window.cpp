@@ -311,6 +311,7 @@ void TQuillmereViewerForm::LoadGeneralSettings() {
         menuArea_->setPalette(palette);
         menuArea_->setAutoFillBackground(true);
     }
+    if (expTitle_) applyTitleAreaLook();  // a theme applied again after the settings dialog
     if (!look_.menuTitle.isNull()) {
         menuTitle_->setPixmap(QPixmap::fromImage(look_.menuTitle));
         menuTitle_->setFixedSize(look_.menuTitle.size());  // never cut: left out instead (fitMenuTitle)

@@ -91,6 +91,7 @@ private:
     void buildMenus();
     // The wordmark on the menu area shows whole or not at all.
     void fitMenuTitle();
+    void applyTitleAreaLook();
     // Once the window manager reports the frame, the whole frame is kept inside the work area.
     void moveEvent(QMoveEvent *event) override;
     // The window's keys, seen before the focused control; true when taken.
@@ -218,6 +219,8 @@ private:
     QWidget *expTitle_ = nullptr;     // the title area's address and parent-folder button
     QLineEdit *addressBox_ = nullptr;
     QWidget *albumTitlePanel_ = nullptr;
+    QLabel *addressTitle_ = nullptr;       // the theme's title of the address panel
+    QLabel *albumTitlePicture_ = nullptr;  // the theme's title of the album title panel
     QLineEdit *albumTitle_ = nullptr;
     ProgramStarter startProgram_;
     UrlOpener urlOpener_;

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -238,6 +239,9 @@ void TQuillmereViewerForm::buildTitleArea() {
     expTitle_->setObjectName(QStringLiteral("pnlExpTitle"));
     auto *address = new QHBoxLayout(expTitle_);
     address->setContentsMargins(4, 1, 2, 1);
+    addressTitle_ = new QLabel(expTitle_);
+    addressTitle_->setObjectName(QStringLiteral("imgAddressTitle"));
+    address->addWidget(addressTitle_);
     addressBox_ = new QLineEdit(expTitle_);
     addressBox_->setObjectName(QStringLiteral("cbxAddress"));
     addressBox_->setReadOnly(true);
@@ -259,6 +263,9 @@ void TQuillmereViewerForm::buildTitleArea() {
     albumTitlePanel_->setObjectName(QStringLiteral("pnlAlbamTitle"));
     auto *album = new QHBoxLayout(albumTitlePanel_);
     album->setContentsMargins(4, 1, 2, 1);
+    albumTitlePicture_ = new QLabel(albumTitlePanel_);
+    albumTitlePicture_->setObjectName(QStringLiteral("imgTitleAreaTitle"));
+    album->addWidget(albumTitlePicture_);
     albumTitle_ = new QLineEdit(albumTitlePanel_);
     albumTitle_->setObjectName(QStringLiteral("edtAlbamTitle"));
     albumTitle_->setReadOnly(true);
@@ -271,6 +278,23 @@ void TQuillmereViewerForm::buildTitleArea() {
     album->addWidget(bgm);
     row->addWidget(albumTitlePanel_);
     albumTitlePanel_->hide();
+    applyTitleAreaLook();
+}
+
+// The theme's title-area pictures: the background (D-1, over the theme's colour) and the two titles (D-2, D-3).
+void TQuillmereViewerForm::applyTitleAreaLook() {
+    QPalette palette = titleArea_->palette();
+    palette.setColor(QPalette::Window, imaging::colorFromTColor(look_.backColor));
+    if (!look_.titleBackground.isNull())
+        palette.setBrush(QPalette::Window, QBrush(QPixmap::fromImage(look_.titleBackground)));
+    titleArea_->setPalette(palette);
+    titleArea_->setAutoFillBackground(true);
+    for (auto [label, picture] : {std::pair{addressTitle_, &look_.addressTitle},
+                                  std::pair{albumTitlePicture_, &look_.albumTitle}}) {
+        if (!label) continue;
+        label->setPixmap(QPixmap::fromImage(*picture));
+        label->setVisible(!picture->isNull());
+    }
 }
 
 void TQuillmereViewerForm::SetupTitleArea() {
