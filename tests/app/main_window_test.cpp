@@ -191,6 +191,77 @@ TEST(MainWindow, ZoomEditsUndoAndClose) {
     EXPECT_FALSE(window.isVisible());
 }
 
+// Ctrl with "+", "−" and "0" zoom in, out and to 100 %, from the main keys and the keypad, with or
+// without the menu bar, also while the page-number box has the focus; where the zoom commands are
+// disabled the keys do nothing. The window's own key handling leaves these keys to the commands.
+TEST(MainWindow, ZoomKeys) {
+    Folder folder;
+    TQuillmereViewerForm window(
+        QStringLiteral(QM_PROGRAM_DIR),
+        shell::ParseCommandLine({folder.box.path(QStringLiteral("pic1.bmp"))}, QStringLiteral("/")));
+    window.show();
+    QApplication::setActiveWindow(&window);  // shortcuts are the active window's
+    const auto zoomKey = [&window](Qt::Key key, Qt::KeyboardModifiers extra = {}) {
+        QWidget *focus = window.focusWidget() ? window.focusWidget() : &window;
+        QTest::keyClick(focus, key, Qt::ControlModifier | extra);
+        return window.imageArea()->Zoom();
+    };
+    const struct {
+        const char *command;
+        QKeySequence keys;
+    } shown[] = {{"FilterZoomIn", QKeySequence(Qt::CTRL | Qt::Key_Plus)},
+                 {"FilterZoomOut", QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+                 {"ProcOrgSize", QKeySequence(Qt::CTRL | Qt::Key_0)}};
+    for (const auto &entry : shown) {
+        QAction *command = window.action(QString::fromLatin1(entry.command));
+        // The menus show the shortcut beside the caption.
+        EXPECT_EQ(command->shortcut().toString(), entry.keys.toString()) << entry.command;
+        bool inMenu = false;
+        for (QAction *menu : window.menuBar()->actions())
+            inMenu = inMenu || (menu->menu() && menu->menu()->actions().contains(command));
+        EXPECT_TRUE(inMenu) << entry.command;
+    }
+
+    window.action(QStringLiteral("ProcFitWindow"))->trigger();
+    EXPECT_EQ(zoomKey(Qt::Key_0), 100);
+    EXPECT_EQ(window.imageArea()->ViewMode(), view::avmNomal);
+    EXPECT_EQ(zoomKey(Qt::Key_Plus), 125);
+    EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral(" <Zoom 125%>"))) << window.windowTitle().toStdString();
+    EXPECT_EQ(zoomKey(Qt::Key_Minus), 100);
+    EXPECT_EQ(zoomKey(Qt::Key_Minus, Qt::KeypadModifier), 90);
+    EXPECT_EQ(zoomKey(Qt::Key_Plus, Qt::KeypadModifier), 100);
+    EXPECT_EQ(zoomKey(Qt::Key_Plus, Qt::KeypadModifier), 125);
+    EXPECT_EQ(zoomKey(Qt::Key_0), 100);
+
+    window.action(QStringLiteral("SetMenuBar"))->trigger();
+    ASSERT_FALSE(window.menuBar()->isVisible());
+    EXPECT_EQ(zoomKey(Qt::Key_Plus), 125);
+    EXPECT_EQ(zoomKey(Qt::Key_0), 100);
+    QTest::keyClick(&window, Qt::Key_Space, Qt::ControlModifier);  // rectangle mode, whose key is held alike
+    EXPECT_TRUE(window.action(QStringLiteral("RectMode"))->isChecked());
+    EXPECT_EQ(window.imageArea()->DefaultCursor().shape(), Qt::CrossCursor);
+    window.action(QStringLiteral("SetMenuBar"))->trigger();
+
+    auto *pageNo = window.findChild<QLineEdit *>(QStringLiteral("edtPageNo"));
+    ASSERT_NE(pageNo, nullptr);
+    pageNo->setFocus();
+    ASSERT_EQ(window.focusWidget(), pageNo);
+    const QString page = pageNo->text();
+    EXPECT_EQ(zoomKey(Qt::Key_Minus), 90);
+    EXPECT_EQ(zoomKey(Qt::Key_0), 100);
+    EXPECT_EQ(pageNo->text(), page);  // nothing typed into the box
+
+    QTest::keyClick(&window, Qt::Key_F1);  // thumbnail mode: the zoom commands are disabled
+    ASSERT_EQ(window.displayMode(), shell::dmThumbnail);
+    int triggered = 0;
+    for (const auto &entry : shown)
+        QObject::connect(window.action(QString::fromLatin1(entry.command)), &QAction::triggered,
+                         [&triggered] { ++triggered; });
+    for (const Qt::Key key : {Qt::Key_Plus, Qt::Key_Minus, Qt::Key_0}) zoomKey(key);
+    EXPECT_EQ(triggered, 0);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Quillmere Viewer - [ Thumbnail Mode ]"));
+}
+
 TEST(MainWindow, ModesCycleFromAFolderWithoutLosingViews) {
     Folder folder;
     TQuillmereViewerForm window(makeProgramFolder(folder.box), shell::ParseCommandLine({folder.box.path(QString())}, QStringLiteral("/")));

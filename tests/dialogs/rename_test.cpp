@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -65,6 +66,44 @@ TEST(RenameDialog, RenamesCopiesAndReplacesSafely) {
         EXPECT_NE(bad.result(), QDialog::Accepted);
         EXPECT_TRUE(QFileInfo::exists(box.path(QStringLiteral("moved.jpg"))));
     }
+}
+
+// Enter moves on to the next control instead of confirming and the up arrow goes back, so the
+// fields are filled one after the other; Enter on the OK button then confirms.
+TEST(RenameDialog, EnterMovesOnAndUpMovesBack) {
+    test::Sandbox box;
+    const QString source = box.write(QStringLiteral("photo.jpg"), "source");
+    TFrmRename dialog(source, false);
+    dialog.show();
+    const auto press = [&dialog](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(dialog.focusWidget(), key, modifiers);
+    };
+    ASSERT_EQ(dialog.focusWidget(), dialog.nameEdit());
+    dialog.nameEdit()->setText(QStringLiteral("renamed"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(dialog.focusWidget(), dialog.extensionEdit());
+    press(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(dialog.focusWidget(), dialog.keepSourceBox());
+    press(Qt::Key_Return);
+    auto *ok = qobject_cast<QPushButton *>(dialog.focusWidget());
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->text(), QStringLiteral("OK"));
+    EXPECT_FALSE(dialog.keepSourceBox()->isChecked());  // Enter passed over the box without ticking it
+    press(Qt::Key_Up);
+    EXPECT_EQ(dialog.focusWidget(), dialog.keepSourceBox());
+    press(Qt::Key_Up);
+    EXPECT_EQ(dialog.focusWidget(), dialog.extensionEdit());
+    press(Qt::Key_Up);
+    EXPECT_EQ(dialog.focusWidget(), dialog.nameEdit());
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(QFileInfo::exists(source));  // nothing confirmed so far
+
+    for (int i = 0; i < 3; ++i) press(Qt::Key_Return);
+    ASSERT_EQ(dialog.focusWidget(), ok);
+    press(Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.newPath(), box.path(QStringLiteral("renamed.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(source));
 }
 
 }  // namespace

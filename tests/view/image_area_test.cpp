@@ -147,6 +147,39 @@ TEST(ImageArea, MarkedRectangleEditsAndSaving) {
     EXPECT_EQ(QImage(out).convertToFormat(imaging::kFormat24).pixel(15, 15), a.area->ImageBitmap().pixel(15, 15));
 }
 
+// After a mouse-up the area shows its default cursor, not the one of the drag nor its parent's.
+TEST(ImageArea, MouseUpRestoresTheDefaultCursor) {
+    test::Sandbox sandbox;
+    Area a;
+    a.box.show();
+    a.area->LoadImage(sandbox.write(QStringLiteral("p.bmp"), bmp(100, 60)));
+    EXPECT_EQ(a.area->DefaultCursor().shape(), Qt::ArrowCursor);
+
+    // Rectangle mode: the cross while marking and after it.
+    a.area->setEnableSelectRect(true);
+    a.area->setDragMode(admRect);
+    a.area->setDefaultCursor(Qt::CrossCursor);
+    EXPECT_EQ(a.area->cursor().shape(), Qt::CrossCursor);
+    QTest::mousePress(a.area, Qt::LeftButton, {}, QPoint(30, 20));
+    QTest::mouseMove(a.area, QPoint(10, 10));
+    QTest::mouseRelease(a.area, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(a.area->cursor().shape(), Qt::CrossCursor);
+    QTest::mouseClick(a.area, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(a.area->cursor().shape(), Qt::CrossCursor);
+
+    // Scrolling: the pointing hand while the button is down, then the default again.
+    a.area->setEnableSelectRect(false);
+    a.area->setDragMode(admScroll);
+    a.area->setDefaultCursor(Qt::ArrowCursor);
+    QTest::mousePress(a.area, Qt::LeftButton, {}, QPoint(30, 20));
+    EXPECT_EQ(a.area->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseRelease(a.area, Qt::LeftButton, {}, QPoint(30, 20));
+    EXPECT_EQ(a.area->cursor().shape(), Qt::ArrowCursor);
+    a.area->setDefaultCursor(Qt::CrossCursor);  // a default that is not the parent's
+    QTest::mouseClick(a.area, Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_EQ(a.area->cursor().shape(), Qt::CrossCursor);
+}
+
 TEST(ImageArea, AlbumItemsWithComments) {
     test::Sandbox sandbox;
     TQuillmereAlbum album;

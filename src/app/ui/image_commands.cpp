@@ -90,7 +90,7 @@ void TQuillmereViewerForm::toggleRectMode() {
     if (imageArea_) {
         imageArea_->setEnableSelectRect(on);
         imageArea_->setDragMode(on ? view::admRect : view::admScroll);
-        imageArea_->setCursor(on ? Qt::CrossCursor : Qt::ArrowCursor);
+        imageArea_->setDefaultCursor(on ? Qt::CrossCursor : Qt::ArrowCursor);
     }
 }
 

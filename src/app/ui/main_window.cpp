@@ -245,6 +245,10 @@ void TQuillmereViewerForm::buildMenus() {
     view->addAction(addAction(QStringLiteral("FilterZoomOut"), QStringLiteral("ズームアウト(&O)"), &TQuillmereViewerForm::zoomOut));
     view->addAction(addAction(QStringLiteral("ProcOrgSize"), QStringLiteral("オリジナルサイズで表示(&O)"), &TQuillmereViewerForm::orgSize));
     view->addAction(addAction(QStringLiteral("ProcFitWindow"), QStringLiteral("ウインドウサイズに合わせて表示(&F)"), &TQuillmereViewerForm::fitWindow));
+    // The keypad's + and − reach these too: a keypad key that matches nothing is tried as the plain key.
+    actions_[QStringLiteral("FilterZoomIn")]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Plus));
+    actions_[QStringLiteral("FilterZoomOut")]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    actions_[QStringLiteral("ProcOrgSize")]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
     view->addSeparator();
     view->addAction(addAction(QStringLiteral("ProcFirstPage"), QStringLiteral("最初のページ(&F)"), &TQuillmereViewerForm::firstPage));
     view->addAction(addAction(QStringLiteral("ProcPrevPage"), QStringLiteral("前のページ(&P)"), &TQuillmereViewerForm::prevPage));
@@ -256,6 +260,11 @@ void TQuillmereViewerForm::buildMenus() {
     help->addAction(addAction(QStringLiteral("ProcToStudioZek"), QStringLiteral("スタジオゼク・オフィシャルウェブサイト(&S)"),
                               &TQuillmereViewerForm::openWebPage));
     help->addAction(addAction(QStringLiteral("AboutQuillmereViewer"), QStringLiteral("クイルミアビュアーについて(&A)"), &TQuillmereViewerForm::about));
+
+    // Shortcuts of actions that are only in menus stop working while the menu bar is hidden;
+    // held by the window as well, their keys work in every layout.
+    for (const char *name : {"RectMode", "FilterZoomIn", "FilterZoomOut", "ProcOrgSize"})
+        QWidget::addAction(actions_[QString::fromLatin1(name)]);
 }
 
 void TQuillmereViewerForm::buildMenuArea() {

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -37,6 +38,23 @@ TFrmRename::TFrmRename(const QString &source, bool copy, QWidget *parent)
     extension_->setText(ExtensionForEdit(source));
     name_->selectAll();
     name_->setFocus();
+}
+
+// Enter moves on to the next control and the up arrow back to the previous one, so the name, the
+// extension and the check box are filled in one after the other. The edits and the check box pass
+// both keys on to the dialog; a focused button takes Enter itself and is pressed.
+void TFrmRename::keyPressEvent(QKeyEvent *event) {
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            focusNextChild();
+            return;
+        case Qt::Key_Up:
+            focusPreviousChild();
+            return;
+        default:
+            QDialog::keyPressEvent(event);
+    }
 }
 
 void TFrmRename::refuse(const QString &message) {

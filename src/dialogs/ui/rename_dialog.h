@@ -4,6 +4,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QKeyEvent;
 class QLineEdit;
 
 namespace qm::dialogs {
@@ -21,6 +22,9 @@ public:
     QCheckBox *keepSourceBox() const { return keep_; }
 
     void accept() override;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void refuse(const QString &message);

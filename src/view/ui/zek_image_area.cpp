@@ -336,7 +336,12 @@ void TZekImageArea::mouseReleaseEvent(QMouseEvent *) {
         selecting_ = false;
     }
     dragging_ = false;
-    unsetCursor();
+    setCursor(defaultCursor_);  // not the parent's: the cross stays while marking rectangles
+}
+
+void TZekImageArea::setDefaultCursor(const QCursor &cursor) {
+    defaultCursor_ = cursor;
+    setCursor(cursor);
 }
 
 }  // namespace qm::view

@@ -10,6 +10,7 @@
 #include "view/picture_editor.h"
 #include "view/picture_saver.h"
 
+#include <QCursor>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
@@ -68,6 +69,9 @@ public:
     void setBackColor(const QColor &color) { backColor_ = color; }
     void setDragMode(TZekImgAreaDragMode mode) { dragMode_ = mode; }
     void setEnableSelectRect(bool enable) { enableSelectRect_ = enable; }
+    // The cursor shown when no drag is going on (the cross while marking rectangles); shown at once.
+    const QCursor &DefaultCursor() const { return defaultCursor_; }
+    void setDefaultCursor(const QCursor &cursor);
     QRect GetSelectRect() const;
     void setCommentSetting(const TRecCommnetSetting &setting) { commentSetting_ = setting; }
     void setCommentVisible(bool visible);
@@ -135,6 +139,7 @@ private:
     QPoint selectStart_, selectEnd_;
     QPoint dragStart_;
     bool dragging_ = false;
+    QCursor defaultCursor_{Qt::ArrowCursor};
     QStringList dirFileList_;
     int imageIndex_ = 0;
     QString fileName_;
