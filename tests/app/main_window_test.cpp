@@ -285,6 +285,7 @@ TEST(MainWindow, RecentFoldersAndProgramsMenus) {
     TQuillmereViewerForm window(program, shell::ParseCommandLine({folder.box.path(QStringLiteral("pic0.bmp"))}, QStringLiteral("/")));
     ASSERT_EQ(window.programMenu()->actions().size(), 1);
     EXPECT_EQ(window.programMenu()->actions().front()->text(), QStringLiteral("3：Viewer 3(&3)"));
+    EXPECT_FALSE(window.programMenu()->actions().front()->icon().isNull());  // the desktop's icon for it
     window.programMenu()->actions().front()->trigger();  // starts /bin/true with the picture; no message
     ASSERT_EQ(window.recentFolderMenu()->actions().size(), 2);
     EXPECT_EQ(window.recentFolderMenu()->actions()[0]->text(), QStringLiteral("/photos/ (&1)"));

@@ -3,6 +3,7 @@
 
 #include "platform/album_association.h"
 #include "platform/processes.h"
+#include "platform/program_icons.h"
 #include "platform/trash.h"
 #include "support/test_support.h"
 
@@ -97,6 +98,27 @@ TEST_F(Association, KeepsTheUsersOwnChoiceAndOtherDefaults) {
     EXPECT_EQ(RegisterAlbumAssociation(QStringLiteral("/usr/bin/qv")), AssociationResult::AlreadySet);
     EXPECT_EQ(box.read(QStringLiteral("home/.config/mimeapps.list")),
               QByteArray("[Default Applications]\napplication/x-quillmere-album=other.desktop;\n"));
+}
+
+using ProgramIcons = PrivateHome;
+
+// A program's icon is the one its desktop entry names; damaged entries are passed over.
+TEST_F(ProgramIcons, TheDesktopEntryThatStartsTheProgramGivesItsIcon) {
+    QImage red(16, 16, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    const QString icon = box.write(QStringLiteral("red.png"), test::encodedAs(red, "PNG"));
+    const QString apps = QStringLiteral("home/.local/share/applications/");
+    box.write(apps + QStringLiteral("a-broken.desktop"), "no group at all\nExec=/opt/tools/my prog\nIcon=/nowhere.png\n");
+    box.write(apps + QStringLiteral("b-other.desktop"), "[Desktop Entry]\nExec=/usr/bin/other %f\nIcon=/nowhere.png\n");
+    box.write(apps + QStringLiteral("c-viewer.desktop"),
+              "[Desktop Entry]\nName=Mine\nExec=\"/opt/tools/my prog\" %f\nIcon=" + icon.toUtf8() + "\n");
+    ASSERT_TRUE(test::makeFifo(box.path(apps + QStringLiteral("d-pipe.desktop"))));  // never waited on
+    const QImage found = ProgramIcon(QStringLiteral("/opt/tools/my prog"));
+    EXPECT_EQ(found.size(), QSize(16, 16));
+    EXPECT_EQ(found.pixelColor(8, 8), QColor(Qt::red));
+    const QImage fallback = ProgramIcon(QStringLiteral("/opt/tools/unknown"));
+    EXPECT_FALSE(fallback.isNull());  // the file's own icon
+    EXPECT_NE(fallback.pixelColor(8, 8), QColor(Qt::red));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "imaging/plugins/load_plugins.h"
 #include "platform/album_association.h"
 #include "platform/processes.h"
+#include "platform/program_icons.h"
 #include "thumbs/cache/img_cache_ctrl.h"
 #include "imaging/memory_budget.h"
 #include "thumbs/common_helpers.h"
@@ -376,7 +377,9 @@ void TQuillmereViewerForm::RebuildExecSoftMenu() {
     for (int slot = 1; slot <= kExecSoftSlots; ++slot) {
         const ExecSoftSettings program = config_.readExecSoft(slot);
         if (program.name.isEmpty()) continue;
-        QAction *entry = execMenu_->addAction(ExecSoftCaption(slot, program.name));
+        // Each program's entry shows the desktop's icon for it.
+        QAction *entry = execMenu_->addAction(QIcon(QPixmap::fromImage(platform::ProgramIcon(program.path))),
+                                              ExecSoftCaption(slot, program.name));
         connect(entry, &QAction::triggered, this, [this, slot] { ExecSoftClick(slot); });
     }
 }
