@@ -11,6 +11,7 @@
 // 4000 × 3000 ones). The 100 and 10,000 folders hold 160 × 120 JPEGs.
 
 #include "imaging/codecs/jpeg_encoder.h"
+#include "photo_like.h"
 #include "imaging/img_util.h"
 #include "thumbs/cache/img_cache_ctrl.h"
 
@@ -21,7 +22,6 @@
 #include <benchmark/benchmark.h>
 
 #include <map>
-#include <random>
 
 using namespace qm;
 
@@ -33,23 +33,6 @@ constexpr int kThumbWidth = 100;
 QTemporaryDir &sandbox() {
     static QTemporaryDir dir;
     return dir;
-}
-
-// Smooth colour fields with grain, so the JPEGs are photo-sized.
-QImage photoLike(int width, int height, unsigned seed) {
-    QImage image(width, height, QImage::Format_RGB888);
-    std::mt19937 rng(seed);
-    const int r0 = rng() & 0xFF, g0 = rng() & 0xFF, b0 = rng() & 0xFF;
-    for (int y = 0; y < height; ++y) {
-        uchar *row = image.scanLine(y);
-        for (int x = 0; x < width; ++x) {
-            const int grain = int(rng() & 15);
-            row[3 * x] = uchar((r0 + x * 255 / width + grain) & 0xFF);
-            row[3 * x + 1] = uchar((g0 + y * 255 / height + grain) & 0xFF);
-            row[3 * x + 2] = uchar((b0 + (x + y) * 128 / (width + height) + grain) & 0xFF);
-        }
-    }
-    return image;
 }
 
 QStringList picturesIn(const QString &folder) {

@@ -12,6 +12,7 @@
 #include "app/shell/command_line.h"
 #include "app/ui/main_window.h"
 #include "imaging/codecs/jpeg_encoder.h"
+#include "photo_like.h"
 #include "imaging/memory_budget.h"
 #include "thumbs/ui/zek_image_panel.h"
 
@@ -28,7 +29,6 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <random>
 #include <thread>
 
 using namespace qm;
@@ -41,23 +41,6 @@ constexpr int kPageMoves = 4;
 QTemporaryDir &sandbox() {
     static QTemporaryDir dir;
     return dir;
-}
-
-// Smooth colour fields with grain, so the JPEGs are photo-sized.
-QImage photoLike(int width, int height, unsigned seed) {
-    QImage image(width, height, QImage::Format_RGB888);
-    std::mt19937 rng(seed);
-    const int r0 = rng() & 0xFF, g0 = rng() & 0xFF, b0 = rng() & 0xFF;
-    for (int y = 0; y < height; ++y) {
-        uchar *row = image.scanLine(y);
-        for (int x = 0; x < width; ++x) {
-            const int grain = int(rng() & 15);
-            row[3 * x] = uchar((r0 + x * 255 / width + grain) & 0xFF);
-            row[3 * x + 1] = uchar((g0 + y * 255 / height + grain) & 0xFF);
-            row[3 * x + 2] = uchar((b0 + (x + y) * 128 / (width + height) + grain) & 0xFF);
-        }
-    }
-    return image;
 }
 
 QString photoFolder() {

@@ -3,6 +3,7 @@
 // back every block it handed out), and the extension list of the settings.
 // The plug-ins run in the helper process of the build's program folder.
 
+#include "imaging/plugin_files.h"
 #include "imaging/plugins/susie_host.h"
 #include "quillmere_spi.h"
 
@@ -22,20 +23,9 @@
 namespace qm::imaging {
 namespace {
 
-QString copyInto(const QTemporaryDir &dir, const char *from, const QString &name) {
-    const QString to = dir.filePath(name);
-    QFile::remove(to);
-    EXPECT_TRUE(QFile::copy(QString::fromLocal8Bit(from), to)) << from;
-    return to;
-}
+using test::copyInto;
+using test::writeFile;
 
-QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes) {
-    const QString path = dir.filePath(name);
-    QFile out(path);
-    EXPECT_TRUE(out.open(QIODevice::WriteOnly)) << qPrintable(path);
-    out.write(bytes);
-    return path;
-}
 
 QByteArray magFixture(const char *name) {
     QFile in(QDir(QStringLiteral(QM_TEST_DATA_DIR "/mag")).filePath(QString::fromLatin1(name)));

@@ -2,6 +2,7 @@
 // or claims every file costs at most the one picture, files that would stop
 // dlopen are never handed to it, and a new helper takes over after a death.
 
+#include "imaging/plugin_files.h"
 #include "imaging/plugins/susie_host.h"
 #include "quillmere_spi.h"
 
@@ -19,19 +20,9 @@
 namespace qm::imaging {
 namespace {
 
-QString copyInto(const QTemporaryDir &dir, const char *from, const QString &name) {
-    const QString to = dir.filePath(name);
-    EXPECT_TRUE(QFile::copy(QString::fromLocal8Bit(from), to)) << from;
-    return to;
-}
+using test::copyInto;
+using test::writeFile;
 
-QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes) {
-    const QString path = dir.filePath(name);
-    QFile out(path);
-    EXPECT_TRUE(out.open(QIODevice::WriteOnly)) << qPrintable(path);
-    out.write(bytes);
-    return path;
-}
 
 QByteArray readAll(const QString &path) {
     QFile in(path);
