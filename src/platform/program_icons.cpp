@@ -60,21 +60,27 @@ QImage iconNamed(const QString &icon) {
 
 }  // namespace
 
-QImage ProgramIcon(const QString &programPath) {
-    const QString wanted = QFileInfo(programPath).fileName();
-    if (!wanted.isEmpty()) {
-        for (const QString &folder : QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation)) {
-            for (const QString &name : ListFolderNames(folder, QDir::Files)) {
-                if (!name.endsWith(QLatin1String(".desktop"))) continue;
-                const DesktopEntry entry = readEntry(QDir(folder).filePath(name));
-                const QString program = programOf(entry.exec);
-                if (program != programPath && QFileInfo(program).fileName() != wanted) continue;
-                const QImage icon = iconNamed(entry.icon);
-                if (!icon.isNull()) return icon;
+QList<QImage> ProgramIcons(const QStringList &programPaths) {
+    QList<QImage> icons(programPaths.size());
+    if (programPaths.isEmpty()) return icons;
+    for (const QString &folder : QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation)) {
+        for (const QString &name : ListFolderNames(folder, QDir::Files)) {
+            if (!name.endsWith(QLatin1String(".desktop"))) continue;
+            const DesktopEntry entry = readEntry(QDir(folder).filePath(name));
+            const QString program = programOf(entry.exec);
+            if (program.isEmpty()) continue;
+            // The first entry that starts a program (by path, or by file name) gives its icon.
+            for (qsizetype i = 0; i < programPaths.size(); ++i) {
+                if (!icons[i].isNull()) continue;
+                const QString &wanted = programPaths[i];
+                if (program == wanted || QFileInfo(program).fileName() == QFileInfo(wanted).fileName())
+                    icons[i] = iconNamed(entry.icon);
             }
         }
     }
-    return FileIcon(programPath);
+    for (qsizetype i = 0; i < programPaths.size(); ++i)
+        if (icons[i].isNull()) icons[i] = FileIcon(programPaths[i]);
+    return icons;
 }
 
 }  // namespace qm::platform

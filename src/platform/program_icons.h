@@ -3,11 +3,14 @@
 // (freedesktop .desktop file) that starts it, else the file's own icon.
 
 #include <QImage>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace qm::platform {
 
-// 32 × 32 ARGB (or the icon file's own size); never null.
-QImage ProgramIcon(const QString &programPath);
+// One icon for each program, in order: 32 × 32 ARGB (or the icon file's own
+// size), never null. The desktop entries are read once for all of them.
+QList<QImage> ProgramIcons(const QStringList &programPaths);
 
 }  // namespace qm::platform

@@ -1,6 +1,7 @@
 #pragma once
 // Small stateless helpers shared across the viewer.
 
+#include <QFileInfo>
 #include <QString>
 
 #include <cstdint>
@@ -27,6 +28,7 @@ std::optional<DriveSpace> GetDriveSpaceMB(const QString &path);
 
 // Last-write time in local time, "YYYY/MM/DD HH:NN:SS"; empty when the file does not exist.
 QString FileTimeStampText(const QString &path);
+QString FileTimeStampText(const QFileInfo &info);
 
 // Size in bytes; 0 when the file does not exist.
 int64_t GetFileSizeOf(const QString &path);

@@ -100,10 +100,10 @@ TEST_F(Association, KeepsTheUsersOwnChoiceAndOtherDefaults) {
               QByteArray("[Default Applications]\napplication/x-quillmere-album=other.desktop;\n"));
 }
 
-using ProgramIcons = PrivateHome;
+using DesktopEntries = PrivateHome;
 
 // A program's icon is the one its desktop entry names; damaged entries are passed over.
-TEST_F(ProgramIcons, TheDesktopEntryThatStartsTheProgramGivesItsIcon) {
+TEST_F(DesktopEntries, TheDesktopEntryThatStartsTheProgramGivesItsIcon) {
     QImage red(16, 16, QImage::Format_ARGB32);
     red.fill(Qt::red);
     const QString icon = box.write(QStringLiteral("red.png"), test::encodedAs(red, "PNG"));
@@ -113,10 +113,12 @@ TEST_F(ProgramIcons, TheDesktopEntryThatStartsTheProgramGivesItsIcon) {
     box.write(apps + QStringLiteral("c-viewer.desktop"),
               "[Desktop Entry]\nName=Mine\nExec=\"/opt/tools/my prog\" %f\nIcon=" + icon.toUtf8() + "\n");
     ASSERT_TRUE(test::makeFifo(box.path(apps + QStringLiteral("d-pipe.desktop"))));  // never waited on
-    const QImage found = ProgramIcon(QStringLiteral("/opt/tools/my prog"));
+    const QList<QImage> icons = ProgramIcons({QStringLiteral("/opt/tools/my prog"), QStringLiteral("/opt/tools/unknown")});
+    ASSERT_EQ(icons.size(), 2);
+    const QImage &found = icons[0];
     EXPECT_EQ(found.size(), QSize(16, 16));
     EXPECT_EQ(found.pixelColor(8, 8), QColor(Qt::red));
-    const QImage fallback = ProgramIcon(QStringLiteral("/opt/tools/unknown"));
+    const QImage &fallback = icons[1];
     EXPECT_FALSE(fallback.isNull());  // the file's own icon
     EXPECT_NE(fallback.pixelColor(8, 8), QColor(Qt::red));
 }

@@ -374,12 +374,21 @@ void TQuillmereViewerForm::RebuildRecentFolderMenu() {
 
 void TQuillmereViewerForm::RebuildExecSoftMenu() {
     execMenu_->clear();
+    QList<int> slotNumbers;
+    QStringList names, paths;
     for (int slot = 1; slot <= kExecSoftSlots; ++slot) {
         const ExecSoftSettings program = config_.readExecSoft(slot);
         if (program.name.isEmpty()) continue;
-        // Each program's entry shows the desktop's icon for it.
-        QAction *entry = execMenu_->addAction(QIcon(QPixmap::fromImage(platform::ProgramIcon(program.path))),
-                                              ExecSoftCaption(slot, program.name));
+        slotNumbers.append(slot);
+        names.append(program.name);
+        paths.append(program.path);
+    }
+    // Each program's entry shows the desktop's icon for it.
+    const QList<QImage> icons = platform::ProgramIcons(paths);
+    for (qsizetype i = 0; i < slotNumbers.size(); ++i) {
+        const int slot = slotNumbers[i];
+        QAction *entry = execMenu_->addAction(QIcon(QPixmap::fromImage(icons[i])),
+                                              ExecSoftCaption(slot, names[i]));
         connect(entry, &QAction::triggered, this, [this, slot] { ExecSoftClick(slot); });
     }
 }

@@ -18,8 +18,9 @@ int32_t storedFileSize(int64_t size) {
 }  // namespace
 
 bool EntryMatchesFile(const TZekImgCacheItem &entry, const QString &path) {
-    return entry.FileName == path && entry.TimeStamp == FileTimeStampText(path) &&
-           entry.FileSize == storedFileSize(GetFileSizeOf(path));
+    if (entry.FileName != path) return false;
+    const QFileInfo file(path);  // one look at the file for both facts
+    return file.exists() && entry.TimeStamp == FileTimeStampText(file) && entry.FileSize == storedFileSize(file.size());
 }
 
 bool MakeCacheEntry(imaging::TImgUtil &loader, const QString &path, int edge, TZekImgCacheItem &entry,
