@@ -5,6 +5,8 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
+#include <QTimer>
 
 namespace qm {
 
@@ -28,11 +30,38 @@ FolderTree::FolderTree(QWidget *parent) : QTreeView(parent), model_(new QFileSys
         current_ = path;
         emit folderChanged(path);
     });
-    // Folders listed later are sorted in above the current one and push it out of view.
+    // Folders listed later are sorted in above the current one and push it out of view; the
+    // model sorts after it says a folder was loaded, so its layout and row notices count too.
     connect(model_, &QFileSystemModel::directoryLoaded, this, [this](const QString &loaded) {
         const QString below = loaded.endsWith(QLatin1Char('/')) ? loaded : loaded + QLatin1Char('/');
-        if (!current_.isEmpty() && (current_ == loaded || current_.startsWith(below))) revealCurrent();
+        if (!current_.isEmpty() && (current_ == loaded || current_.startsWith(below))) scheduleReveal();
     });
+    connect(model_, &QAbstractItemModel::layoutChanged, this, [this] {
+        if (followCurrent_) scheduleReveal();
+    });
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this] {
+        if (followCurrent_) scheduleReveal();
+    });
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { followCurrent_ = false; });
+}
+
+void FolderTree::scheduleReveal() {
+    if (revealQueued_) return;
+    revealQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        revealQueued_ = false;
+        revealCurrent();
+    });
+}
+
+void FolderTree::mousePressEvent(QMouseEvent *event) {
+    followCurrent_ = false;
+    QTreeView::mousePressEvent(event);
+}
+
+void FolderTree::wheelEvent(QWheelEvent *event) {
+    followCurrent_ = false;
+    QTreeView::wheelEvent(event);
 }
 
 void FolderTree::revealCurrent() {
@@ -51,6 +80,7 @@ void FolderTree::keyPressEvent(QKeyEvent *event) {
         event->ignore();
         return;
     }
+    followCurrent_ = false;
     QTreeView::keyPressEvent(event);
 }
 
@@ -62,6 +92,7 @@ bool FolderTree::selectFolder(const QString &path) {
     expand(index.parent());
     setCurrentIndex(index);
     scrollTo(index);
+    followCurrent_ = true;
     if (current_ != info.absoluteFilePath()) {  // the same index: no notice from the model
         current_ = info.absoluteFilePath();
         emit folderChanged(current_);

@@ -25,14 +25,22 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     // Keeps the current folder selected and in view while the model lists
     // the folders around it, which it does on a thread of its own.
     void revealCurrent();
+    // Coalesces the model's many notices into one reveal on the next turn of the event loop.
+    void scheduleReveal();
 
     QFileSystemModel *model_;
     QString current_;
+    // The program chose the folder and the user has not moved in the tree since: rows the
+    // model sorts in above it later must not push it out of view.
+    bool followCurrent_ = false;
+    bool revealQueued_ = false;
 };
 
 }  // namespace qm
