@@ -1,4 +1,5 @@
 #include "app/shell/command_line.h"
+#include "app/shell/command_states.h"
 #include "app/shell/display_modes.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,29 @@ TEST(CommandLine, JoinsPiecesAndReadsNamedValues) {
     EXPECT_EQ(round.target, QStringLiteral("/my albums/trip.albm"));
     EXPECT_EQ(round.albumItem, 4);
     EXPECT_EQ(round.position, 123);
+}
+
+TEST(CommandStates, FollowTheModeTable) {
+    // Columns: image, album page, thumbnail, explorer, album.
+    const TDisplayMode modes[] = {dmImage, dmAlbumPage, dmThumbnail, dmExplorer, dmAlbum};
+    const struct {
+        const char16_t *command;
+        const char *enabled;
+    } rows[] = {
+        {u"ProcDelete", "11011"},     {u"ProcSave", "11001"},        {u"ProcCopy", "11001"},
+        {u"ProcRename", "11001"},     {u"ProcSaveRename", "11001"},  {u"SetPrint", "11000"},
+        {u"SetIndexPrint", "10110"},  {u"ShowImageInfo", "11001"},   {u"ProcAlbumItemExp", "01001"},
+        {u"SetTitleArea", "00111"},   {u"ProcMakeAlbum", "00110"},   {u"FilterZoomIn", "11000"},
+        {u"ProcRollBack", "11000"},   {u"ProcNextPage", "11101"},    {u"SlideShow", "11111"},
+        {u"FileOpen", "11111"},       {kFilterMenu, "11000"},        {kPopupZoomMenu, "11000"},
+        {kPopupTurnMenu, "11000"},    {u"SetAlbumBgm", "00001"},
+    };
+    for (const auto &row : rows)
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(CommandEnabledIn(QStringView(row.command), modes[i]), row.enabled[i] == '1')
+                << QString::fromUtf16(row.command).toStdString() << " in column " << i;
+    EXPECT_FALSE(CommandEnabledIn(u"ProcDelete", dmNone).has_value());  // no mode changes nothing
+    EXPECT_FALSE(CommandEnabledIn(u"SelfClose", dmImage).has_value());  // not the table's
 }
 
 TEST(DisplayModes, DecideAndCycle) {

@@ -4,6 +4,7 @@
 #include "app/ui/main_window.h"
 
 #include "album/album_builder.h"
+#include "dialogs/ui/rename_dialog.h"
 #include "imaging/memory_budget.h"
 #include "settings/configuration.h"
 #include "support/modal_boxes.h"
@@ -11,6 +12,7 @@
 #include "thumbs/cache/img_cache_ctrl.h"
 #include "thumbs/ui/folder_tree.h"
 #include "thumbs/ui/zek_image_panel.h"
+#include "view/ui/zek_image_area.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +23,8 @@
 #include <QDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -401,6 +405,66 @@ TEST(AlbumMode, MusicThatDoesNotDecodeIsReportedAndTheAlbumStillShows) {
     waitForPanel(window.albumPanel());
     EXPECT_EQ(window.albumPanel()->Items().Items(1)->Loaded, true);
     EXPECT_TRUE(QDir(folder.program + QStringLiteral("/temp")).entryList(QDir::Files).isEmpty());
+}
+
+// Answers the rename dialog that the next command opens with `name` (no extension).
+void answerRenameWith(const QString &name) {
+    QTimer::singleShot(0, [name] {
+        auto *dialog = qobject_cast<dialogs::TFrmRename *>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        dialog->nameEdit()->setText(name);
+        dialog->accept();
+    });
+}
+
+// The album modes copy and rename the album file and show the album again in the same mode.
+TEST(AlbumMode, CopyAndRenameTheAlbumAndStayInTheMode) {
+    PictureFolder folder(0);
+    const QString album = makeAlbum(folder.box, 3);
+    TQuillmereViewerForm window(folder.program, shell::ParseCommandLine({album}, QStringLiteral("/")));
+    window.show();
+    ASSERT_EQ(window.displayMode(), shell::dmAlbum);
+    for (const char *name : {"ProcCopy", "ProcRename", "ProcDelete", "ProcSaveRename", "ShowImageInfo"})
+        EXPECT_TRUE(window.action(QString::fromLatin1(name))->isEnabled()) << name;
+    answerRenameWith(QStringLiteral("copied"));
+    window.action(QStringLiteral("ProcCopy"))->trigger();
+    const QString copied = folder.box.path(QStringLiteral("copied.albm"));
+    EXPECT_TRUE(QFileInfo::exists(album));
+    EXPECT_EQ(window.currentTarget(), copied);
+    EXPECT_EQ(window.displayMode(), shell::dmAlbum);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("copied.albm - Quillmere Viewer"));
+    window.action(QStringLiteral("ProcDelete"))->trigger();  // enabled, but the album mode deletes nothing
+    EXPECT_TRUE(QFileInfo::exists(copied));
+
+    TQuillmereViewerForm page(folder.program, shell::ParseCommandLine({copied, QStringLiteral("num=1")}, QStringLiteral("/")));
+    page.show();
+    ASSERT_EQ(page.displayMode(), shell::dmAlbumPage);
+    answerRenameWith(QStringLiteral("renamed"));
+    page.action(QStringLiteral("ProcRename"))->trigger();
+    const QString renamed = folder.box.path(QStringLiteral("renamed.albm"));
+    EXPECT_FALSE(QFileInfo::exists(copied));
+    EXPECT_EQ(page.currentTarget(), renamed);
+    EXPECT_EQ(page.displayMode(), shell::dmAlbumPage);
+    EXPECT_EQ(page.imageArea()->ImageIndex(), 1);
+    EXPECT_EQ(page.imageArea()->FileName(), QStringLiteral("src1.jpg"));
+}
+
+// The pop-up menu's zoom, turn and filter groups are closed in the thumbnail mode.
+TEST(ThumbnailMode, PopupPictureGroupsAreDisabled) {
+    PictureFolder folder(1);
+    TQuillmereViewerForm window(folder.program, shell::ParseCommandLine({folder.pictures + QStringLiteral("/p0.png")}, QStringLiteral("/")));
+    window.show();
+    const auto groupStates = [&window] {
+        QStringList enabled;
+        for (QAction *entry : window.popupMenu()->actions())
+            if (entry->menu() && entry->isEnabled()) enabled << entry->menu()->title();
+        return enabled;
+    };
+    EXPECT_EQ(groupStates(), (QStringList{"モードチェンジ", "ページ移動", "表示", "ズーム", "回転／反転", "イメージフィルタ"}));
+    window.action(QStringLiteral("ProcChangeModeThumb"))->trigger();
+    EXPECT_EQ(groupStates(), (QStringList{"モードチェンジ", "ページ移動", "表示"}));
+    EXPECT_FALSE(window.action(QStringLiteral("ProcDelete"))->isEnabled());
+    EXPECT_FALSE(window.action(QStringLiteral("ProcCopy"))->isEnabled());
 }
 
 // The panel's size is kept at close only when the window closes in the thumbnail mode.

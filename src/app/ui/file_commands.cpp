@@ -45,7 +45,7 @@ void TQuillmereViewerForm::reload() {
 }
 
 void TQuillmereViewerForm::saveOver() {
-    if (!imageArea_) return;
+    if (!inImageModes() || !imageArea_) return;  // the album mode shows no picture of its own
     QString error;
     if (imageArea_->SaveImage(target_, &error) != view::SaveResult::Saved)
         QMessageBox::critical(this, QStringLiteral("Quillmere Viewer"), error);
@@ -88,14 +88,24 @@ void TQuillmereViewerForm::deleteFile() {
     UpdateStatusBar();
 }
 
+// In the album modes the file is the album: it opens again in the same mode
+// (at the same item in the album page mode) instead of as a picture.
 void TQuillmereViewerForm::renameOrCopy(bool copy) {
-    if (mode_ != shell::dmImage || !imageArea_) return;
+    if (!inImageModes() && mode_ != shell::dmAlbum) return;
     dialogs::TFrmRename dialog(target_, copy, this);
     if (dialog.exec() != QDialog::Accepted) return;
     target_ = dialog.newPath();
     UpdateTitle();
-    EnterImageMode();
-    updatePageNumber();
+    if (mode_ == shell::dmImage) {
+        EnterImageMode();
+        updatePageNumber();
+        return;
+    }
+    if (mode_ == shell::dmAlbumPage && imageArea_) {
+        albumItem_ = imageArea_->ImageIndex();
+        albumPosition_ = -1;  // the item is found by its number in the album
+    }
+    enterMode(mode_);
 }
 
 void TQuillmereViewerForm::showImageInfo() {

@@ -100,7 +100,7 @@ void TQuillmereViewerForm::toggleStayOnTop() {
 }
 
 void TQuillmereViewerForm::saveAs() {
-    if (!imageArea_) return;
+    if (!inImageModes() || !imageArea_) return;  // the album mode shows no picture of its own
     const QFileInfo current(target_);
     QString selected;
     const QStringList filters = shell::NameFilters(kSaveAsFilter);

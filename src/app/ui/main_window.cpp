@@ -3,6 +3,7 @@
 #include "app/ui/window_key_filter.h"
 #include "view/effect_filters.h"
 
+#include "app/shell/command_states.h"
 #include "app/shell/navigation.h"
 #include "app/shell/window_texts.h"
 #include "controls/ui/zek_image_button.h"
@@ -133,10 +134,18 @@ TQuillmereViewerForm::~TQuillmereViewerForm() {
 
 QAction *TQuillmereViewerForm::addAction(const QString &name, const QString &caption,
                                          void (TQuillmereViewerForm::*handler)()) {
+    return addAction(name, caption, handler ? std::function<void()>([this, handler] { (this->*handler)(); }) : nullptr);
+}
+
+QAction *TQuillmereViewerForm::addAction(const QString &name, const QString &caption, std::function<void()> handler) {
     auto *action = new QAction(caption, this);
     action->setObjectName(name);
-    if (handler) connect(action, &QAction::triggered, this, handler);
-    else action->setEnabled(false);  // comes with later work
+    if (handler) {
+        connect(action, &QAction::triggered, this, std::move(handler));
+    } else {
+        unbuiltCommands_.insert(name);  // comes with later work: stays disabled in every mode
+        action->setEnabled(false);
+    }
     actions_.insert(name, action);
     return action;
 }
@@ -179,7 +188,7 @@ void TQuillmereViewerForm::buildMenus() {
     image->addAction(addAction(QStringLiteral("ProcRotateMirror"), QStringLiteral("ミラー反転(&M)"), &TQuillmereViewerForm::mirror));
     image->addAction(addAction(QStringLiteral("ProcRotateTopBottom"), QStringLiteral("上下反転(&U)"), &TQuillmereViewerForm::flip));
     QMenu *filters = image->addMenu(QStringLiteral("イメージフィルタ"));
-    filters->setObjectName(QStringLiteral("mnuImageFilter"));
+    filters->setObjectName(QString::fromUtf16(shell::kFilterMenu));
     using view::EffectFilter;
     static const struct {
         const char *name;
@@ -193,10 +202,8 @@ void TQuillmereViewerForm::buildMenus() {
                           {"FilterGizaMosaic", u"ギザギザモザイク(&G)", EffectFilter::GizaMosaic},
                           {"FilterBright", u"ブライト(&B)", EffectFilter::Bright}};
     for (const auto &f : filterCommands) {
-        QAction *a = addAction(QString::fromLatin1(f.name), QString::fromUtf16(f.caption), nullptr);
-        a->setEnabled(true);
-        connect(a, &QAction::triggered, this, [this, filter = f.filter] { runFilter(filter); });
-        filters->addAction(a);
+        filters->addAction(addAction(QString::fromLatin1(f.name), QString::fromUtf16(f.caption),
+                                     [this, filter = f.filter] { runFilter(filter); }));
     }
     filters->addSeparator();
     filters->addAction(addAction(QStringLiteral("SetImageFilter"), QStringLiteral("イメージフィルタ設定(&F)"), &TQuillmereViewerForm::filterSettings));
@@ -219,12 +226,9 @@ void TQuillmereViewerForm::buildMenus() {
                         {"ProcChangeModeThumb", u"サムネイルモードに変更(&T)", dmThumbnail},
                         {"ProcChangeModeExproler", u"エクスプローラモードに変更(&E)", dmExplorer}};
     for (const auto &m : modeCommands) {
-        QAction *a = addAction(QString::fromLatin1(m.name), QString::fromUtf16(m.caption), nullptr);
-        a->setEnabled(true);
-        connect(a, &QAction::triggered, this, [this, mode = m.mode] {
+        view->addAction(addAction(QString::fromLatin1(m.name), QString::fromUtf16(m.caption), [this, mode = m.mode] {
             if (mode_ != dmNone && mode_ != mode) enterMode(mode);
-        });
-        view->addAction(a);
+        }));
     }
     view->addSeparator();
     static const struct {
@@ -236,9 +240,8 @@ void TQuillmereViewerForm::buildMenus() {
                        {"SetTitleArea", u"タイトルエリア", &TModeLayout::TitleArea},
                        {"SetStatusBar", u"ステータスバー", &TModeLayout::StatusBar}};
     for (const auto &b : barCommands) {
-        QAction *a = addAction(QString::fromLatin1(b.name), QString::fromUtf16(b.caption), nullptr);
+        QAction *a = addAction(QString::fromLatin1(b.name), QString::fromUtf16(b.caption), [this, flag = b.flag] { toggleBar(flag); });
         a->setCheckable(true);
-        connect(a, &QAction::triggered, this, [this, flag = b.flag] { toggleBar(flag); });
         view->addAction(a);
     }
     view->addSeparator();
@@ -438,16 +441,19 @@ void TQuillmereViewerForm::buildPopupMenu() {
     const auto group = [this](const QString &title, std::initializer_list<const char *> names) {
         QMenu *menu = title.isEmpty() ? popup_ : popup_->addMenu(title);
         for (const char *name : names) menu->addAction(actions_.value(QString::fromLatin1(name)));
+        return menu;
     };
     group(QStringLiteral("モードチェンジ"), {"ProcChangeMode", "ProcChangeModeImage", "ProcChangeModeThumb", "ProcChangeModeExproler"});
     group(QStringLiteral("ページ移動"), {"ProcFirstPage", "ProcPrevPage", "ProcNextPage", "ProcLastPage"});
     group(QStringLiteral("表示"), {"SetMenuBar", "SetMenuArea", "SetTitleArea", "SetStatusBar"});
     popup_->addSeparator();
     group(QString(), {"Reload", "RectMode", "ProcRollBack"});
-    group(QStringLiteral("ズーム"), {"FilterZoomIn", "FilterZoomOut", "ProcOrgSize", "ProcFitWindow"});
-    group(QStringLiteral("回転／反転"), {"ProcLeftRotate", "ProcRightRotate", "ProcCustomRotate", "ProcRotateMirror", "ProcRotateTopBottom"});
+    group(QStringLiteral("ズーム"), {"FilterZoomIn", "FilterZoomOut", "ProcOrgSize", "ProcFitWindow"})
+        ->setObjectName(QString::fromUtf16(shell::kPopupZoomMenu));
+    group(QStringLiteral("回転／反転"), {"ProcLeftRotate", "ProcRightRotate", "ProcCustomRotate", "ProcRotateMirror", "ProcRotateTopBottom"})
+        ->setObjectName(QString::fromUtf16(shell::kPopupTurnMenu));
     group(QString(), {"ProcDrawText"});
-    if (auto *filters = findChild<QMenu *>(QStringLiteral("mnuImageFilter"))) popup_->addMenu(filters);
+    if (auto *filters = findChild<QMenu *>(QString::fromUtf16(shell::kFilterMenu))) popup_->addMenu(filters);
     popup_->addSeparator();
     group(QString(), {"ProcMakeAlbum", "ProcAlbumItemExp"});
     group(QString(), {"MakeContactSheet", "SlideShow", "SystemSetting"});
@@ -572,27 +578,14 @@ void TQuillmereViewerForm::UpdateStatusBar() {
 
 void TQuillmereViewerForm::UpdateButtonStates() {
     if (mode_ == dmNone) return;
-    const bool imageModes = inImageModes();
-    for (const char *name : {"ProcRollBack", "RectMode", "ProcLeftRotate", "ProcRightRotate", "ProcRotateMirror",
-                             "ProcRotateTopBottom", "FilterZoomIn", "FilterZoomOut", "ProcOrgSize", "ProcFitWindow",
-                             "Reload", "ProcCustomRotate"})
-        actions_[QString::fromLatin1(name)]->setEnabled(imageModes);
-    // Saving, renaming and copying work on the image area's picture, which the album mode does not show.
-    for (const char *name : {"ProcSaveRename", "ProcSave", "ProcRename", "ProcCopy"})
-        actions_[QString::fromLatin1(name)]->setEnabled(imageModes);
-    actions_[QStringLiteral("ProcAlbumItemExp")]->setEnabled(mode_ == dmAlbumPage || mode_ == dmAlbum);
-    actions_[QStringLiteral("SetAlbumBgm")]->setEnabled(mode_ == dmAlbum);
-    for (const char *name : {"ProcPrevPage", "ProcNextPage", "ProcFirstPage", "ProcLastPage"})
-        actions_[QString::fromLatin1(name)]->setEnabled(mode_ != dmExplorer);
-    for (const char *name : {"FilterBlur", "FilterMonochrome", "FilterSepia", "FilterMosaic", "FilterNega",
-                             "FilterGizaMosaic", "FilterBright", "SetImageFilter", "ProcDrawText"})
-        actions_[QString::fromLatin1(name)]->setEnabled(imageModes);
-    actions_[QStringLiteral("ProcRollBack")]->setEnabled(imageModes && imageArea_ && imageArea_->CanImageRollback());
+    for (auto it = actions_.cbegin(); it != actions_.cend(); ++it)
+        if (const auto enabled = shell::CommandEnabledIn(it.key(), mode_); enabled && !unbuiltCommands_.contains(it.key()))
+            it.value()->setEnabled(*enabled);
+    for (QMenu *menu : findChildren<QMenu *>())
+        if (const auto enabled = shell::CommandEnabledIn(menu->objectName(), mode_)) menu->menuAction()->setEnabled(*enabled);
+    actions_[QStringLiteral("ProcRollBack")]->setEnabled(inImageModes() && imageArea_ && imageArea_->CanImageRollback());
     for (const char *name : {"SetMenuBar", "SetMenuArea", "SetStatusBar"})
         actions_[QString::fromLatin1(name)]->setEnabled(currentLayout() != nullptr);
-    actions_[QStringLiteral("SetTitleArea")]->setEnabled(mode_ == dmThumbnail || mode_ == dmExplorer || mode_ == dmAlbum);
-    actions_[QStringLiteral("ProcDelete")]->setEnabled(mode_ == dmImage);  // other modes' deletion comes with their views
-    actions_[QStringLiteral("ShowImageInfo")]->setEnabled(inImageModes() || mode_ == dmAlbum);
     for (size_t i = 0; i < buttons_.size(); ++i) {
         QAction *a = actions_.value(QString::fromLatin1(kButtons[i].command));
         buttons_[i]->setBtnEnable(a && a->isEnabled());

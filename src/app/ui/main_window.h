@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QUrl>
 #include <QMap>
+#include <QSet>
 #include <QPointer>
 
 #include <array>
@@ -183,7 +184,9 @@ private:
     void showImageInfo();
     void afterPictureFileChanged();
 
+    // A command of the window; one without a handler comes with later work and stays disabled.
     QAction *addAction(const QString &name, const QString &caption, void (TQuillmereViewerForm::*handler)());
+    QAction *addAction(const QString &name, const QString &caption, std::function<void()> handler);
 
     QString programFolder_;
     TQuillmereViewerConfigration config_;
@@ -229,6 +232,7 @@ private:
     QString openFolder_;
 
     QMap<QString, QAction *> actions_;
+    QSet<QString> unbuiltCommands_;
     QMenu *recentMenu_ = nullptr;
     QPointer<QWidget> splash_;
     QMenu *execMenu_ = nullptr;
