@@ -167,7 +167,18 @@ bool TImgUtil::decode(const QString &fileName, int boxWidth, int boxHeight) {
         BitsPerPixel = 24;
         break;
     }
-    default:  // metafiles: no Linux decoder, the icon stands in
+    case fkMetafile: {
+        // Drawn by ImageMagick's WMF reader onto the background colour.
+        QByteArray bytes;
+        Decoded decoded;
+        if (!ReadPictureFile(fileName, bytes, &lastError_) || !DecodeWithMagick(bytes, "WMF", decoded, &lastError_))
+            return false;
+        if (!ChargePicture(decoded.image.width(), decoded.image.height(), 3)) return false;
+        Bitmap = FlattenOver(decoded.image, colorFromTColor(BKColor));
+        BitsPerPixel = 24;
+        break;
+    }
+    default:  // enhanced metafiles: no Linux decoder reads them, the icon stands in
         lastError_ = QStringLiteral("no decoder for %1").arg(QLatin1String(fileKindName(FileKind)));
         return false;
     }

@@ -1,12 +1,16 @@
 // The codec modules loaded on demand: Photoshop pictures through
 // ImageMagick and video frames through FFmpeg, on small files made here.
 
+#include "imaging/bitmap.h"
 #include "imaging/img_util.h"
+#include "imaging/memory_budget.h"
 #include "imaging/modules/optional_modules.h"
 #include "imaging/zek_img_load.h"
 #include "support/test_support.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -102,6 +106,89 @@ TEST(Modules, PhotoshopPicturesComeThroughImageMagick) {
     cut.truncate(40);
     EXPECT_FALSE(DecodeWithMagick(cut, "PSD", decoded));
     EXPECT_GT(util.LoadFile(box.write(QStringLiteral("cut.psd"), cut), 0, 0), 1);  // recognised but broken: the icon
+}
+
+// A placeable Windows metafile of `w` × `h` units at 72 units an inch: its left half
+// red, its right half blue, drawn without a pen.
+QByteArray metafile(int16_t w, int16_t h) {
+    std::vector<QByteArray> records;
+    const auto record = [&records](uint16_t function, std::initializer_list<uint16_t> params) {
+        QByteArray r;
+        le32(r, uint32_t(3 + params.size()));
+        le16(r, function);
+        for (uint16_t p : params) le16(r, p);
+        records.push_back(r);
+    };
+    const auto brush = [&record](uint32_t colorRef) { record(0x02FC, {0, uint16_t(colorRef), uint16_t(colorRef >> 16), 0}); };
+    record(0x020B, {0, 0});                         // window origin
+    record(0x020C, {uint16_t(h), uint16_t(w)});     // window extent
+    record(0x02FA, {5, 0, 0, 0, 0});                // a null pen
+    record(0x012D, {0});
+    brush(0x000000FF);                              // red (0x00BBGGRR)
+    record(0x012D, {1});
+    record(0x041B, {uint16_t(h), uint16_t(w / 2), 0, 0});  // rectangle: bottom, right, top, left
+    record(0x01F0, {1});                            // the brush deleted
+    brush(0x00FF0000);                              // blue
+    record(0x012D, {1});
+    record(0x041B, {uint16_t(h), uint16_t(w), 0, uint16_t(w / 2)});
+    record(0x0000, {});                             // end of file
+    QByteArray body;
+    uint32_t longest = 0;
+    for (const QByteArray &r : records) {
+        body += r;
+        longest = std::max(longest, uint32_t(r.size() / 2));
+    }
+    QByteArray placeable;
+    le32(placeable, 0x9AC6CDD7);
+    for (uint16_t v : {uint16_t(0), uint16_t(0), uint16_t(0), uint16_t(w), uint16_t(h), uint16_t(72)}) le16(placeable, v);
+    le32(placeable, 0);
+    uint16_t checksum = 0;
+    for (int i = 0; i < placeable.size(); i += 2)
+        checksum ^= uint16_t(uint8_t(placeable[i]) | uint8_t(placeable[i + 1]) << 8);
+    le16(placeable, checksum);
+    QByteArray header;
+    for (uint16_t v : {1, 9, 0x0300}) le16(header, v);
+    le32(header, uint32_t(9 + body.size() / 2));
+    le16(header, 2);
+    le32(header, longest);
+    le16(header, 0);
+    return placeable + header + body;
+}
+
+TEST(Modules, WindowsMetafilesAreDrawnOverTheBackground) {
+    test::Sandbox box;
+    TImgUtil util;
+    util.GetType = igtNormal;
+    ASSERT_EQ(util.LoadFile(box.write(QStringLiteral("halves.wmf"), metafile(100, 50)), 0, 0), 0) << util.lastError().toStdString();
+    EXPECT_EQ(util.FileKind, fkMetafile);
+    EXPECT_EQ(util.Bitmap.size(), QSize(100, 50));
+    EXPECT_EQ(util.Bitmap.format(), kFormat24);
+    EXPECT_EQ(util.Bitmap.pixel(20, 25), qRgb(255, 0, 0));
+    EXPECT_EQ(util.Bitmap.pixel(80, 25), qRgb(0, 0, 255));
+    util.GetType = igtPreview;
+    ASSERT_EQ(util.LoadFile(box.path(QStringLiteral("halves.wmf")), 50, 50), 0);
+    EXPECT_EQ(util.Bitmap.size(), QSize(50, 25));
+
+    // Broken metafiles and enhanced metafiles (no Linux reader) show their icon.
+    const QByteArray whole = metafile(100, 50);
+    for (const auto &[name, bytes] : {std::pair{"cut.wmf", whole.left(30)},
+                                      std::pair{"noise.wmf", QByteArray(200, '\x5A')},
+                                      std::pair{"drawing.emf", QByteArray("\x01\x00\x00\x00", 4) + QByteArray(80, '\0')}}) {
+        EXPECT_EQ(util.LoadFile(box.write(QString::fromLatin1(name), bytes), 50, 50), 2) << name;
+        EXPECT_EQ(util.Bitmap.size(), QSize(32, 32)) << name;
+    }
+}
+
+TEST(Modules, MetafilesBeyondTheMemoryBudgetAreRefused) {
+    test::Sandbox box;
+    const int64_t before = MemoryBudget();
+    SetMemoryBudget(int64_t(16) << 20);
+    TImgUtil util;
+    util.GetType = igtNormal;
+    // 4000 × 3000 pixels: beyond 16 MiB, within the reader's own size limit.
+    EXPECT_EQ(util.LoadFile(box.write(QStringLiteral("huge.wmf"), metafile(4000, 3000)), 0, 0), 2);
+    EXPECT_EQ(util.lastError(), QString::fromLatin1(kTooLargeForBudget));
+    SetMemoryBudget(before);
 }
 
 TEST(Modules, VideoFramesAreTakenAtAPercentageOfTheLength) {

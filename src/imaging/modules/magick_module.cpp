@@ -22,8 +22,9 @@ int fail(char *error, int errorSize, const char *message) {
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) int qm_magick_decode(const uint8_t *data, int64_t size,
-                                                                       const char *format, QmModulePixels *out,
-                                                                       char *error, int errorSize) {
+                                                                       const char *format, QmMayDecodeFn mayDecode,
+                                                                       QmModulePixels *out, char *error,
+                                                                       int errorSize) {
     static std::once_flag once;
     std::call_once(once, [] { Magick::InitializeMagick(nullptr); });
     if (!data || size <= 0 || !format) return fail(error, errorSize, "nothing to decode");
@@ -40,6 +41,7 @@ extern "C" __attribute__((visibility("default"))) int qm_magick_decode(const uin
         const long long h = static_cast<long long>(probe.rows());
         if (w <= 0 || h <= 0 || w > 65535 || h > 65535 || w * h > kMaxPixels)
             return fail(error, errorSize, "picture size is out of range");
+        if (mayDecode && !mayDecode(w, h)) return fail(error, errorSize, "too large for the memory budget");
 
         Magick::Image image;
         image.quiet(true);

@@ -16,10 +16,15 @@ typedef struct QmModulePixels {
     uint8_t *bgra;         /* width × height × 4 bytes B,G,R,A, freed with qm_module_free */
 } QmModulePixels;
 
+/* Asked once the picture's size is known and before its pixels are
+   allocated: non-zero when a picture of width × height may be decoded
+   (the caller's memory budget). */
+typedef int (*QmMayDecodeFn)(int64_t width, int64_t height);
+
 /* 0 on success; otherwise `error` holds a message. `format` names the
-   file format ("PSD", "PCD"), so that nothing is guessed from names. */
-typedef int (*QmDecodeBytesFn)(const uint8_t *data, int64_t size, const char *format, QmModulePixels *out, char *error,
-                               int errorSize);
+   file format ("PSD", "PCD", "WMF"), so that nothing is guessed from names. */
+typedef int (*QmDecodeBytesFn)(const uint8_t *data, int64_t size, const char *format, QmMayDecodeFn mayDecode,
+                               QmModulePixels *out, char *error, int errorSize);
 typedef int (*QmVideoFrameFn)(const char *path, int32_t percent, QmModulePixels *out, char *error, int errorSize);
 typedef void (*QmModuleFreeFn)(void *memory);
 

@@ -1,5 +1,6 @@
 #include "imaging/modules/optional_modules.h"
 
+#include "imaging/memory_budget.h"
 #include "imaging/modules/module_abi.h"
 
 #include <QCoreApplication>
@@ -97,8 +98,13 @@ bool DecodeWithMagick(const QByteArray &bytes, const char *format, Decoded &out,
     }
     QmModulePixels pixels{};
     char message[512] = {0};
+    // ImageMagick holds 16-bit RGBA (8 bytes a pixel) while it hands out 8-bit BGRA, which becomes our picture.
+    const QmMayDecodeFn mayDecode = [](int64_t width, int64_t height) -> int {
+        return ChargePicture(width, height, 8 + 4 + 4) ? 1 : 0;
+    };
     const int result = reinterpret_cast<QmDecodeBytesFn>(module.entry)(
-        reinterpret_cast<const uint8_t *>(bytes.constData()), bytes.size(), format, &pixels, message, sizeof message);
+        reinterpret_cast<const uint8_t *>(bytes.constData()), bytes.size(), format, mayDecode, &pixels, message,
+        sizeof message);
     return take(module, result, pixels, message, out, error);
 }
 
