@@ -5,6 +5,7 @@
 #include "album/album.h"
 #include "album/album_writer.h"
 #include "imaging/codecs/jpeg_encoder.h"
+#include "imaging/codecs/jpeg_metadata.h"
 
 #include <QDate>
 #include <QFile>
@@ -27,11 +28,14 @@ constexpr int kWhite = 0xFFFFFF;
 bool loadPicture(const QString &path, QByteArray &jpeg, QImage &image, QString *error) {
     QByteArray bytes;
     if (!ReadRegularFile(path, bytes, error)) return false;
-    if (!image.loadFromData(bytes)) {
+    // A JPEG stands upright by its Exif orientation; its own bytes (with the tag) are kept.
+    const bool isJpeg = bytes.startsWith("\xFF\xD8");
+    if (isJpeg) image = imaging::DecodeJpegUpright(bytes);
+    if ((isJpeg && image.isNull()) || (!isJpeg && !image.loadFromData(bytes))) {
         if (error) *error = QStringLiteral("%1: not a readable picture").arg(path);
         return false;
     }
-    jpeg = bytes.startsWith("\xFF\xD8") ? bytes : imaging::EncodeJpeg(image);
+    jpeg = isJpeg ? bytes : imaging::EncodeJpeg(image);
     return true;
 }
 

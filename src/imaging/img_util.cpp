@@ -8,6 +8,7 @@
 #include "imaging/codecs/bmp_codec.h"
 #include "imaging/codecs/icon_decoder.h"
 #include "imaging/codecs/jpeg_decoder.h"
+#include "imaging/codecs/jpeg_metadata.h"
 #include "imaging/codecs/picture_file.h"
 #include "imaging/modules/optional_modules.h"
 #include "imaging/resize.h"
@@ -197,8 +198,20 @@ bool TImgUtil::decodeJpeg(const QString &fileName, int boxWidth, int boxHeight) 
         lastError_ = QStringLiteral("not a readable JPEG file");
         return false;
     }
-    OrgWidth = header.size.width();
-    OrgHeight = header.size.height();
+    // A photo taken on its side is decoded as stored, into the box turned the same way, then stood upright.
+    const int orientation = JpegOrientation(data, size);
+    if (OrientationSwapsAxes(orientation)) std::swap(boxWidth, boxHeight);
+    if (!decodeStoredJpeg(data, size, header, boxWidth, boxHeight)) return false;
+    const QSize upright = OrientedSize(header.size, orientation);
+    OrgWidth = upright.width();
+    OrgHeight = upright.height();
+    if (orientation == 1) return true;
+    if (!ChargePicture(Bitmap.width(), Bitmap.height(), Bitmap.depth() / 8)) return false;
+    Bitmap = ApplyOrientation(Bitmap, orientation);
+    return true;
+}
+
+bool TImgUtil::decodeStoredJpeg(const uchar *data, qint64 size, const JpegHeader &header, int boxWidth, int boxHeight) {
     const QSize box(boxWidth, boxHeight);
     const bool exact = GetType == igtNormal || header.size == box;
     const int denominator = exact ? 1 : JpegScaleFor(header.size, box);

@@ -12,6 +12,8 @@
 
 namespace qm::imaging {
 
+struct JpegHeader;
+
 class TImgUtil {
 public:
     TImgUtil();
@@ -24,7 +26,7 @@ public:
     QImage Bitmap;                 // the result of the last load
     int BitsPerPixel = 24;         // depth of the decoded pixels (a BMP keeps its own)
     TFileKind FileKind = fkUnknown;
-    int OrgWidth = 0;              // size as decoded, before the scaling step
+    int OrgWidth = 0;              // size as decoded (upright), before the scaling step
     int OrgHeight = 0;
     TGetType GetType = igtPreview;
     int32_t BKColor = 0xFFFFFF;    // behind icons and text pages
@@ -41,7 +43,9 @@ public:
 private:
     TFileKind detectKind(const QString &fileName) const;
     bool decode(const QString &fileName, int boxWidth, int boxHeight);
+    // Upright by the Exif orientation.
     bool decodeJpeg(const QString &fileName, int boxWidth, int boxHeight);
+    bool decodeStoredJpeg(const uchar *data, qint64 size, const JpegHeader &header, int boxWidth, int boxHeight);
     bool decodeTextPage(const QString &fileName, int boxWidth, int boxHeight);
     bool decodeRichPage(const QString &fileName, int boxWidth, int boxHeight);
     QSize scaledSize(QSize decoded, int boxWidth, int boxHeight) const;

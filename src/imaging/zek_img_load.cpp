@@ -4,6 +4,8 @@
 #include "imaging/codecs/bmp_codec.h"
 #include "imaging/codecs/gif_decoder.h"
 #include "imaging/codecs/jpeg_decoder.h"
+#include "imaging/codecs/jpeg_metadata.h"
+#include "imaging/memory_budget.h"
 #include "imaging/codecs/picture_file.h"
 #include "imaging/codecs/png_decoder.h"
 #include "imaging/codecs/tiff_decoder.h"
@@ -21,8 +23,14 @@ bool take(const Decoded &decoded, QImage &bitmap, int &bitsPerPixel) {
     return true;
 }
 
+// Upright by the Exif orientation.
 bool decodeJpegBytes(const QByteArray &bytes, Decoded &out) {
-    return DecodeJpeg(reinterpret_cast<const uchar *>(bytes.constData()), bytes.size(), 1, true, out);
+    if (!DecodeJpeg(reinterpret_cast<const uchar *>(bytes.constData()), bytes.size(), 1, true, out)) return false;
+    const int orientation = JpegOrientation(bytes);
+    if (orientation == 1) return true;
+    if (!ChargePicture(out.image.width(), out.image.height(), 3)) return false;
+    out.image = ApplyOrientation(out.image, orientation);
+    return true;
 }
 
 }  // namespace

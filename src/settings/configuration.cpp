@@ -106,6 +106,16 @@ bool TQuillmereViewerConfigration::SaveThumbShowSize(const QSize &size) {
     return Save();
 }
 
+bool TQuillmereViewerConfigration::cacheHoldsUprightThumbnails() const {
+    return text(QStringLiteral("cachesystem/upright_thumbnails")) == QLatin1String("true");
+}
+
+bool TQuillmereViewerConfigration::SaveCacheHoldsUprightThumbnails() {
+    store_.SetValue(QStringLiteral("/system_config/cachesystem"), QStringLiteral("upright_thumbnails"),
+                    QStringLiteral("true"));
+    return Save();
+}
+
 bool TQuillmereViewerConfigration::ClearOpenHistory() {
     store_.SetValue(QStringLiteral("/system_config"), QStringLiteral("open_history"), QString());
     return Save();

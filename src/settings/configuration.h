@@ -40,6 +40,10 @@ public:
     // "thumb_show/size" as "W x H px" (the panel's size kept at close with "savesize").
     bool SaveThumbShowSize(const QSize &size);
     bool ClearOpenHistory();
+    // "cachesystem/upright_thumbnails": the cache folder was emptied once since thumbnails
+    // stand upright by their Exif orientation (older cache files hold them as stored).
+    bool cacheHoldsUprightThumbnails() const;
+    bool SaveCacheHoldsUprightThumbnails();
     // The seven filter values ("/system_config/effect/NAME", entry "value"); false when not saved.
     bool SaveEffect(const EffectSettings &values);
 

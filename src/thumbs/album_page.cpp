@@ -2,6 +2,7 @@
 
 #include "imaging/bitmap.h"
 #include "imaging/codecs/jpeg_decoder.h"
+#include "imaging/codecs/jpeg_metadata.h"
 #include "imaging/decorated_text.h"
 #include "imaging/resize.h"
 #include "thumbs/thumb_item.h"
@@ -88,7 +89,7 @@ PlacedBitmap AlbumTextItemBox(const TQuillmereTextItem &item, const QSize &panel
 
 PlacedBitmap AlbumCoverPicture(const TQuillmereCoverItem &cover, const QSize &panel) {
     const TZekArea &s = cover.Setting.Image;
-    QImage picture = DecodeJpegBytes(cover.Image.JpgImage.bytes);
+    QImage picture = DecodeJpegUpright(cover.Image.JpgImage.bytes);
     if (picture.isNull()) return {};
     if (s.AreaWidth > 0 && s.AreaHeight > 0) ShrinkToFit(picture, s.AreaWidth, s.AreaHeight);
     const QSize framed(picture.width() + 2 * s.FrameWidth, picture.height() + 2 * s.FrameHeight);

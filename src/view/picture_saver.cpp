@@ -4,6 +4,7 @@
 #include "imaging/codecs/bmp_codec.h"
 #include "imaging/codecs/gif_encoder.h"
 #include "imaging/codecs/jpeg_encoder.h"
+#include "imaging/codecs/jpeg_metadata.h"
 #include "settings/file_types.h"
 #include "base/atomic_file_writer.h"
 
@@ -21,15 +22,21 @@ QByteArray encodeWithQt(const QImage &picture, const char *format, int quality) 
 
 }  // namespace
 
-SaveResult SaveImage(const QImage &picture, int bitsPerPixel, const QString &path, QString *error) {
+bool IsJpegSaveName(const QString &path) {
+    const QString ext = LowerExtension(path);
+    return ext == QLatin1String(".jpg") || ext == QLatin1String(".jpeg") || ext == QLatin1String(".jpe");
+}
+
+SaveResult SaveImage(const QImage &picture, int bitsPerPixel, const QString &path, QString *error,
+                     const QByteArray &sourceJpeg) {
     const QString ext = LowerExtension(path);
     QByteArray bytes;
     if (ext == QLatin1String(".bmp")) {
         const bool indexed = picture.format() == QImage::Format_Indexed8 && bitsPerPixel <= 8;
         bytes = imaging::EncodeBmp(picture, indexed ? (bitsPerPixel <= 1 ? 1 : bitsPerPixel <= 4 ? 4 : 8)
                                                     : (imaging::is32(picture) ? 32 : 24));
-    } else if (ext == QLatin1String(".jpg") || ext == QLatin1String(".jpeg") || ext == QLatin1String(".jpe")) {
-        bytes = imaging::EncodeJpeg(picture);
+    } else if (IsJpegSaveName(path)) {
+        bytes = imaging::CarryJpegMetadata(sourceJpeg, imaging::EncodeJpeg(picture));
     } else if (ext == QLatin1String(".gif")) {
         bytes = imaging::EncodeGif(picture);
     } else if (ext == QLatin1String(".png")) {

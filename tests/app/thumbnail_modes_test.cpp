@@ -5,6 +5,7 @@
 
 #include "album/album_builder.h"
 #include "dialogs/ui/rename_dialog.h"
+#include "imaging/img_util.h"
 #include "imaging/memory_budget.h"
 #include "settings/configuration.h"
 #include "support/modal_boxes.h"
@@ -465,6 +466,55 @@ TEST(ThumbnailMode, PopupPictureGroupsAreDisabled) {
     EXPECT_EQ(groupStates(), (QStringList{"モードチェンジ", "ページ移動", "表示"}));
     EXPECT_FALSE(window.action(QStringLiteral("ProcDelete"))->isEnabled());
     EXPECT_FALSE(window.action(QStringLiteral("ProcCopy"))->isEnabled());
+}
+
+// Cache files written before thumbnails stood upright are removed once, at the first start after.
+TEST(ThumbnailMode, OldCacheFilesAreRemovedOnceAndTheSettingRemembersIt) {
+    PictureFolder folder(1);
+    const QString cacheDir = folder.program + QStringLiteral("/cache");
+    const QString older = folder.box.write(QStringLiteral("older/side.jpg"), test::orientedPhoto(QSize(40, 20), 6));
+    const auto writeOldCache = [&] {
+        imaging::TImgUtil loader;
+        TZekImgCacheCtrl ctrl;
+        ctrl.CacheDir = cacheDir;
+        ctrl.ImgUtil = &loader;
+        ctrl.ThumbWidth = 100;
+        QImage bitmap;
+        TZekImgCacheInfo info;
+        ASSERT_TRUE(ctrl.GetThumbnail(bitmap, older, info, 100));
+    };
+    const auto cachesOlder = [&] {
+        for (const QString &name : QDir(cacheDir).entryList({QStringLiteral("*.dat")}, QDir::Files))
+            if (test::readFile(cacheDir + QLatin1Char('/') + name).contains(older.toUtf8())) return true;
+        return false;
+    };
+    {  // as a version before this one left it (the shipped settings may hold the mark by now)
+        TQuillmereViewerConfigration before(folder.program);
+        ASSERT_EQ(before.Load(), TQuillmereViewerConfigration::LoadResult::Loaded);
+        before.store().DeleteNode(QStringLiteral("/system_config/cachesystem/upright_thumbnails"));
+        ASSERT_TRUE(before.Save());
+        ASSERT_FALSE(before.cacheHoldsUprightThumbnails());
+    }
+    QDir().mkpath(cacheDir);
+    writeOldCache();
+    ASSERT_TRUE(cachesOlder());
+    {
+        TQuillmereViewerForm window(folder.program, shell::ParseCommandLine({folder.pictures}, QStringLiteral("/")));
+        window.show();
+        waitForPanel(window.folderPanel());
+    }
+    EXPECT_FALSE(cachesOlder());
+    TQuillmereViewerConfigration config(folder.program);
+    ASSERT_EQ(config.Load(), TQuillmereViewerConfigration::LoadResult::Loaded);
+    EXPECT_TRUE(config.cacheHoldsUprightThumbnails());
+
+    writeOldCache();  // made by this version: kept from now on
+    {
+        TQuillmereViewerForm window(folder.program, shell::ParseCommandLine({folder.pictures}, QStringLiteral("/")));
+        window.show();
+        waitForPanel(window.folderPanel());
+    }
+    EXPECT_TRUE(cachesOlder());
 }
 
 // The panel's size is kept at close only when the window closes in the thumbnail mode.

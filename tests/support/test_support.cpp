@@ -67,6 +67,87 @@ QByteArray makeJpeg(int width, int height, int seed) {
     return bytes;
 }
 
+namespace {
+
+struct ByteWriter {
+    QByteArray bytes;
+    bool bigEndian = false;
+    void u16(uint32_t v) {
+        if (bigEndian) bytes.append(char(v >> 8)).append(char(v & 0xFF));
+        else bytes.append(char(v & 0xFF)).append(char(v >> 8));
+    }
+    void u32(uint32_t v) {
+        if (bigEndian) { u16(v >> 16); u16(v & 0xFFFF); }
+        else { u16(v & 0xFFFF); u16(v >> 16); }
+    }
+};
+
+QByteArray segment(uchar marker, const QByteArray &payload) {
+    QByteArray s;
+    s.append(char(0xFF)).append(char(marker));
+    s.append(char((payload.size() + 2) >> 8)).append(char((payload.size() + 2) & 0xFF));
+    return s + payload;
+}
+
+}  // namespace
+
+QByteArray withMetadata(const QByteArray &jpeg, const PhotoMetadata &metadata) {
+    ByteWriter tiff;
+    tiff.bigEndian = metadata.bigEndian;
+    tiff.bytes = metadata.bigEndian ? "MM" : "II";
+    tiff.u16(42);
+    tiff.u32(8);  // the first directory follows the header
+    const int entries = metadata.orientation > 0 ? 2 : 1;
+    const uint32_t ifd1 = 8 + 2 + entries * 12 + 4;
+    const QByteArray thumbnail = makeJpeg(8, 6, 3);
+    tiff.u16(uint32_t(entries));
+    tiff.u16(0x010F);  // Make, ASCII, 4 bytes in place
+    tiff.u16(2);
+    tiff.u32(4);
+    tiff.bytes += QByteArray("Cam\0", 4);
+    if (metadata.orientation > 0) {
+        tiff.u16(0x0112);
+        tiff.u16(3);
+        tiff.u32(1);
+        tiff.u16(uint32_t(metadata.orientation));
+        tiff.u16(0);
+    }
+    tiff.u32(ifd1);
+    const uint32_t thumbAt = ifd1 + 2 + 2 * 12 + 4;
+    tiff.u16(2);
+    tiff.u16(0x0201);  // JPEGInterchangeFormat
+    tiff.u16(4);
+    tiff.u32(1);
+    tiff.u32(thumbAt);
+    tiff.u16(0x0202);  // JPEGInterchangeFormatLength
+    tiff.u16(4);
+    tiff.u32(1);
+    tiff.u32(uint32_t(thumbnail.size()));
+    tiff.u32(0);
+    tiff.bytes += thumbnail;
+    QByteArray inserted = segment(0xE1, QByteArray("Exif\0\0", 6) + tiff.bytes);
+    if (metadata.xmp)
+        inserted += segment(0xE1, QByteArray("http://ns.adobe.com/xap/1.0/\0", 29) + QByteArray(kTestXmpPacket));
+    if (metadata.icc)
+        inserted += segment(0xE2, QByteArray("ICC_PROFILE\0\x01\x01", 14) + QByteArray(kTestIccProfile));
+    return jpeg.left(2) + inserted + jpeg.mid(2);
+}
+
+QByteArray orientedPhoto(QSize stored, int orientation, bool bigEndian) {
+    QImage image(stored, QImage::Format_RGB888);
+    image.fill(Qt::blue);
+    for (int y = 0; y < stored.height(); ++y)
+        for (int x = 0; x < std::max(1, stored.width() / 8); ++x) image.setPixel(x, y, qRgb(255, 0, 0));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 95);
+    PhotoMetadata metadata;
+    metadata.orientation = orientation;
+    metadata.bigEndian = bigEndian;
+    return withMetadata(bytes, metadata);
+}
+
 void fillAlbum(TQuillmereAlbum &album, int items, TQuillmereAlbumDisp type) {
     album.AlbumInfo.AlbumName = QStringLiteral("テストアルバム");
     album.AlbumInfo.AlbumDispType = type;

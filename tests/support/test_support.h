@@ -36,6 +36,23 @@ QImage noiseImage(int width, int height, unsigned seed, QImage::Format format);
 // A small real JPEG (w × h, a colour gradient).
 QByteArray makeJpeg(int width, int height, int seed = 0);
 
+// What a camera adds to a JPEG: an Exif block with the orientation (0: no
+// orientation entry), a second directory pointing at a small thumbnail, an
+// XMP packet and an ICC profile segment.
+struct PhotoMetadata {
+    int orientation = 1;
+    bool bigEndian = false;
+    bool xmp = true;
+    bool icc = true;
+};
+// `jpeg` with the segments of `metadata` inserted after its start.
+QByteArray withMetadata(const QByteArray &jpeg, const PhotoMetadata &metadata);
+// The XMP packet and ICC profile texts withMetadata writes, to find them again.
+inline constexpr char kTestXmpPacket[] = "<x:xmpmeta xmlns:x='adobe:ns:meta/'>quillmere-test</x:xmpmeta>";
+inline constexpr char kTestIccProfile[] = "test-icc-profile-bytes";
+// A photo stored as `stored` (its left column red, the rest blue) with the Exif orientation given.
+QByteArray orientedPhoto(QSize stored, int orientation, bool bigEndian = false);
+
 // An album in memory with `items` pictures; each item's IndexNo is its
 // index, FileName "photo_N.jpg" and Text1 "caption N".
 void fillAlbum(TQuillmereAlbum &album, int items, TQuillmereAlbumDisp type = adThumb);

@@ -422,5 +422,32 @@ TEST_F(ImgCache, RebuildDropsDeadEntriesAndReportsProgress) {
     EXPECT_EQ(state.header.count, 3);
 }
 
+// A photo taken on its side is cached upright, with its upright size, and read back so.
+TEST_F(ImgCache, SidewaysPhotosAreCachedUpright) {
+    const QString picture = box.write(QStringLiteral("pics/side.jpg"), test::orientedPhoto(QSize(320, 160), 6));
+    for (int visit = 0; visit < 2; ++visit) {  // made, then from the cache file
+        auto ctrl = makeCtrl();
+        TZekImgCacheInfo info;
+        const QImage image = thumbnail(*ctrl, picture, &info);
+        EXPECT_EQ(image.size(), QSize(50, 100)) << visit;
+        EXPECT_EQ(QSize(info.OrgWidth, info.OrgHeight), QSize(160, 320)) << visit;
+        EXPECT_GT(qRed(image.pixel(25, 1)), 200) << visit;  // the stored left edge is the top
+    }
+}
+
+// The one-time clearing of the cache folder removes cache files only.
+TEST_F(ImgCache, RemovingAllCacheFilesLeavesOtherFiles) {
+    const QString picture = writePicture(QStringLiteral("p.jpg"));
+    {
+        auto ctrl = makeCtrl();
+        thumbnail(*ctrl, picture);
+    }
+    const QString cacheFile = onlyCacheFile();
+    const QString foreign = box.write(QStringLiteral("cache/notes.dat"), "someone else's data");
+    EXPECT_EQ(TZekImgCacheCtrl::RemoveAllCacheFiles(cacheDir()), 1);
+    EXPECT_FALSE(QFileInfo::exists(cacheFile));
+    EXPECT_TRUE(QFileInfo::exists(foreign));
+}
+
 }  // namespace
 }  // namespace qm

@@ -1,6 +1,9 @@
+#include "album/album_builder.h"
 #include "album/album_writer.h"
 #include "imaging/bitmap.h"
 #include "imaging/codecs/bmp_codec.h"
+#include "imaging/codecs/jpeg_decoder.h"
+#include "imaging/codecs/jpeg_metadata.h"
 #include "support/test_support.h"
 #include "view/ui/zek_image_area.h"
 
@@ -145,6 +148,50 @@ TEST(ImageArea, MarkedRectangleEditsAndSaving) {
     const QString out = sandbox.path(QStringLiteral("edited.PNG"));
     ASSERT_EQ(a.area->SaveImage(out), SaveResult::Saved);
     EXPECT_EQ(QImage(out).convertToFormat(imaging::kFormat24).pixel(15, 15), a.area->ImageBitmap().pixel(15, 15));
+}
+
+// A photo taken on its side shows upright; saved over itself as JPEG it keeps its Exif, XMP and
+// ICC data, now saying "upright", so that it shows the same way again.
+TEST(ImageArea, SidewaysPhotoShowsUprightAndKeepsItsMetadataWhenSaved) {
+    test::Sandbox sandbox;
+    Area a;
+    const QString file = sandbox.write(QStringLiteral("side.jpg"), test::orientedPhoto(QSize(120, 60), 8));
+    a.area->LoadImage(file);
+    EXPECT_EQ(a.area->ImageBitmap().size(), QSize(60, 120));
+    ASSERT_EQ(a.area->SaveImage(file), SaveResult::Saved);
+    const QByteArray saved = test::readFile(file);
+    EXPECT_EQ(imaging::JpegOrientation(saved), 1);
+    EXPECT_TRUE(saved.contains(test::kTestXmpPacket));
+    EXPECT_TRUE(saved.contains(test::kTestIccProfile));
+    a.area->LoadImage(file);
+    EXPECT_EQ(a.area->ImageBitmap().size(), QSize(60, 120));
+    // Saved under another format nothing is carried, and a JPEG made from a BMP has none to carry.
+    const QString png = sandbox.path(QStringLiteral("side.png"));
+    ASSERT_EQ(a.area->SaveImage(png), SaveResult::Saved);
+    EXPECT_FALSE(test::readFile(png).contains(test::kTestXmpPacket));
+}
+
+// An album made from a photo taken on its side keeps the photo's own bytes and shows it upright,
+// with an upright thumbnail.
+TEST(ImageArea, AlbumPicturesFromSidewaysPhotosShowUpright) {
+    test::Sandbox sandbox;
+    const QString photo = sandbox.write(QStringLiteral("side.jpg"), test::orientedPhoto(QSize(120, 60), 6));
+    AlbumBuildOptions options;
+    options.thumbSize = 40;
+    const QString file = sandbox.path(QStringLiteral("side.albm"));
+    QString error;
+    ASSERT_TRUE(BuildAlbum({photo}, options, file, &error)) << error.toStdString();
+    TQuillmereAlbum album;
+    ASSERT_EQ(album.LoadAlbum(file, false, true), 0);
+    TQuillmereAlbumItem item;
+    int64_t at = 0;
+    ASSERT_EQ(album.ReadAlbumItem(0, item, at), 0);
+    EXPECT_EQ(item.JpgImage.bytes, test::readFile(photo));
+    EXPECT_EQ(imaging::DecodeJpegBytes(item.ThumbImage.bytes).size(), QSize(20, 40));
+    Area a;
+    ASSERT_TRUE(a.area->ShowAlbum(file, 0, -1));
+    EXPECT_EQ(a.area->ImageBitmap().size(), QSize(60, 120));
+    EXPECT_EQ(QSize(a.area->ImageInfo().Width, a.area->ImageInfo().Height), QSize(60, 120));
 }
 
 // After a mouse-up the area shows its default cursor, not the one of the drag nor its parent's.

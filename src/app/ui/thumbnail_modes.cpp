@@ -132,6 +132,11 @@ void TQuillmereViewerForm::readFolderModeSettings() {
         QDir().mkpath(cache_->CacheDir);
     }
     if (!cacheSettings.fileDir.isEmpty()) cache_->CacheDir = cacheSettings.fileDir;
+    // Cache files written before photos stood upright by their Exif orientation are made again, once.
+    if (!config_.cacheHoldsUprightThumbnails()) {
+        TZekImgCacheCtrl::RemoveAllCacheFiles(cache_->CacheDir);
+        if (!config_.SaveCacheHoldsUprightThumbnails()) reportSettingsNotSaved();
+    }
     cache_->ImgUtil = &folderPanel_->ImgUtil();
     cache_->SusieExts = &susieExts_;
     cache_->ThumbWidth = thumbnail.size;

@@ -35,6 +35,18 @@ void TZekImgCacheCtrl::ScanCacheFiles() {
     }
 }
 
+int TZekImgCacheCtrl::RemoveAllCacheFiles(const QString &cacheDir) {
+    const QDir dir(cacheDir);
+    int removed = 0;
+    for (const QString &name : dir.entryList({QStringLiteral("*.dat")}, QDir::Files, QDir::Name)) {
+        // Only what reads as a cache file: the folder may be one the user shares with other files.
+        const auto in = OpenRegularFile(dir.filePath(name));
+        if (!in || !ParseCacheHeader(in->read(kCacheHeaderSize))) continue;
+        if (QFile::remove(dir.filePath(name))) ++removed;
+    }
+    return removed;
+}
+
 QString TZekImgCacheCtrl::folderOfFirstEntry(const QString &file) {
     const auto source = stream::FileSource::open(file);
     QByteArray bytes;

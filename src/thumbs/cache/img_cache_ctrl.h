@@ -71,6 +71,9 @@ public:
     // is full, when the folder changes, on CloseFolderCache and on destruction.
     void Flush();
     void ScanCacheFiles();
+    // Removes every cache file of `cacheDir` (thumbnails made by rules since changed); the
+    // number removed. Other files of the folder stay.
+    static int RemoveAllCacheFiles(const QString &cacheDir);
     bool ReadFirstEntry(const QString &file, TZekImgCacheItem &entry);
     // Makes the file anew from its folder's pictures; false (the file
     // removed) when its first entry cannot be read to name the folder.

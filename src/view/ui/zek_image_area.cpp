@@ -1,9 +1,12 @@
 #include "view/ui/zek_image_area.h"
 
+#include "album/album.h"
 #include "base/name_order.h"
+#include "base/regular_file.h"
 
 #include "imaging/bitmap.h"
 #include "imaging/codecs/jpeg_decoder.h"
+#include "imaging/codecs/jpeg_metadata.h"
 #include "imaging/resize.h"
 #include "settings/file_types.h"
 #include "view/comment_box.h"
@@ -134,7 +137,7 @@ bool TZekImageArea::ShowAlbum(const QString &albumFile, int index, int64_t posit
     TQuillmereAlbumItem item;
     int64_t at = position > 0 ? position : 0;
     if (album_->ReadAlbumItem(index, item, at) != 0) return false;
-    const QImage picture = imaging::DecodeJpegBytes(item.JpgImage.bytes);
+    const QImage picture = imaging::DecodeJpegUpright(item.JpgImage.bytes);
     imageIndex_ = index;
     fileName_ = item.FileName;
     imageInfo_ = {item.FileName, item.FileSize, picture.width(), picture.height(), item.ImageComment};
@@ -266,7 +269,20 @@ QRect TZekImageArea::GetSelectRect() const {
 
 SaveResult TZekImageArea::SaveImage(const QString &fileName, QString *error) {
     finishLoading();
-    return view::SaveImage(editor_.picture(), bitsPerPixel_, fileName, error);
+    return view::SaveImage(editor_.picture(), bitsPerPixel_, fileName, error,
+                           IsJpegSaveName(fileName) ? shownJpegBytes() : QByteArray());
+}
+
+QByteArray TZekImageArea::shownJpegBytes() const {
+    QByteArray bytes;
+    if (album_) {
+        TQuillmereAlbumItem item;
+        int64_t at = 0;
+        if (album_->ReadAlbumItem(imageIndex_, item, at) == 0) bytes = item.JpgImage.bytes;
+    } else if (!ReadRegularFile(fileName_, bytes)) {
+        bytes.clear();
+    }
+    return bytes.startsWith("\xFF\xD8") ? bytes : QByteArray();
 }
 
 void TZekImageArea::paintEvent(QPaintEvent *) {

@@ -96,6 +96,7 @@ public:
     bool CanImageRollback() const { return editor_.canRollback(); }
     // After an edit: lays the changed picture out at the current zoom.
     void pictureChanged();
+    // A JPEG shown from a JPEG keeps the source's Exif, XMP and ICC data.
     SaveResult SaveImage(const QString &fileName, QString *error = nullptr);
 
 signals:
@@ -110,6 +111,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    // The shown picture's JPEG file or album item, for its metadata; empty when it is no JPEG.
+    QByteArray shownJpegBytes() const;
     void showPicture(const QImage &picture);
     bool loadQuickCopy(const QString &fileName);
     void finishLoading();
