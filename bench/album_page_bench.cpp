@@ -6,7 +6,7 @@
 #include "album/album.h"
 #include "imaging/codecs/jpeg_decoder.h"
 #include "album/album_writer.h"
-#include "settings/stream/picture_info.h"
+#include "stream/picture_info.h"
 #include "thumbs/album_page.h"
 
 #include <QBuffer>

@@ -9,11 +9,13 @@
 // folder named by QM_BENCH_PHOTOS (bench/make-pictures.sh makes 4000 × 3000
 // ones). The cache folder is emptied before every run, so the pass decodes.
 
+#include "base/program_environment.h"
+
 #include "app/shell/command_line.h"
 #include "app/ui/main_window.h"
 #include "imaging/codecs/jpeg_encoder.h"
 #include "photo_like.h"
-#include "imaging/memory_budget.h"
+#include "imaging/pixels/memory_budget.h"
 #include "thumbs/ui/zek_image_panel.h"
 
 #include <QApplication>
@@ -152,6 +154,7 @@ int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    qm::SetGuiThread();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -1,7 +1,7 @@
 // Resampling and filters on a 12-megapixel 24-bit picture; the goal is at
 // least 100 megapixels per second on one core for each.
 
-#include "imaging/bitmap.h"
+#include "imaging/pixels/bitmap.h"
 #include "imaging/image_effect.h"
 #include "imaging/resize.h"
 

@@ -1,7 +1,7 @@
 // ID3 tags of arbitrary files: the bytes go to a file (the tag reader works
 // on files) and their tag is read; nothing may crash, hang or run wild.
 
-#include "album/mp3_id3.h"
+#include "music/mp3_id3.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -2,10 +2,10 @@
 // into the album's and the theme's records, and the tag-only reader.
 
 #include "album/album_records.h"
-#include "settings/scramble.h"
-#include "settings/stream/byte_source.h"
-#include "settings/stream/component_reader.h"
-#include "settings/stream/generic_value.h"
+#include "base/scramble.h"
+#include "stream/byte_source.h"
+#include "stream/component_reader.h"
+#include "stream/generic_value.h"
 #include "settings/theme_file.h"
 
 #include <cstdint>

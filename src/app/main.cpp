@@ -1,6 +1,7 @@
 // Quillmere Viewer: program entry. Every start is a new process with its
 // own main window; the window's creation is the start-up.
 
+#include "base/program_environment.h"
 #include "app/shell/command_line.h"
 #include "app/ui/japanese_texts.h"
 #include "app/ui/main_window.h"
@@ -53,6 +54,8 @@ private:
 
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
+    qm::SetGuiThread();
+    qm::SetModuleFolder(QApplication::applicationDirPath() + QStringLiteral("/lib"));
     QApplication::setApplicationDisplayName(QString());
     qm::app::InstallJapaneseQtTexts(app);
     qm::imaging::installFontSubstitutions();

@@ -1,4 +1,4 @@
-#include "album/item_extraction.h"
+#include "albummaking/item_extraction.h"
 #include "album/ui/album_item_extract_dialog.h"
 #include "album/ui/bgm_setting_dialog.h"
 

@@ -3,8 +3,8 @@
 
 #include "album/album.h"
 #include "album/album_writer.h"
-#include "settings/scramble.h"
-#include "settings/stream/component_writer.h"
+#include "base/scramble.h"
+#include "stream/component_writer.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>

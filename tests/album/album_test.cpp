@@ -1,8 +1,8 @@
 #include "album/album.h"
 #include "album/album_writer.h"
-#include "settings/scramble.h"
-#include "settings/stream/component_writer.h"
-#include "settings/stream/picture_info.h"
+#include "base/scramble.h"
+#include "stream/component_writer.h"
+#include "stream/picture_info.h"
 #include "support/test_support.h"
 
 #include <QFile>

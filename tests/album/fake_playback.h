@@ -2,7 +2,7 @@
 // A playback component that plays nothing but records what the player asked
 // of it, so the player's track logic can be checked without sound.
 
-#include "album/mp3_playback.h"
+#include "music/mp3_playback.h"
 
 #include <QFileInfo>
 #include <QStringList>

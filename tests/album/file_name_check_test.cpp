@@ -1,4 +1,4 @@
-#include "album/file_name_check.h"
+#include "albummaking/file_name_check.h"
 
 #include <gtest/gtest.h>
 

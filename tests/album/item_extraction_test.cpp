@@ -1,7 +1,7 @@
 // Saving album items: hostile stored names, links in the target folder and
 // a full disk cost at most the item concerned.
 
-#include "album/item_extraction.h"
+#include "albummaking/item_extraction.h"
 #include "support/test_support.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 // Tag data of MP3 files: ID3v1.0 and 1.1, ID3v2.3, neither, and damaged tags.
 
-#include "album/mp3_id3.h"
+#include "music/mp3_id3.h"
 #include "support/test_support.h"
 
 #include <QtEndian>

@@ -1,6 +1,6 @@
 // The player's track logic, run against a fake playback component.
 
-#include "album/music_player.h"
+#include "music/music_player.h"
 #include "album/fake_playback.h"
 #include "support/test_support.h"
 

@@ -1,8 +1,8 @@
 // The real playback (libmpg123 and SDL's "disk" audio driver) and the
 // player on top of it, end to end with a short MP3.
 
-#include "album/music_player.h"
-#include "album/sdl_mp3_playback.h"
+#include "music/music_player.h"
+#include "music/sdl_mp3_playback.h"
 #include "support/test_support.h"
 
 #include <QCoreApplication>

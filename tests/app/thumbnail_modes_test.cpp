@@ -3,10 +3,10 @@
 
 #include "app/ui/main_window.h"
 
-#include "album/album_builder.h"
+#include "albummaking/album_builder.h"
 #include "dialogs/ui/rename_dialog.h"
 #include "imaging/img_util.h"
-#include "imaging/memory_budget.h"
+#include "imaging/pixels/memory_budget.h"
 #include "settings/configuration.h"
 #include "support/modal_boxes.h"
 #include "support/test_support.h"

@@ -2,18 +2,18 @@
 // never a reader blocked in open() or fed endless bytes.
 
 #include "album/album.h"
-#include "album/mp3_id3.h"
-#include "album/mp3_playback.h"
-#include "album/mpg123_decoder.h"
+#include "music/mp3_id3.h"
+#include "music/mp3_playback.h"
+#include "music/mpg123_decoder.h"
 #include "base/regular_file.h"
 #include "imaging/img_util.h"
 #include "imaging/zek_img_load.h"
-#include "settings/scramble.h"
+#include "base/scramble.h"
 #include "settings/theme_file.h"
 #include "settings/xml_manager.h"
-#include "settings/stream/byte_source.h"
+#include "stream/byte_source.h"
 #include "support/test_support.h"
-#include "thumbs/cache/cache_file.h"
+#include "cachefile/cache_file.h"
 #include "thumbs/cache/img_cache_ctrl.h"
 
 #include <QDir>

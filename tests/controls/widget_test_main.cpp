@@ -1,5 +1,7 @@
 // Widget tests run a QApplication on the offscreen platform.
 
+#include "base/program_environment.h"
+
 #include <QApplication>
 #include <QDir>
 
@@ -14,6 +16,7 @@ int main(int argc, char **argv) {
         qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
     }
     QApplication app(argc, argv);
+    qm::SetGuiThread();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,5 +1,5 @@
 #include "dialogs/ui/filter_settings_dialog.h"
-#include "imaging/bitmap.h"
+#include "imaging/pixels/bitmap.h"
 #include "support/modal_boxes.h"
 #include "support/test_support.h"
 #include "view/effect_filters.h"

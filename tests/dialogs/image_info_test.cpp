@@ -1,7 +1,7 @@
 #include "album/album_writer.h"
 #include "dialogs/image_facts.h"
 #include "dialogs/ui/image_info_dialog.h"
-#include "imaging/bitmap.h"
+#include "imaging/pixels/bitmap.h"
 #include "imaging/codecs/bmp_codec.h"
 #include "support/test_support.h"
 

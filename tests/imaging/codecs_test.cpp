@@ -1,7 +1,7 @@
 // Decoders against public picture suites: good files decode to what an
 // independent reader (Qt's own) sees; damaged files fail cleanly.
 
-#include "imaging/bitmap.h"
+#include "imaging/pixels/bitmap.h"
 #include "imaging/codecs/bmp_codec.h"
 #include "imaging/codecs/gif_decoder.h"
 #include "imaging/codecs/jpeg_decoder.h"

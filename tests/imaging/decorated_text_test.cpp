@@ -1,7 +1,7 @@
 #include "imaging/decorated_text.h"
 
-#include "imaging/bitmap.h"
-#include "settings/stream/font_record.h"
+#include "imaging/pixels/bitmap.h"
+#include "stream/font_record.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>

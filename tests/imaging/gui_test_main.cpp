@@ -2,6 +2,8 @@
 // It runs on the offscreen platform unless the caller chose one, so the
 // tests need no display, also while ctest lists them.
 
+#include "base/program_environment.h"
+
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -21,5 +23,6 @@ int main(int argc, char **argv) {
         if (runtimeDir->isValid()) qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir->path()));
     }
     QGuiApplication app(argc, argv);
+    qm::SetGuiThread();
     return RUN_ALL_TESTS();
 }

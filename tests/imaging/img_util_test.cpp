@@ -1,5 +1,5 @@
 #include "album/album_writer.h"
-#include "imaging/bitmap.h"
+#include "imaging/pixels/bitmap.h"
 #include "imaging/codecs/bmp_codec.h"
 #include "imaging/codecs/jpeg_decoder.h"
 #include "imaging/resize.h"

@@ -1,9 +1,9 @@
 // The decoding memory budget: small files claiming huge pictures are refused
 // with their reason before memory is taken; loads share the budget and wait.
 
-#include "imaging/bitmap.h"
+#include "imaging/pixels/bitmap.h"
 #include "imaging/img_util.h"
-#include "imaging/memory_budget.h"
+#include "imaging/pixels/memory_budget.h"
 #include "imaging/resize.h"
 #include "imaging/zek_img_load.h"
 #include "support/test_support.h"

@@ -1,9 +1,9 @@
 // The codec modules loaded on demand: Photoshop pictures through
 // ImageMagick and video frames through FFmpeg, on small files made here.
 
-#include "imaging/bitmap.h"
+#include "imaging/pixels/bitmap.h"
 #include "imaging/img_util.h"
-#include "imaging/memory_budget.h"
+#include "imaging/pixels/memory_budget.h"
 #include "imaging/modules/optional_modules.h"
 #include "imaging/zek_img_load.h"
 #include "support/test_support.h"

@@ -6,7 +6,7 @@
 #include "imaging/plugins/load_plugins.h"
 #include "imaging/plugins/susie_host.h"
 #include "imaging/zek_img_load.h"
-#include "settings/file_types.h"
+#include "base/file_types.h"
 #include "support/test_support.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "imaging/bitmap.h"
+#include "imaging/pixels/bitmap.h"
 #include "support/test_support.h"
 #include "imaging/resize.h"
 

@@ -1,6 +1,6 @@
 #include "imaging/img_util.h"
 #include "imaging/text_page.h"
-#include "settings/cp932.h"
+#include "base/cp932.h"
 #include "support/test_support.h"
 
 #include <QBuffer>

@@ -1,6 +1,6 @@
 #include "imaging/zek_image.h"
 
-#include "imaging/bitmap.h"
+#include "imaging/pixels/bitmap.h"
 
 #include <gtest/gtest.h>
 

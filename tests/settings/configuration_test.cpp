@@ -1,6 +1,6 @@
 #include "settings/config_values.h"
 #include "settings/configuration.h"
-#include "settings/scramble.h"
+#include "base/scramble.h"
 #include "support/test_support.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "settings/file_types.h"
+#include "base/file_types.h"
 
 #include <gtest/gtest.h>
 

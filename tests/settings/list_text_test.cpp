@@ -1,4 +1,4 @@
-#include "settings/list_text.h"
+#include "base/list_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "settings/scramble.h"
+#include "base/scramble.h"
 
 #include <QBuffer>
 

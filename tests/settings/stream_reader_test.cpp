@@ -1,10 +1,10 @@
 #include "album/album_records.h"
-#include "settings/scramble.h"
-#include "settings/stream/component_reader.h"
-#include "settings/stream/component_writer.h"
-#include "settings/stream/generic_value.h"
+#include "base/scramble.h"
+#include "stream/component_reader.h"
+#include "stream/component_writer.h"
+#include "stream/generic_value.h"
 #include "support/test_support.h"
-#include "thumbs/layout_records.h"
+#include "layout/layout_records.h"
 
 #include <QJsonArray>
 

@@ -1,6 +1,6 @@
 #include "settings/theme_file.h"
-#include "settings/scramble.h"
-#include "settings/stream/component_writer.h"
+#include "base/scramble.h"
+#include "stream/component_writer.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "settings/cp932.h"
-#include "settings/scramble.h"
+#include "base/cp932.h"
+#include "base/scramble.h"
 #include "settings/xml_manager.h"
 #include "support/test_support.h"
 

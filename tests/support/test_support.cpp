@@ -1,5 +1,7 @@
 #include "support/test_support.h"
 
+#include "base/program_environment.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -21,6 +23,14 @@
 #include <gtest/gtest.h>
 
 namespace qm::test {
+
+namespace {
+// Test programs find the codec modules in the build's program folder, as the programs find theirs.
+const bool kModuleFolderSet = [] {
+    SetModuleFolder(QStringLiteral(QM_PROGRAM_DIR "/lib"));
+    return true;
+}();
+}  // namespace
 
 Sandbox::Sandbox() { EXPECT_TRUE(dir_.isValid()); }
 

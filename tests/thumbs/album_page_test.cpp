@@ -1,7 +1,7 @@
 #include "thumbs/album_page.h"
 
 #include "imaging/decorated_text.h"
-#include "imaging/bitmap.h"
+#include "imaging/pixels/bitmap.h"
 
 #include <QBuffer>
 #include <QFontMetrics>

@@ -1,7 +1,7 @@
 // The cache file format: header, index lines and size texts, and damaged
 // or cut files, which are started afresh and never trusted.
 
-#include "settings/stream/component_writer.h"
+#include "stream/component_writer.h"
 #include "thumbs/cache_fixture.h"
 
 #include <functional>

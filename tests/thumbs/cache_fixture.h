@@ -2,9 +2,9 @@
 // A picture folder and a cache folder in a sandbox, and controllers over them.
 
 #include "imaging/img_util.h"
-#include "settings/stream/byte_source.h"
+#include "stream/byte_source.h"
 #include "support/test_support.h"
-#include "thumbs/cache/cache_file.h"
+#include "cachefile/cache_file.h"
 #include "thumbs/cache/img_cache_ctrl.h"
 
 #include <QBuffer>

@@ -1,4 +1,4 @@
-#include "thumbs/common_helpers.h"
+#include "base/common_helpers.h"
 #include "support/test_support.h"
 
 #include <QDateTime>

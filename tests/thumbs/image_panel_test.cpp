@@ -3,10 +3,10 @@
 
 #include "thumbs/ui/zek_image_panel.h"
 
-#include "album/album_builder.h"
+#include "albummaking/album_builder.h"
 #include "album/album_writer.h"
-#include "settings/scramble.h"
-#include "settings/stream/component_writer.h"
+#include "base/scramble.h"
+#include "stream/component_writer.h"
 #include "support/modal_boxes.h"
 #include "support/test_support.h"
 

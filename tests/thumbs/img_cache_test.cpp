@@ -2,7 +2,7 @@
 // folders it leaves alone, and two controllers on one file.
 
 #include "thumbs/cache_fixture.h"
-#include "thumbs/common_helpers.h"
+#include "base/common_helpers.h"
 
 #include <QFileInfo>
 #include <QProcess>

@@ -1,6 +1,6 @@
 #include "thumbs/thumb_item.h"
 
-#include "imaging/bitmap.h"
+#include "imaging/pixels/bitmap.h"
 
 #include <gtest/gtest.h>
 

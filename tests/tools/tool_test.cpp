@@ -2,7 +2,7 @@
 
 #include "album/album.h"
 #include "album/album_writer.h"
-#include "settings/scramble.h"
+#include "base/scramble.h"
 #include "settings/theme_file.h"
 #include "support/test_support.h"
 

@@ -1,6 +1,6 @@
-#include "album/album_builder.h"
+#include "albummaking/album_builder.h"
 #include "album/album_writer.h"
-#include "imaging/bitmap.h"
+#include "imaging/pixels/bitmap.h"
 #include "imaging/codecs/bmp_codec.h"
 #include "imaging/codecs/jpeg_decoder.h"
 #include "imaging/codecs/jpeg_metadata.h"

@@ -1,4 +1,4 @@
-#include "imaging/bitmap.h"
+#include "imaging/pixels/bitmap.h"
 #include "support/test_support.h"
 #include "view/picture_editor.h"
 #include "view/view_geometry.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Which display mode a target opens in, and the mode-change cycle.
 
-#include "settings/file_types.h"
+#include "base/file_types.h"
 
 #include <QString>
 

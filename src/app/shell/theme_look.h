@@ -2,7 +2,7 @@
 // The window's look from a theme file: the pictures by their places, the
 // background colour and the arrangement option.
 
-#include "settings/stream/component_reader.h"
+#include "stream/component_reader.h"
 
 #include <QImage>
 

@@ -1,6 +1,6 @@
 #include "app/shell/window_texts.h"
 
-#include "thumbs/common_helpers.h"
+#include "base/common_helpers.h"
 
 #include <QFileInfo>
 

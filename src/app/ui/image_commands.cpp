@@ -7,7 +7,7 @@
 #include "dialogs/ui/fit_to_contents.h"
 #include "dialogs/ui/filter_settings_dialog.h"
 #include "dialogs/ui/text_dialog.h"
-#include "settings/file_types.h"
+#include "base/file_types.h"
 #include "view/effect_filters.h"
 #include "view/ui/zek_image_area.h"
 #include "view/view_geometry.h"

@@ -8,7 +8,7 @@
 #include "album/ui/bgm_setting_dialog.h"
 #include "app/shell/navigation.h"
 #include "controls/ui/zek_image_button.h"
-#include "imaging/bitmap.h"
+#include "imaging/pixels/bitmap.h"
 #include "imaging/img_util.h"
 #include "imaging/zek_img_load.h"
 #include "platform/processes.h"

@@ -3,10 +3,10 @@
 #include "tool_io.h"
 
 #include "album/album.h"
-#include "album/album_builder.h"
+#include "albummaking/album_builder.h"
 #include "base/atomic_file_writer.h"
 #include "base/safe_file_name.h"
-#include "settings/stream/json_export.h"
+#include "stream/json_export.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "tool_io.h"
 
 #include "base/atomic_file_writer.h"
-#include "imaging/bitmap.h"
+#include "imaging/pixels/bitmap.h"
 #include "imaging/codecs/bmp_codec.h"
 #include "imaging/decorated_text.h"
 #include "imaging/image_effect.h"
@@ -11,7 +11,7 @@
 #include "imaging/resize.h"
 #include "imaging/zek_img_load.h"
 #include "tool_loader.h"
-#include "settings/file_types.h"
+#include "base/file_types.h"
 
 #include <QBuffer>
 #include <QFile>

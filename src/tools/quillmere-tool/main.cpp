@@ -1,8 +1,9 @@
 // quillmere-tool: the command-line face of the core library.
 
+#include "base/program_environment.h"
 #include "tool_io.h"
 
-#include "imaging/memory_budget.h"
+#include "imaging/pixels/memory_budget.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -89,9 +90,11 @@ int main(int argc, char *argv[]) {
             qputenv("XDG_RUNTIME_DIR", runtime);
         }
         app = std::make_unique<QGuiApplication>(argc, argv);
+        qm::SetGuiThread();
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
+    qm::SetModuleFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/lib"));
     QStringList args = QCoreApplication::arguments().mid(1);
     // The decoding memory budget, for every command that loads pictures.
     if (const qsizetype at = args.indexOf(QStringLiteral("--max-memory")); at >= 0) {

@@ -2,7 +2,7 @@
 
 #include "tool_io.h"
 
-#include "settings/scramble.h"
+#include "base/scramble.h"
 #include "settings/xml_manager.h"
 
 #include <QFile>

@@ -4,11 +4,11 @@
 
 #include "base/regular_file.h"
 
-#include "settings/scramble.h"
-#include "settings/stream/byte_source.h"
-#include "settings/stream/component_reader.h"
-#include "settings/stream/generic_value.h"
-#include "settings/stream/tags.h"
+#include "base/scramble.h"
+#include "stream/byte_source.h"
+#include "stream/component_reader.h"
+#include "stream/generic_value.h"
+#include "stream/tags.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -3,7 +3,7 @@
 #include "tool_io.h"
 
 #include "packers/theme_packer.h"
-#include "settings/stream/json_export.h"
+#include "stream/json_export.h"
 #include "settings/theme_file.h"
 
 #include <QJsonArray>

@@ -1,0 +1,110 @@
+#include "imaging/zek_img_load.h"
+
+#include "album/album.h"
+#include "imaging/codecs/bmp_codec.h"
+#include "imaging/codecs/gif_decoder.h"
+#include "imaging/codecs/jpeg_decoder.h"
+#include "imaging/codecs/jpeg_metadata.h"
+#include "imaging/pixels/memory_budget.h"
+#include "imaging/codecs/picture_file.h"
+#include "imaging/codecs/png_decoder.h"
+#include "imaging/codecs/tiff_decoder.h"
+#include "imaging/modules/optional_modules.h"
+#include "stream/picture_info.h"
+
+#include <QFile>
+
+namespace qm::imaging {
+namespace {
+
+bool take(const Decoded &decoded, QImage &bitmap, int &bitsPerPixel) {
+    bitmap = decoded.image;
+    bitsPerPixel = decoded.bitsPerPixel;
+    return true;
+}
+
+// Upright by the Exif orientation.
+bool decodeJpegBytes(const QByteArray &bytes, Decoded &out) {
+    if (!DecodeJpeg(reinterpret_cast<const uchar *>(bytes.constData()), bytes.size(), 1, true, out)) return false;
+    const int orientation = JpegOrientation(bytes);
+    if (orientation == 1) return true;
+    if (!ChargePicture(out.image.width(), out.image.height(), 3)) return false;
+    out.image = ApplyOrientation(out.image, orientation);
+    return true;
+}
+
+}  // namespace
+
+ContentResult DecodeByContent(const QByteArray &bytes, QImage &bitmap, int &bitsPerPixel, QString *error,
+                              PictureRowSink *rows) {
+    Decoded decoded;
+    bool ok = false;
+    if (IsTiff(bytes)) ok = DecodeTiff(bytes, decoded, error, rows);
+    else if (bytes.startsWith("\x89PNG\r\n\x1A\n")) ok = DecodePng(bytes, decoded, error, rows);
+    else if (bytes.startsWith("\xFF\xD8\xFF")) ok = decodeJpegBytes(bytes, decoded);
+    else if (bytes.startsWith("GIF8")) ok = DecodeGif(bytes, decoded, error);
+    else if (bytes.startsWith("BM")) ok = DecodeBmp(bytes, decoded, error);
+    else if (const char *format = MagickFormatOf(bytes)) ok = DecodeWithMagick(bytes, format, decoded, error);
+    else return ContentResult::Unrecognized;
+    return ok && take(decoded, bitmap, bitsPerPixel) ? ContentResult::Decoded : ContentResult::Failed;
+}
+
+TZekImgLoad::TZekImgLoad() = default;
+
+bool TZekImgLoad::CanLoadFile(const QString &fileName) {
+    const QString ext = LowerExtension(fileName);
+    if (ext.isEmpty()) return false;
+    for (const char *own : {".bmp", ".jpg", ".jpeg", ".jpe"})
+        if (ext == QLatin1String(own)) return false;
+    for (const char *hooked : {".albm", ".gif", ".png", ".psd", ".pdd", ".tif", ".tiff", ".pcd"})
+        if (ext == QLatin1String(hooked)) return true;
+    for (const QString &entry : *exts_)  // an extension a picture plug-in declares
+        if (entry.section(QLatin1Char('='), 0, 0) == ext) return true;
+    return false;
+}
+
+bool TZekImgLoad::preferred(const QString &ext) const {
+    return exts_->contains(ext + QStringLiteral("=true"));
+}
+
+bool TZekImgLoad::trySusie(const QString &fileName, QImage &bitmap, int &bitsPerPixel) const {
+    if (!susieDecode_ || !susieDecode_(fileName, bitmap) || bitmap.isNull()) return false;
+    bitsPerPixel = bitmap.depth();
+    return true;
+}
+
+bool TZekImgLoad::LoadFileToBitmap(const QString &fileName, QImage &bitmap, int &bitsPerPixel,
+                                   PictureRowSink *rows) {
+    const QString ext = LowerExtension(fileName);
+    QByteArray bytes;
+    Decoded decoded;
+    if (ext == QLatin1String(".albm")) {
+        // An album shows its cover: the cover's thumbnail when it has one.
+        TQuillmereAlbum album;
+        if (album.LoadAlbum(fileName, false, true) != 0) return false;
+        const TQuillmereAlbumItem &cover = album.AlbumCover.Image;
+        const QByteArray &jpeg = stream::jpegSize(cover.ThumbImage.bytes).width() > 0 ? cover.ThumbImage.bytes
+                                                                                        : cover.JpgImage.bytes;
+        if (jpeg.isEmpty()) return true;  // no cover: an empty bitmap
+        return decodeJpegBytes(jpeg, decoded) && take(decoded, bitmap, bitsPerPixel);
+    }
+    if (ext == QLatin1String(".gif"))
+        return ReadPictureFile(fileName, bytes) && DecodeGif(bytes, decoded) && take(decoded, bitmap, bitsPerPixel);
+    if (ext == QLatin1String(".png")) {
+        if (preferred(ext) && trySusie(fileName, bitmap, bitsPerPixel)) return true;
+        return ReadPictureFile(fileName, bytes) && DecodePng(bytes, decoded, nullptr, rows) &&
+               take(decoded, bitmap, bitsPerPixel);
+    }
+    for (const char *tested : {".tif", ".tiff", ".psd", ".pdd", ".pcd"}) {
+        if (ext != QLatin1String(tested)) continue;
+        if (preferred(ext) && trySusie(fileName, bitmap, bitsPerPixel)) return true;
+        if (!ReadPictureFile(fileName, bytes)) return false;
+        bitmap = QImage();
+        // No format accepting the content leaves the bitmap empty; a format
+        // that accepts it but cannot decode it is a failure.
+        return DecodeByContent(bytes, bitmap, bitsPerPixel, nullptr, rows) != ContentResult::Failed;
+    }
+    return trySusie(fileName, bitmap, bitsPerPixel);
+}
+
+}  // namespace qm::imaging

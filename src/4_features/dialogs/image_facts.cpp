@@ -1,0 +1,53 @@
+#include "dialogs/image_facts.h"
+
+#include "base/file_types.h"
+
+#include <cmath>
+
+namespace qm::dialogs {
+
+QString FormatNameFor(const QString &fileName) {
+    const QString ext = LowerExtension(fileName);
+    if (ext == QLatin1String(".jpg") || ext == QLatin1String(".jpe") || ext == QLatin1String(".jpeg"))
+        return QStringLiteral("JPEG フォーマット");
+    if (ext == QLatin1String(".bmp")) return QStringLiteral("Bitmap (無圧縮)");
+    if (ext == QLatin1String(".gif")) return QStringLiteral("GIF フォーマット");
+    if (ext == QLatin1String(".png")) return QStringLiteral("PNG フォーマット");
+    if (ext == QLatin1String(".tif") || ext == QLatin1String(".tiff")) return QStringLiteral("TIFF フォーマット");
+    if (ext == QLatin1String(".psd") || ext == QLatin1String(".pdd")) return QStringLiteral("Photo Shop イメージファイル");
+    return {};
+}
+
+QString DepthName(int bitsPerPixel) {
+    switch (bitsPerPixel) {
+    case 1: return QStringLiteral("モノクロカラー(1bit)");
+    case 4: return QStringLiteral("１６色(4bit)");
+    case 8: return QStringLiteral("２５６色(8bit)");
+    case 16: return QStringLiteral("Ｈｉｇｈ Ｃｏｌｏｒ (16bit)");
+    case 24: return QStringLiteral("Ｔｒｕｅ Ｃｏｌｏｒ (24bit)");
+    case 32: return QStringLiteral("最高画質 Ｔｒｕｅ Ｃｏｌｏｒ (32bit)");
+    default: return {};
+    }
+}
+
+QString CompressionRatioText(int64_t uncompressedBytes, int64_t fileBytes, bool bitmapFile) {
+    if (bitmapFile) return QStringLiteral("無圧縮");
+    if (fileBytes <= 0) return {};
+    // Thousandths, rounded half away from zero, in exact integers.
+    const int64_t thousandths = (uncompressedBytes * 2000 / fileBytes + 1) / 2;
+    QString text = QString::number(thousandths / 1000);
+    QString fraction = QStringLiteral("%1").arg(thousandths % 1000, 3, 10, QLatin1Char('0'));
+    while (fraction.endsWith(QLatin1Char('0'))) fraction.chop(1);
+    if (!fraction.isEmpty()) text += QLatin1Char('.') + fraction;
+    return text + QStringLiteral(" ％");
+}
+
+QString FileDateText(const QDateTime &when) {
+    static const char16_t *const days[] = {u"月", u"火", u"水", u"木", u"金", u"土", u"日"};
+    QDateTime local = when.toLocalTime();
+    local = local.addSecs(-(local.time().second() % 2));  // file dates count in two-second steps
+    return local.toString(QStringLiteral("yyyy年MM月dd日(")) + QString::fromUtf16(days[local.date().dayOfWeek() - 1]) +
+           local.toString(QStringLiteral(") HH:mm:ss"));
+}
+
+}  // namespace qm::dialogs

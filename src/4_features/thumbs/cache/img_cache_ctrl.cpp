@@ -1,0 +1,269 @@
+#include "thumbs/cache/img_cache_ctrl.h"
+
+#include "imaging/img_util.h"
+#include "imaging/resize.h"
+#include "stream/byte_source.h"
+#include "stream/component_writer.h"
+#include "thumbs/cache/cache_entry_maker.h"
+#include "cachefile/cache_index.h"
+#include "thumbs/cache/picture_folder.h"
+#include "base/common_helpers.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+namespace qm {
+
+TZekImgCacheCtrl::~TZekImgCacheCtrl() {
+    Flush();
+}
+
+const SusieExtList &TZekImgCacheCtrl::susieExts() const {
+    static const SusieExtList none;
+    return SusieExts ? *SusieExts : none;
+}
+
+bool TZekImgCacheCtrl::FolderHasPictures(const QString &folder) const {
+    return qm::FolderHasPictures(folder, susieExts());
+}
+
+int TZekImgCacheCtrl::CountPictureFiles(const QString &folder) const {
+    return qm::CountPictureFiles(folder, susieExts());
+}
+
+bool TZekImgCacheCtrl::isNoCacheFolder(const QString &folder) const {
+    for (const QString &dir : NoCacheDirList)
+        if (!dir.isEmpty() && IsSameOrSubFolder(dir, folder)) return true;
+    return false;
+}
+
+bool TZekImgCacheCtrl::LoadWithoutCache(QImage &bitmap, const QString &path, int boxEdge) {
+    if (!ImgUtil || !IsCacheableFile(path, susieExts())) return false;
+    const imaging::TGetType previousType = ImgUtil->GetType;
+    ImgUtil->GetType = imaging::igtPreview;
+    ImgUtil->LoadFile(path, boxEdge, boxEdge);
+    ImgUtil->GetType = previousType;
+    bitmap = ImgUtil->Bitmap;
+    return false;
+}
+
+bool TZekImgCacheCtrl::GetThumbnail(QImage &bitmap, const QString &givenPath, TZekImgCacheInfo &info, int boxEdge) {
+    info = TZekImgCacheInfo();
+    // Entries are keyed by path: a relative or unclean one would mix folders of the same relative name.
+    const QString path = QDir::cleanPath(QFileInfo(givenPath).absoluteFilePath());
+    const QString folder = QFileInfo(path).path();
+    if (isNoCacheFolder(folder)) {
+        LoadWithoutCache(bitmap, path, boxEdge);
+        return false;
+    }
+    if (!folderOpened_ || folder != openedFolder_ || ThumbWidth != openedWidth_) OpenFolderCache(folder);
+    if (!openedHasPictures_) return false;
+
+    TZekImgCacheItem entry;
+    QImage thumbnail;
+    // Without a usable cache file the thumbnail is still made, just not kept.
+    const bool found = currentCacheFile_.isEmpty() ? makeEntry(path, openedWidth_, entry, thumbnail)
+                                                   : lookupEntry(path, entry, thumbnail);
+    if (!found) return false;
+    info.FileSize = entry.FileSize;
+    info.CreateDate = entry.CreateDate;
+    const QSize original = ParseSizeText(entry.ImageInfo);
+    info.OrgWidth = original.width();
+    info.OrgHeight = original.height();
+    bitmap = thumbnail;
+    if (boxEdge != openedWidth_) imaging::ShrinkToFit(bitmap, boxEdge, boxEdge);
+    return bitmap.width() > 0;
+}
+
+bool TZekImgCacheCtrl::makeEntry(const QString &path, int edge, TZekImgCacheItem &entry, QImage &thumbnail) {
+    return ImgUtil && MakeCacheEntry(*ImgUtil, path, edge, entry, thumbnail);
+}
+
+bool TZekImgCacheCtrl::lookupEntry(const QString &path, TZekImgCacheItem &entry, QImage &thumbnail) {
+    const QString name = QFileInfo(path).fileName();
+    const auto pending = pendingByName_.constFind(name);
+    if (pending != pendingByName_.constEnd()) {
+        const PendingEntry &made = pending_[*pending];
+        if (EntryMatchesFile(made.entry, path)) {
+            entry = made.entry;
+            thumbnail = made.thumbnail;
+            return true;
+        }
+    } else if (const int64_t offset = syncedOffsetOf(name); offset > 0) {
+        if (readStoredEntry(offset, entry) && EntryMatchesFile(entry, path)) {
+            thumbnail = DecodeCacheImage(entry);
+            if (!thumbnail.isNull()) return true;
+        }
+    }
+    if (!makeEntry(path, openedWidth_, entry, thumbnail)) return false;
+    if (!currentCacheFile_.isEmpty()) addPending(entry, thumbnail);
+    return true;
+}
+
+void TZekImgCacheCtrl::addPending(const TZekImgCacheItem &entry, const QImage &thumbnail) {
+    const QString name = QFileInfo(entry.FileName).fileName();
+    const auto known = pendingByName_.constFind(name);
+    if (known != pendingByName_.constEnd()) {
+        pending_[*known] = {entry, thumbnail};
+    } else {
+        pendingByName_.insert(name, pending_.size());
+        pending_.push_back({entry, thumbnail});
+    }
+    if (pending_.size() >= kMaxPendingEntries) Flush();
+}
+
+int64_t TZekImgCacheCtrl::syncedOffsetOf(const QString &pictureName) {
+    // The header and size tell whether the file is still the one in memory.
+    auto source = stream::FileSource::open(currentCacheFile_);
+    QByteArray header;
+    if (!source) {
+        stopCaching();
+        return -1;
+    }
+    const auto seen = source->readBytes(kCacheHeaderSize, header) ? ParseCacheHeader(header) : std::nullopt;
+    if (!seen || !snapshot_.sameFile(*seen, source->size())) {
+        if (!reloadUnderLock(false)) return -1;
+    }
+    return snapshot_.index.offsetOf(pictureName);
+}
+
+bool TZekImgCacheCtrl::readStoredEntry(int64_t offset, TZekImgCacheItem &entry) {
+    auto source = stream::FileSource::open(currentCacheFile_);
+    if (!source) return false;  // a passing failure (no file handle left): nothing says the file is damaged
+    if (ReadCacheEntry(*source, offset, snapshot_.header.indexOffset, entry)) return true;
+    reloadUnderLock(true);
+    return false;
+}
+
+bool TZekImgCacheCtrl::reloadUnderLock(bool entryDamaged) {
+    auto locked = LockedCacheFile::open(currentCacheFile_);
+    if (!locked) {
+        // A file that may not be changed (a read-only disk) is still read, never repaired.
+        CacheSnapshot state;
+        if (LoadCacheSnapshot(currentCacheFile_, state) != CacheLoad::Ok || state.header.thumbWidth != openedWidth_) {
+            stopCaching();
+            return false;
+        }
+        snapshot_ = std::move(state);
+        return true;
+    }
+    CacheSnapshot state;
+    const bool loaded = locked->load(state) == CacheLoad::Ok;
+    // An entry that fails in a file nobody changed meanwhile is damage too.
+    if (!loaded || (entryDamaged && state.sameFile(snapshot_.header, snapshot_.fileSize))) {
+        if (!locked->reset(openedWidth_, state)) {
+            stopCaching();
+            return false;
+        }
+    }
+    if (state.header.thumbWidth != openedWidth_) {  // another process took the file for another size
+        stopCaching();
+        return false;
+    }
+    snapshot_ = std::move(state);
+    return true;
+}
+
+void TZekImgCacheCtrl::stopCaching() {
+    currentCacheFile_.clear();
+    snapshot_ = CacheSnapshot();
+    pending_.clear();
+    pendingByName_.clear();
+}
+
+void TZekImgCacheCtrl::Flush() {
+    if (pending_.empty()) return;
+    std::vector<PendingEntry> batch;
+    batch.swap(pending_);
+    pendingByName_.clear();
+    if (currentCacheFile_.isEmpty()) return;
+    std::vector<TZekImgCacheItem *> entries;
+    entries.reserve(batch.size());
+    for (PendingEntry &made : batch) entries.push_back(&made.entry);
+    appendBatch(currentCacheFile_, openedWidth_, entries, &snapshot_);
+}
+
+bool TZekImgCacheCtrl::enoughSpaceToAppend() const {
+    // A file system that cannot tell its free space is not taken for full.
+    const auto space = DriveSpaceOf(CacheDir);
+    return !space || space->freeMB >= MinDriveSpace;
+}
+
+bool TZekImgCacheCtrl::appendBatch(const QString &file, int thumbWidth, const std::vector<TZekImgCacheItem *> &entries,
+                                   CacheSnapshot *state) {
+    if (entries.empty() || !enoughSpaceToAppend()) return false;
+    auto locked = LockedCacheFile::open(file);
+    if (!locked) return false;
+    CacheSnapshot now;
+    if (state && locked->unchangedSince(*state))
+        now = std::move(*state);  // the index in memory is the file's
+    else if (locked->load(now) != CacheLoad::Ok && !locked->reset(thumbWidth, now))
+        return false;
+    bool appended = false;
+    if (now.header.thumbWidth == thumbWidth) {
+        std::vector<EncodedEntry> encoded;
+        encoded.reserve(entries.size());
+        for (TZekImgCacheItem *entry : entries)
+            encoded.push_back({QFileInfo(entry->FileName).fileName(), stream::WriteComponent(*entry)});
+        appended = locked->append(encoded, now);
+    }
+    if (state) {
+        *state = std::move(now);
+        if (!appended) state->fileSize = -1;  // unknown: the next lookup reads the file again
+    }
+    return appended;
+}
+
+void TZekImgCacheCtrl::OpenFolderCache(const QString &folder) {
+    Flush();
+    currentCacheFile_.clear();
+    snapshot_ = CacheSnapshot();
+    folderOpened_ = true;
+    openedFolder_ = folder;
+    openedWidth_ = ThumbWidth;
+    openedHasPictures_ = FolderHasPictures(folder);
+    if (!openedHasPictures_ || ThumbWidth < 1 || ThumbWidth > 99999) return;  // the header holds five digits
+    currentFolder_ = folder;
+    if (FolderIndex.isEmpty()) ScanCacheFiles();
+
+    const QString name = folderIndexValue(folder);
+    const QString known = name.isEmpty() ? QString() : QDir(CacheDir).filePath(name);
+    if (!known.isEmpty() && ReadCacheThumbWidth(known) == ThumbWidth) {
+        currentCacheFile_ = known;
+        snapshot_.fileSize = -1;  // the index is read at the first lookup
+        return;
+    }
+    if (!known.isEmpty()) QFile::remove(known);  // made for another size, or no cache file at all
+    if (const auto space = DriveSpaceOf(CacheDir); space && space->freeMB <= MinDriveSpace) return;
+    CacheSnapshot fresh;
+    const auto created = LockedCacheFile::createNew(CacheDir, ThumbWidth, QDateTime::currentDateTime(), fresh);
+    if (!created) return;
+    currentCacheFile_ = created->path();
+    snapshot_ = std::move(fresh);
+    setFolderIndex(folder, QFileInfo(currentCacheFile_).fileName());
+}
+
+void TZekImgCacheCtrl::CloseFolderCache() {
+    Flush();
+    currentCacheFile_.clear();
+    snapshot_ = CacheSnapshot();
+    folderOpened_ = false;
+}
+
+QString TZekImgCacheCtrl::folderIndexValue(const QString &folder) const {
+    return ValueOfLine(FolderIndex, folder);
+}
+
+void TZekImgCacheCtrl::setFolderIndex(const QString &folder, const QString &fileName) {
+    QString name, value;
+    for (QString &line : FolderIndex) {
+        if (SplitIndexLine(line, name, value) && name == folder) {
+            line = folder + QLatin1Char('=') + fileName;
+            return;
+        }
+    }
+    FolderIndex.append(folder + QLatin1Char('=') + fileName);
+}
+
+}  // namespace qm

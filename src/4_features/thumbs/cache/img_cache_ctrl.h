@@ -1,0 +1,130 @@
+#pragma once
+// The thumbnail cache: one cache file per folder in the cache folder,
+// holding each picture's thumbnail, image size and time stamp. A cached
+// thumbnail is handed out while the picture's time stamp is unchanged;
+// otherwise the thumbnail is made and appended.
+//
+// While a folder is current its index stays in memory; new entries are
+// written in batches (Flush). Before the memory is trusted the file's header
+// is compared with what was last seen, so that another viewer process
+// working on the same file is noticed. A damaged file is started afresh.
+// Not for use by two threads at once.
+
+#include "base/file_types.h"
+#include "cachefile/cache_file.h"
+#include "cachefile/cache_records.h"
+#include "base/common_helpers.h"
+
+#include <QHash>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace qm {
+
+namespace imaging {
+class TImgUtil;
+}
+
+class TZekImgCacheCtrl;
+// Progress of RebuildCacheFile: index counts from 1; maxIndex counts pictures, not albums.
+using TZekImgCacheUpdateProgress = std::function<void(TZekImgCacheCtrl &sender, const QString &cacheFileName,
+                                                      const QString &imageFile, int index, int maxIndex)>;
+
+class TZekImgCacheCtrl {
+public:
+    TZekImgCacheCtrl() = default;
+    ~TZekImgCacheCtrl();  // writes the pending entries
+    TZekImgCacheCtrl(const TZekImgCacheCtrl &) = delete;
+    TZekImgCacheCtrl &operator=(const TZekImgCacheCtrl &) = delete;
+
+    QString CacheDir;                         // without a trailing "/"
+    imaging::TImgUtil *ImgUtil = nullptr;     // not owned
+    const SusieExtList *SusieExts = nullptr;  // not owned: the loader's plug-in extensions
+    int32_t ThumbWidth = 100;
+    QStringList NoCacheDirList;  // never cached, with their subfolders
+    int32_t MinDriveSpace = 1;   // megabytes
+    // Asks how much room the cache folder's file system has; tests stand in a disk of their own.
+    std::function<std::optional<DriveSpace>(const QString &path)> DriveSpaceOf = GetDriveSpaceMB;
+    TZekImgCacheUpdateProgress OnCacheUpdating;
+    QStringList FolderIndex;  // "folder=cache file name"
+
+    const QString &CurrentCacheFile() const { return currentCacheFile_; }
+    const QString &CurrentFolder() const { return currentFolder_; }
+
+    // The thumbnail fitted into boxEdge × boxEdge, with the picture's facts.
+    // False with the bitmap made directly (info zero) for a folder that is
+    // never cached; false with the bitmap untouched for a folder without
+    // pictures. On a full or read-only cache disk the thumbnail is made and
+    // handed out without being stored.
+    bool GetThumbnail(QImage &bitmap, const QString &path, TZekImgCacheInfo &info, int boxEdge);
+    // Reads a picture or album straight into the box; always false.
+    bool LoadWithoutCache(QImage &bitmap, const QString &path, int boxEdge);
+
+    void OpenFolderCache(const QString &folder);
+    void CloseFolderCache();
+    // Writes the entries made since the last write; also done when the batch
+    // is full, when the folder changes, on CloseFolderCache and on destruction.
+    void Flush();
+    void ScanCacheFiles();
+    // Removes every cache file of `cacheDir` (thumbnails made by rules since changed); the
+    // number removed. Other files of the folder stay.
+    static int RemoveAllCacheFiles(const QString &cacheDir);
+    bool ReadFirstEntry(const QString &file, TZekImgCacheItem &entry);
+    // Makes the file anew from its folder's pictures; false (the file
+    // removed) when its first entry cannot be read to name the folder.
+    bool RebuildCacheFile(const QString &file);
+
+    bool FolderHasPictures(const QString &folder) const;
+    int CountPictureFiles(const QString &folder) const;
+    static int ReadCacheThumbWidth(const QString &file);  // 0 when the header is no number
+
+    static constexpr int kMaxPendingEntries = 64;
+
+private:
+    struct PendingEntry {
+        TZekImgCacheItem entry;
+        QImage thumbnail;
+    };
+
+    const SusieExtList &susieExts() const;
+    bool isNoCacheFolder(const QString &folder) const;
+    bool lookupEntry(const QString &path, TZekImgCacheItem &entry, QImage &thumbnail);
+    bool makeEntry(const QString &path, int edge, TZekImgCacheItem &entry, QImage &thumbnail);
+    void addPending(const TZekImgCacheItem &entry, const QImage &thumbnail);
+    // The picture's entry offset in the index, read again first when the
+    // file is no longer the one in memory; -1 when there is none.
+    int64_t syncedOffsetOf(const QString &pictureName);
+    bool readStoredEntry(int64_t offset, TZekImgCacheItem &entry);
+    // Reads the index again holding the lock; a damaged file is started
+    // afresh. False when the file can no longer be used (caching stops).
+    // A file that cannot be opened for writing is read without the lock.
+    bool reloadUnderLock(bool entryDamaged);
+    void stopCaching();
+    bool enoughSpaceToAppend() const;
+    bool appendBatch(const QString &file, int thumbWidth, const std::vector<TZekImgCacheItem *> &entries,
+                     CacheSnapshot *state);
+    // The folder named by the file's first entry; empty when there is none.
+    static QString folderOfFirstEntry(const QString &file);
+    static void removeIfDamaged(const QString &file);
+    void setFolderIndex(const QString &folder, const QString &fileName);
+    QString folderIndexValue(const QString &folder) const;
+
+    QString currentCacheFile_;
+    QString currentFolder_;
+    // The folder the last open decision was taken for, with its thumbnail
+    // size; a picture of another folder or another size opens anew.
+    QString openedFolder_;
+    int openedWidth_ = 0;
+    bool folderOpened_ = false;
+    bool openedHasPictures_ = false;
+    CacheSnapshot snapshot_;  // of currentCacheFile_
+    std::vector<PendingEntry> pending_;
+    QHash<QString, size_t> pendingByName_;
+};
+
+}  // namespace qm

@@ -1,0 +1,109 @@
+#include "album/ui/album_item_extract_dialog.h"
+#include "imaging/codecs/jpeg_decoder.h"
+
+#include "albummaking/item_extraction.h"
+#include "thumbs/album_page.h"
+#include "base/common_helpers.h"
+#include "thumbs/ui/folder_dialogs.h"
+
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QUrl>
+
+namespace qm {
+
+TfrmAlbumItemExp::TfrmAlbumItemExp(const QString &albumFileName, QWidget *parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("アルバムアイテム抽出"));
+    auto *layout = new QGridLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("アルバムファイルに格納されているイメージを抽出して\n"
+                                                "一括して個別のJPEG形式イメージに保存します。"),
+                                 this),
+                      0, 0, 1, 3);
+    layout->addWidget(new QLabel(QStringLiteral("アルバムに格納されているイメージ"), this), 1, 0, 1, 3);
+    list_ = new QTreeWidget(this);
+    list_->setHeaderLabels({QStringLiteral("ファイル名"), QStringLiteral("イメージコメント"), QStringLiteral("サイズ")});
+    list_->setRootIsDecorated(false);
+    layout->addWidget(list_, 2, 0, 1, 2);
+    preview_ = new QLabel(this);
+    preview_->setFixedSize(100, 72);
+    preview_->setAlignment(Qt::AlignCenter);
+    layout->addWidget(preview_, 2, 2, Qt::AlignTop);
+    layout->addWidget(new QLabel(QStringLiteral("保存場所"), this), 3, 0);
+    folder_ = new QLineEdit(this);
+    folder_->setReadOnly(true);
+    layout->addWidget(folder_, 3, 1);
+    auto *open = new QPushButton(QStringLiteral("開く"), this);
+    layout->addWidget(open, 3, 2);
+    openWhenDone_ = new QCheckBox(QStringLiteral("抽出完了後にフォルダを開く"), this);
+    openWhenDone_->setChecked(true);
+    layout->addWidget(openWhenDone_, 4, 0, 1, 3);
+    auto *extract = new QPushButton(QStringLiteral("抽出"), this);
+    auto *cancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    layout->addWidget(extract, 5, 1, Qt::AlignRight);
+    layout->addWidget(cancel, 5, 2);
+    progress_ = new QProgressBar(this);
+    progress_->hide();
+    layout->addWidget(progress_, 6, 0, 1, 3);
+
+    if (album_.LoadAlbum(albumFileName, true, true) == 0) {
+        for (const auto &item : album_.AlbumItems) {
+            auto *row = new QTreeWidgetItem(list_, {item->FileName, item->ImageComment, FormatFileSize(item->FileSize)});
+            row->setCheckState(0, Qt::Checked);
+        }
+    }
+    connect(list_, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem *current) { showThumbnail(list_->indexOfTopLevelItem(current)); });
+    if (list_->topLevelItemCount() > 0) list_->setCurrentItem(list_->topLevelItem(0));
+    connect(open, &QPushButton::clicked, this, &TfrmAlbumItemExp::chooseFolder);
+    connect(extract, &QPushButton::clicked, this, &TfrmAlbumItemExp::Extract);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmAlbumItemExp::showThumbnail(int row) {
+    if (row < 0 || row >= int(album_.AlbumItems.size())) return preview_->clear();
+    const QImage thumbnail = imaging::DecodeJpegBytes(album_.AlbumItems[size_t(row)]->ThumbImage.bytes);
+    preview_->setPixmap(QPixmap::fromImage(thumbnail.scaled(preview_->size(), Qt::KeepAspectRatio)));
+}
+
+void TfrmAlbumItemExp::chooseFolder() {
+    TFrmReferenceFolder dialog(this);
+    dialog.FolderPath = folder_->text().isEmpty() ? QDir::homePath() : folder_->text();
+    if (dialog.exec() == QDialog::Accepted) folder_->setText(dialog.FolderPath);
+}
+
+void TfrmAlbumItemExp::Extract() {
+    const QString folder = folder_->text();
+    if (folder.isEmpty()) {
+        QMessageBox::critical(this, QString(), QStringLiteral("保存先フォルダが設定されていません。"));
+        return;
+    }
+    if (QMessageBox::question(this, QString(), QStringLiteral("選択したイメージを一括保存します。"),
+                              QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+        return;
+    std::vector<int> which;
+    for (int row = 0; row < list_->topLevelItemCount(); ++row)
+        if (list_->topLevelItem(row)->checkState(0) == Qt::Checked) which.push_back(row);
+    progress_->setRange(0, list_->topLevelItemCount());
+    progress_->setValue(0);
+    progress_->show();
+    const bool written = ExtractAlbumItems(album_, which, folder, [this](int row) { progress_->setValue(row); });
+    progress_->hide();
+    if (!written) {
+        QMessageBox::critical(this, QString(), QStringLiteral("一括保存処理中にエラーが発生しました。"));
+        return;
+    }
+    QMessageBox::information(this, QString(), QStringLiteral("保存が完了しました。"));
+    if (openWhenDone_->isChecked()) QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    accept();
+}
+
+}  // namespace qm

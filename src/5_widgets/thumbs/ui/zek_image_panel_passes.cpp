@@ -1,0 +1,161 @@
+// The thumbnail panel's drawing passes, run on its drawing thread: a folder
+// page in the grid, an album page as the album lays it out. Every step that
+// touches the page, the cells or the album reader runs on the UI thread.
+
+#include "thumbs/ui/zek_image_panel.h"
+#include "imaging/codecs/jpeg_decoder.h"
+
+#include "stream/picture_info.h"
+#include "thumbs/album_page.h"
+#include "thumbs/thumb_hint.h"
+
+namespace qm {
+using namespace imaging;
+
+void TZekImagePanel::folderPass(TZekThreadDrawCanvas &worker, const PassLayout &layout) {
+    const TZekThumbnailSettings &s = layout.settings;
+    const QMargins &area = layout.areaMargins;
+    const int first = layout.topIndex, colCount = layout.colCount, rowCount = layout.rowCount;
+    const int count = layout.cellCount;
+    int x = 0, y = s.MarginTop, column = 0, row = 0;
+    for (int index = first; index < count && !worker.Terminated(); ++index) {
+        TZekThumbItem *item = items_.Items(index);
+        x += s.MarginLeft;
+        const QRect imageArea(x + area.left(), y + area.top(), s.ImageWidth, s.ImageHeight);
+        bool loaded = false;
+        QImage bitmap;
+        ThumbLoadResult result;
+        int pixelFormat = 0;
+        if (!worker.Synchronize([&] { loaded = item->Loaded; }) || worker.Terminated()) break;
+        if (!loaded) {
+            if (OnThumbLoad) OnThumbLoad(*item, result);
+            if (result.bitmap.width() != 0) {
+                bitmap = result.bitmap;
+                pixelFormat = PixelFormatCode(bitmap.depth() == 32 ? 32 : 24);
+            } else if (!worker.Terminated()) {  // a pass told to end starts no further decode
+                loader_.LoadFile(item->FileName, s.ImageWidth, s.ImageHeight);
+                bitmap = loader_.Bitmap;
+                result.orgWidth = loader_.OrgWidth;
+                result.orgHeight = loader_.OrgHeight;
+                pixelFormat = PixelFormatCode(loader_.BitsPerPixel);
+            }
+        }
+        if (worker.Terminated()) break;
+        const bool drawn = worker.Synchronize([&] {
+            item->ImageArea = imageArea;
+            item->BackImage = background_.composed();  // the background as it is now
+            if (!item->Loaded) {
+                item->OrgWidth = result.orgWidth;
+                item->OrgHeight = result.orgHeight;
+                item->PixelFormat = uint8_t(pixelFormat);
+                item->HintText.clear();
+                item->SetPictureFromBitmap(bitmap);
+                // A picture that gave nothing is read again at the next pass.
+                item->Loaded = !bitmap.isNull() && item->CellBitmap.width() > 0;
+            }
+            item->setBaseValue(s.EffactValue);
+            item->SetEffectState(esRest);
+            drawPlaced(imageArea.topLeft(), item->CellBitmap);
+        });
+        if (!drawn) break;
+        if (++column == colCount) {
+            ++row;
+            column = 0;
+            x = 0;
+            y += s.MarginTop + s.ImageHeight + s.MarginBottom;
+        } else {
+            x += s.ImageWidth + s.MarginRight;
+        }
+        if (row == rowCount) break;
+    }
+    if (OnPassDone) OnPassDone();
+}
+
+void TZekImagePanel::drawTextItems() {
+    for (const auto &item : album_->TextItems) {
+        const PlacedBitmap box = AlbumTextItemBox(*item, size(), pageBitmap_);
+        drawPlaced(box.at, box.image);
+    }
+}
+
+void TZekImagePanel::drawCover() {
+    const PlacedBitmap picture = AlbumCoverPicture(album_->AlbumCover, size());
+    drawPlaced(picture.at, picture.image);
+    const PlacedBitmap text = AlbumCoverText(album_->AlbumCover, size(), pageBitmap_);
+    coverTextArea_ = text.rect();
+    drawPlaced(text.at, text.image);
+}
+
+void TZekImagePanel::albumPass(TZekThreadDrawCanvas &worker, const PassLayout &layout) {
+    AlbumPageFlow flow;
+    bool ready = false, coverPage = false;
+    const int first = layout.topIndex, count = layout.cellCount;
+    if (!worker.Synchronize([&] {
+            coverPage = pager_.onCoverPage();
+            ready = coverPage || flow.Start(*album_, size());
+        }) ||
+        !ready)
+        return;
+    if (coverPage) {
+        worker.Synchronize([&] { drawTextItems(); }) && worker.Synchronize([&] { drawCover(); });
+        return;
+    }
+    if (!worker.Synchronize([&] { drawTextItems(); })) return;
+    const bool titles = album_->AlbumInfo.TitleVisible;
+    for (int index = first; index < count && !worker.Terminated(); ++index) {
+        TZekThumbItem *item = items_.Items(index);
+        bool loaded = false;
+        TQuillmereAlbumItem scratch;
+        int64_t position = 0;
+        int readResult = 0;
+        if (!worker.Synchronize([&] {
+                loaded = item->Loaded;
+                if (loaded) return;
+                readResult = album_->ReadAlbumItem(index, scratch, position, stream::ReadMode::PictureHeads);
+                position = album_->StreamPosition;
+            }))
+            break;
+        if (!loaded && readResult != 0) continue;  // an unreadable item: skip the cell
+        QImage thumbnail;
+        QSize original;
+        if (!loaded) {
+            thumbnail = imaging::DecodeJpegBytes(scratch.ThumbImage.bytes);
+            original = stream::jpegSize(scratch.JpgImage.bytes);
+        }
+        bool more = true;
+        const bool stepped = worker.Synchronize([&] {
+            TQuillmereImageSetting *slot = flow.Slot();
+            if (!slot) return;  // no slot for this cell: skipped
+            item->BackImage = background_.composed();
+            if (!loaded) {
+                item->AlbumPosition = position;
+                item->FileName = scratch.FileName;
+                item->Comment = scratch.ImageComment;
+                item->FileSize = scratch.FileSize;
+                item->OrgWidth = original.width();
+                item->OrgHeight = original.height();
+                item->FitToPicture = true;
+                item->HintText.clear();
+                item->SetPictureFromBitmap(thumbnail);
+                item->Loaded = true;
+            } else {
+                item->Compose();
+            }
+            if (titles) {
+                const CaptionStyle style = CaptionStyleFor(*slot);
+                item->CaptionArea = CaptionHitArea(style);
+                const PlacedBitmap caption = AlbumCaptionBox(style, item->Comment, background_.composed());
+                drawPlaced(caption.at, caption.image);
+            }
+            const QPoint at = flow.CellPosition(item->CellBitmap.size());
+            item->ImageArea = QRect(at, item->CellBitmap.size());
+            item->FitToPicture = true;
+            item->SetEffectState(esRest);
+            drawPlaced(at, item->CellBitmap);
+            more = flow.Advance();
+        });
+        if (!stepped || !more) break;
+    }
+}
+
+}  // namespace qm
