@@ -187,6 +187,31 @@ QString execSoftGroup(int slot) { return QStringLiteral("exec_soft_%1/").arg(slo
 
 }  // namespace
 
+QStringList config::groupTableKeys() {
+    QStringList keys;
+    const auto add = [&keys](const QString &prefix, const auto &rows) {
+        for (const auto &row : rows) keys.append(prefix + QLatin1String(row.spec.key));
+    };
+    add(QString(), kGeneralKeys);
+    for (const QLatin1String show : {kImageShow, kAlbumShow, kThumbShow, kExpShow}) add(show, kLayoutKeys);
+    add(kImageShow, kImageShowKeys);
+    add(kAlbumShow, kAlbumShowKeys);
+    add(kAlbumComment, kAlbumCommentKeys);
+    add(kThumbShow, kThumbShowKeys);
+    add(kThumbnail, kThumbnailKeys);
+    add(kCacheSystem, kCacheSystemKeys);
+    add(kExpShow, kExpShowKeys);
+    add(kExplorer, kExplorerKeys);
+    add(kSlideShow, kSlideShowKeys);
+    add(kBgm, kBgmKeys);
+    add(kSusiePlugin, kSusiePluginKeys);
+    for (int slot = 1; slot <= kExecSoftSlots; ++slot) add(execSoftGroup(slot), kExecSoftKeys);
+    add(kMakeAlbum, kMakeAlbumKeys);
+    add(kEffect, kEffectKeys);
+    add(kExpRelation, kExpRelationKeys);
+    return keys;
+}
+
 TQuillmereViewerConfigration::TQuillmereViewerConfigration(QString programFolder)
     : programFolder_(std::move(programFolder)) {
     store_.SetProtectKey(kSettingsKeyText);

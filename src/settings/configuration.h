@@ -97,4 +97,11 @@ private:
     mutable QStringList problems_;
 };
 
+namespace config {
+// Every key the group readers take from their key tables, as "group/key"
+// below "/system_config/" (the exec_soft groups once per slot), so that the
+// tables can be held against the shipped settings.
+QStringList groupTableKeys();
+}  // namespace config
+
 }  // namespace qm

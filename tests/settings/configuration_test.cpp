@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QVariant>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -198,6 +199,50 @@ TEST(Configuration, BadValuesFallBackAndRequiredOnesAreReported) {
     };
     for (const BadValueCase &bad : kReportedCases) check(bad, true);
     for (const BadValueCase &bad : kSilentCases) check(bad, false);
+}
+
+// The leaf elements of the shipped settings, as "group/key".
+QStringList shippedKeys() {
+    QXmlStreamReader xml(TQuillmereViewerConfigration::builtinSettingsXml());
+    QStringList path;   // below the root
+    bool leaf = false;  // no element started since the last start
+    QStringList keys;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            if (xml.name() != QLatin1String("system_config")) path.append(xml.name().toString());
+            leaf = true;
+        } else if (xml.isEndElement() && !path.isEmpty()) {
+            if (leaf) keys.append(path.join(QLatin1Char('/')));
+            path.removeLast();
+            leaf = false;
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return keys;
+}
+
+// A misspelt key in a table reads as absent and falls back without a sound;
+// a row lost from a table leaves its member at the struct's default.
+TEST(Configuration, KeyTablesMatchTheShippedSettings) {
+    const QStringList shipped = shippedKeys();
+    ASSERT_TRUE(shipped.contains(QStringLiteral("exec_soft_6/short")));
+    QStringList tableKeys = config::groupTableKeys();
+    EXPECT_EQ(tableKeys.removeDuplicates(), 0);
+    // The bar rows are shared by the four show groups; two of them ship no size-fixed flag.
+    const QStringList notShipped = {QStringLiteral("image_show/sizefixation"),
+                                    QStringLiteral("albam_show/sizefixation")};
+    for (const QString &key : tableKeys)
+        EXPECT_EQ(shipped.contains(key), !notShipped.contains(key)) << key.toStdString();
+    // Shipped keys that fill no single member, and one that nothing reads.
+    const QStringList readElsewhere = {QStringLiteral("open_history"),
+                                       QStringLiteral("web_page"),
+                                       QStringLiteral("thumbnail/effect"),
+                                       QStringLiteral("thumbnail/brightness"),
+                                       QStringLiteral("susie_plugin/use_plugin"),
+                                       QStringLiteral("explorer/erasetmp")};
+    for (const QString &key : shipped)
+        EXPECT_NE(tableKeys.contains(key), readElsewhere.contains(key)) << key.toStdString();
 }
 
 TEST(Configuration, SaveOperationsReachTheFile) {
