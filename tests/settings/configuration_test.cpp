@@ -3,7 +3,10 @@
 #include "base/scramble.h"
 #include "support/test_support.h"
 
+#include <QDebug>
 #include <QDir>
+#include <QVariant>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -123,6 +126,123 @@ TEST(Configuration, MissingRequiredKeysGiveBuiltInValuesAndAreReported) {
     EXPECT_TRUE(problems.contains(QStringLiteral("albam_commnet/frame_alpha")));
     EXPECT_TRUE(problems.contains(QStringLiteral("theme")));
     EXPECT_TRUE(program.config.takeProblems().isEmpty());
+}
+
+// One bad stored value per case and what the reader gives for it.
+struct BadValueCase {
+    const char *key;  // below "/system_config/"
+    const char *stored;
+    QVariant expected;
+    QVariant (*read)(const TQuillmereViewerConfigration &);
+};
+
+// Required keys give the shipped value and are reported.
+const BadValueCase kReportedCases[] = {
+    {"albam_commnet/font_size", "big", 12, [](auto &c) { return QVariant(c.readAlbumComment().FontSize); }},
+    {"albam_commnet/font_color", "", 0, [](auto &c) { return QVariant(c.readAlbumComment().FontColor); }},
+    {"albam_commnet/font_dec_color", "white", 16777215,
+     [](auto &c) { return QVariant(c.readAlbumComment().FontDecColor); }},
+    {"albam_commnet/frame_color", "0x10", 16777215, [](auto &c) { return QVariant(c.readAlbumComment().FrameColor); }},
+    {"albam_commnet/frame_alpha", "70%", 70, [](auto &c) { return QVariant(c.readAlbumComment().FrameAlpha); }},
+    {"thumbnail/margin", "wide", 3, [](auto &c) { return QVariant(c.readThumbnail().margin); }},
+    {"thumbnail/size", "1e2", 100, [](auto &c) { return QVariant(c.readThumbnail().size); }},
+    {"thumbnail/brightness", "-", 1.0, [](auto &c) { return QVariant(c.readThumbnail().brightness); }},
+    {"slide_show/backcolor", "black", 0, [](auto &c) { return QVariant(c.readSlideShow().backColor); }},
+    {"slide_show/font/size", "12pt", 12, [](auto &c) { return QVariant(c.readSlideShow().fontSize); }},
+    {"slide_show/font/color", "", 16777215, [](auto &c) { return QVariant(c.readSlideShow().fontColor); }},
+    {"slide_show/slidetime", "9.5", 9999, [](auto &c) { return QVariant(c.readSlideShow().slideTime); }},
+    {"theme", "", QStringLiteral("standard.dat"), [](auto &c) { return QVariant(c.readGeneral().theme); }},
+};
+
+// The other keys give a fallback of their own, silently. Most fallbacks differ
+// from the shipped value, so a wrong one shows.
+const BadValueCase kSilentCases[] = {
+    {"image_show/backcolor", "white", 0, [](auto &c) { return QVariant(c.readImageShow().backColor); }},
+    {"slide_show/textbackcolor", "x", 0, [](auto &c) { return QVariant(c.readSlideShow().textBackColor); }},
+    {"bgm/lastplay", "x", 0, [](auto &c) { return QVariant(c.readBgm().lastPlay); }},
+    {"cachesystem/min_drivespace", "x", 10, [](auto &c) { return QVariant(c.readCacheSystem().minDriveSpaceMB); }},
+    {"effect/blur/value", "x", 5, [](auto &c) { return QVariant(c.readEffect().blur); }},
+    {"effect/sepia/value", "x", 30, [](auto &c) { return QVariant(c.readEffect().sepia); }},
+    {"effect/mozaic/value", "x", 10, [](auto &c) { return QVariant(c.readEffect().mozaic); }},
+    {"effect/giza/value", "x", 3, [](auto &c) { return QVariant(c.readEffect().giza); }},
+    {"effect/bright/value", "x", 30, [](auto &c) { return QVariant(c.readEffect().bright); }},
+    {"effect/mono/value", "x", 0, [](auto &c) { return QVariant(c.readEffect().mono); }},
+    {"effect/nega/value", "x", 0, [](auto &c) { return QVariant(c.readEffect().nega); }},
+    {"make_album_file/sa_path", "", QStringLiteral("/usr/local/bin/Quillmere_Album"),
+     [](auto &c) { return QVariant(c.readMakeAlbum().programPath); }},
+    // Only "true" is true, except for no_autodelete, where only "false" is false.
+    {"image_show/show_center", "yes", false, [](auto &c) { return QVariant(c.readImageShow().showCenter); }},
+    {"thumb_show/show_statusbar", "TRUE", false, [](auto &c) { return QVariant(c.readThumbShow().layout.StatusBar); }},
+    {"cachesystem/no_autodelete", "no", true, [](auto &c) { return QVariant(c.readCacheSystem().noAutoDelete); }},
+    {"cachesystem/no_autodelete", "false", false, [](auto &c) { return QVariant(c.readCacheSystem().noAutoDelete); }},
+    {"exp_show/icon_size", "large", QSize(0, 0), [](auto &c) { return QVariant(c.readExpShow().iconSize); }},
+};
+
+// Type and value, for comparing and for failure messages.
+std::string shown(const QVariant &value) {
+    QString text;
+    QDebug(&text).nospace() << value;
+    return text.toStdString();
+}
+
+TEST(Configuration, BadValuesFallBackAndRequiredOnesAreReported) {
+    ProgramFolder program;
+    const auto check = [&program](const BadValueCase &bad, bool reported) {
+        const QString key = QString::fromUtf8(bad.key);
+        SCOPED_TRACE(QStringLiteral("%1 = \"%2\"").arg(key, bad.stored).toStdString());
+        ASSERT_EQ(program.config.Load(), TQuillmereViewerConfigration::LoadResult::Loaded);  // the shipped values again
+        const qsizetype slash = key.lastIndexOf(QLatin1Char('/'));
+        const QString group = QStringLiteral("/system_config") + (slash < 0 ? QString() : "/" + key.left(slash));
+        program.config.store().SetValue(group, key.mid(slash + 1), QString::fromUtf8(bad.stored));
+        EXPECT_EQ(shown(bad.read(program.config)), shown(bad.expected));
+        EXPECT_EQ(program.config.takeProblems().join(", ").toStdString(), reported ? key.toStdString() : "");
+    };
+    for (const BadValueCase &bad : kReportedCases) check(bad, true);
+    for (const BadValueCase &bad : kSilentCases) check(bad, false);
+}
+
+// The leaf elements of the shipped settings, as "group/key".
+QStringList shippedKeys() {
+    QXmlStreamReader xml(TQuillmereViewerConfigration::builtinSettingsXml());
+    QStringList path;   // below the root
+    bool leaf = false;  // no element started since the last start
+    QStringList keys;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            if (xml.name() != QLatin1String("system_config")) path.append(xml.name().toString());
+            leaf = true;
+        } else if (xml.isEndElement() && !path.isEmpty()) {
+            if (leaf) keys.append(path.join(QLatin1Char('/')));
+            path.removeLast();
+            leaf = false;
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return keys;
+}
+
+// A misspelt key in a table reads as absent and falls back without a sound;
+// a row lost from a table leaves its member at the struct's default.
+TEST(Configuration, KeyTablesMatchTheShippedSettings) {
+    const QStringList shipped = shippedKeys();
+    ASSERT_TRUE(shipped.contains(QStringLiteral("exec_soft_6/short")));
+    QStringList tableKeys = config::groupTableKeys();
+    EXPECT_EQ(tableKeys.removeDuplicates(), 0);
+    // The bar rows are shared by the four show groups; two of them ship no size-fixed flag.
+    const QStringList notShipped = {QStringLiteral("image_show/sizefixation"),
+                                    QStringLiteral("albam_show/sizefixation")};
+    for (const QString &key : tableKeys)
+        EXPECT_EQ(shipped.contains(key), !notShipped.contains(key)) << key.toStdString();
+    // Shipped keys that fill no single member, and one that nothing reads.
+    const QStringList readElsewhere = {QStringLiteral("open_history"),
+                                       QStringLiteral("web_page"),
+                                       QStringLiteral("thumbnail/effect"),
+                                       QStringLiteral("thumbnail/brightness"),
+                                       QStringLiteral("susie_plugin/use_plugin"),
+                                       QStringLiteral("explorer/erasetmp")};
+    for (const QString &key : shipped)
+        EXPECT_NE(tableKeys.contains(key), readElsewhere.contains(key)) << key.toStdString();
 }
 
 TEST(Configuration, SaveOperationsReachTheFile) {

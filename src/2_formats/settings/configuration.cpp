@@ -3,6 +3,7 @@
 #include "base/atomic_file_writer.h"
 #include "base/regular_file.h"
 
+#include "settings/config_table.h"
 #include "settings/config_values.h"
 #include "base/list_text.h"
 #include "base/scramble.h"
@@ -13,13 +14,204 @@
 #include <QStandardPaths>
 
 namespace qm {
-using config::parseFlag;
-using config::parseInteger;
 
 namespace {
-const QString kRoot = QStringLiteral("/system_config/");
 constexpr const char kBuiltinResource[] = ":/quillmere/config_quillmere_viewer.xml";
+
+using config::flagKey;
+using config::iconSizeKey;
+using config::intKey;
+using config::KeyRow;
+using config::listKey;
+using config::requiredIntKey;
+using config::requiredTextKey;
+using config::textIsKey;
+using config::textKey;
+using config::windowSizeKey;
+
+// Each group: its name as the prefix of its keys, then its key table. Rows are
+// read in order, so bad required keys are reported in that order; keys that fill
+// no single member are read by the group's reader.
+
+constexpr KeyRow<GeneralSettings> kGeneralKeys[] = {
+    requiredTextKey("theme", &GeneralSettings::theme),
+    textKey("default_mode", &GeneralSettings::defaultMode),
+    textKey("default_folder", &GeneralSettings::defaultFolder),
+};
+
+// The bar flags of the four show groups. The shipped settings give a size-fixed
+// flag to the thumbnail and explorer groups only; the album mode ignores it.
+constexpr KeyRow<TModeLayout> kLayoutKeys[] = {
+    flagKey("sizefixation", &TModeLayout::SizeFixed),
+    flagKey("show_titlebar", &TModeLayout::TitleBar),
+    flagKey("show_menubar", &TModeLayout::MenuBar),
+    flagKey("show_menuarea", &TModeLayout::MenuArea),
+    flagKey("show_titlearea", &TModeLayout::TitleArea),
+    flagKey("show_statusbar", &TModeLayout::StatusBar),
+};
+
+constexpr QLatin1String kImageShow("image_show/");
+constexpr KeyRow<ImageShowSettings> kImageShowKeys[] = {
+    textIsKey("position", &ImageShowSettings::desktopCenter, "desktop_center"),  // anything else is "fixation"
+    intKey("backcolor", &ImageShowSettings::backColor, 0),
+    flagKey("fit_window", &ImageShowSettings::fitWindow),
+    flagKey("show_center", &ImageShowSettings::showCenter),
+};
+
+constexpr QLatin1String kAlbumShow("albam_show/");
+constexpr KeyRow<AlbumShowSettings> kAlbumShowKeys[] = {
+    flagKey("playbgm", &AlbumShowSettings::playBgm),
+};
+
+constexpr QLatin1String kAlbumComment("albam_commnet/");
+constexpr KeyRow<TRecCommnetSetting> kAlbumCommentKeys[] = {
+    requiredIntKey("font_size", &TRecCommnetSetting::FontSize),
+    requiredIntKey("font_color", &TRecCommnetSetting::FontColor),
+    textKey("font_name", &TRecCommnetSetting::FontName),
+    textKey("font_dec", &TRecCommnetSetting::FontDec),
+    requiredIntKey("font_dec_color", &TRecCommnetSetting::FontDecColor),
+    requiredIntKey("frame_color", &TRecCommnetSetting::FrameColor),
+    requiredIntKey("frame_alpha", &TRecCommnetSetting::FrameAlpha),
+    flagKey("frame_justify", &TRecCommnetSetting::FrameJustify),
+};
+
+constexpr QLatin1String kThumbShow("thumb_show/");
+constexpr KeyRow<ThumbShowSettings> kThumbShowKeys[] = {
+    windowSizeKey("size", &ThumbShowSettings::size),
+    textKey("size_mode", &ThumbShowSettings::sizeMode),
+};
+
+// "effect" and "brightness" are derived values, read by readThumbnail.
+constexpr QLatin1String kThumbnail("thumbnail/");
+constexpr KeyRow<ThumbnailSettings> kThumbnailKeys[] = {
+    requiredIntKey("margin", &ThumbnailSettings::margin),
+    requiredIntKey("size", &ThumbnailSettings::size),
+    textKey("backimage", &ThumbnailSettings::backImage),
+    textIsKey("imageposi", &ThumbnailSettings::centerImage, "center"),  // anything else tiles
+    flagKey("streach", &ThumbnailSettings::stretch),
+};
+
+constexpr QLatin1String kCacheSystem("cachesystem/");
+constexpr KeyRow<CacheSystemSettings> kCacheSystemKeys[] = {
+    flagKey("enable", &CacheSystemSettings::enable),
+    textKey("file_dir", &CacheSystemSettings::fileDir),
+    listKey("nocache_folder", &CacheSystemSettings::noCacheFolders),
+    flagKey("no_autodelete", &CacheSystemSettings::noAutoDelete, true),
+    intKey("min_drivespace", &CacheSystemSettings::minDriveSpaceMB, 10),
+};
+
+constexpr QLatin1String kExpShow("exp_show/");
+constexpr KeyRow<ExpShowSettings> kExpShowKeys[] = {
+    windowSizeKey("size", &ExpShowSettings::size),
+    textKey("size_mode", &ExpShowSettings::sizeMode),
+    iconSizeKey("icon_size", &ExpShowSettings::iconSize),
+    iconSizeKey("icon_margin", &ExpShowSettings::iconMargin),
+    flagKey("draw_frame", &ExpShowSettings::drawFrame),
+    flagKey("exp_icon", &ExpShowSettings::expIcon),
+    flagKey("thumbload_scroll", &ExpShowSettings::thumbLoadScroll),
+};
+
+constexpr QLatin1String kExplorer("explorer/");
+constexpr KeyRow<ExplorerSettings> kExplorerKeys[] = {
+    listKey("showarchive", &ExplorerSettings::showArchive),
+    textKey("archivetmp", &ExplorerSettings::archiveTmp),
+};
+
+constexpr QLatin1String kSlideShow("slide_show/");
+constexpr KeyRow<SlideShowSettings> kSlideShowKeys[] = {
+    flagKey("strech", &SlideShowSettings::stretch),
+    requiredIntKey("backcolor", &SlideShowSettings::backColor),
+    textKey("font/name", &SlideShowSettings::fontName),
+    requiredIntKey("font/size", &SlideShowSettings::fontSize),
+    requiredIntKey("font/color", &SlideShowSettings::fontColor),
+    intKey("textbackcolor", &SlideShowSettings::textBackColor, 0),
+    flagKey("penetration", &SlideShowSettings::penetration),
+    flagKey("enabletext", &SlideShowSettings::enableText),
+    textKey("textdir", &SlideShowSettings::textDir),
+    textKey("textalbam", &SlideShowSettings::textAlbum),
+    textKey("textposi", &SlideShowSettings::textPosition),
+    textKey("slidemethod", &SlideShowSettings::slideMethod),
+    requiredIntKey("slidetime", &SlideShowSettings::slideTime),
+    flagKey("sliderandom", &SlideShowSettings::random),
+    flagKey("playbgm", &SlideShowSettings::playBgm),
+    textIsKey("wheel", &SlideShowSettings::wheelMoves, "move"),  // anything else scrolls
+};
+
+constexpr QLatin1String kBgm("bgm/");
+constexpr KeyRow<BgmSettings> kBgmKeys[] = {
+    intKey("lastplay", &BgmSettings::lastPlay, 0),
+    listKey("filelist", &BgmSettings::fileList),
+    flagKey("random", &BgmSettings::random),
+    flagKey("feedin", &BgmSettings::feedIn),
+};
+
+// "use_plugin" is a list of lists, read by readSusiePlugin.
+constexpr QLatin1String kSusiePlugin("susie_plugin/");
+constexpr KeyRow<SusiePluginSettings> kSusiePluginKeys[] = {
+    flagKey("search_sv", &SusiePluginSettings::searchProgramFolder),
+    textKey("search_direct", &SusiePluginSettings::searchFolder),
+};
+
+constexpr KeyRow<ExecSoftSettings> kExecSoftKeys[] = {
+    textKey("name", &ExecSoftSettings::name),
+    textKey("path", &ExecSoftSettings::path),
+    flagKey("short", &ExecSoftSettings::shortName),
+};
+
+constexpr QLatin1String kMakeAlbum("make_album_file/");
+constexpr KeyRow<MakeAlbumSettings> kMakeAlbumKeys[] = {
+    textKey("sa_path", &MakeAlbumSettings::programPath, "/usr/local/bin/Quillmere_Album"),
+    textKey("made_openalbum", &MakeAlbumSettings::madeOpenAlbum),  // passed on unchanged
+    textKey("made_openfolder", &MakeAlbumSettings::madeOpenFolder),
+};
+
+// One group per filter, each with its strength in "value".
+constexpr QLatin1String kEffect("effect/");
+constexpr KeyRow<EffectSettings> kEffectKeys[] = {
+    intKey("blur/value", &EffectSettings::blur, 5),
+    intKey("sepia/value", &EffectSettings::sepia, 30),
+    intKey("mozaic/value", &EffectSettings::mozaic, 10),
+    intKey("giza/value", &EffectSettings::giza, 3),
+    intKey("bright/value", &EffectSettings::bright, 30),
+    intKey("mono/value", &EffectSettings::mono, 0),
+    intKey("nega/value", &EffectSettings::nega, 0),
+};
+
+constexpr QLatin1String kExpRelation("exp_relation/");
+constexpr KeyRow<ExpRelationSettings> kExpRelationKeys[] = {
+    listKey("ext", &ExpRelationSettings::ext),
+    flagKey("send", &ExpRelationSettings::sendTo),
+    flagKey("reference", &ExpRelationSettings::reference),
+};
+
+QString execSoftGroup(int slot) { return QStringLiteral("exec_soft_%1/").arg(slot); }
+
 }  // namespace
+
+QStringList config::groupTableKeys() {
+    QStringList keys;
+    const auto add = [&keys](const QString &prefix, const auto &rows) {
+        for (const auto &row : rows) keys.append(prefix + QLatin1String(row.spec.key));
+    };
+    add(QString(), kGeneralKeys);
+    for (const QLatin1String show : {kImageShow, kAlbumShow, kThumbShow, kExpShow}) add(show, kLayoutKeys);
+    add(kImageShow, kImageShowKeys);
+    add(kAlbumShow, kAlbumShowKeys);
+    add(kAlbumComment, kAlbumCommentKeys);
+    add(kThumbShow, kThumbShowKeys);
+    add(kThumbnail, kThumbnailKeys);
+    add(kCacheSystem, kCacheSystemKeys);
+    add(kExpShow, kExpShowKeys);
+    add(kExplorer, kExplorerKeys);
+    add(kSlideShow, kSlideShowKeys);
+    add(kBgm, kBgmKeys);
+    add(kSusiePlugin, kSusiePluginKeys);
+    for (int slot = 1; slot <= kExecSoftSlots; ++slot) add(execSoftGroup(slot), kExecSoftKeys);
+    add(kMakeAlbum, kMakeAlbumKeys);
+    add(kEffect, kEffectKeys);
+    add(kExpRelation, kExpRelationKeys);
+    return keys;
+}
 
 TQuillmereViewerConfigration::TQuillmereViewerConfigration(QString programFolder)
     : programFolder_(std::move(programFolder)) {
@@ -107,7 +299,7 @@ bool TQuillmereViewerConfigration::SaveThumbShowSize(const QSize &size) {
 }
 
 bool TQuillmereViewerConfigration::cacheHoldsUprightThumbnails() const {
-    return text(QStringLiteral("cachesystem/upright_thumbnails")) == QLatin1String("true");
+    return keys().text(QStringLiteral("cachesystem/upright_thumbnails")) == QLatin1String("true");
 }
 
 bool TQuillmereViewerConfigration::SaveCacheHoldsUprightThumbnails() {
@@ -133,12 +325,12 @@ bool TQuillmereViewerConfigration::SaveEffect(const EffectSettings &values) {
 }
 
 int64_t TQuillmereViewerConfigration::readMemoryBudgetBytes() const {
-    const int megabytes = integer(QStringLiteral("imaging/memory_budget_mb"), 512);
+    const int megabytes = keys().integer(QStringLiteral("imaging/memory_budget_mb"), 512);
     return int64_t(megabytes > 0 ? megabytes : 512) << 20;
 }
 
 QString TQuillmereViewerConfigration::readWebPage() const {
-    const QString page = text(QStringLiteral("web_page"));
+    const QString page = keys().text(QStringLiteral("web_page"));
     return page.isEmpty() ? QStringLiteral("help/QUILLMEREVIEWER.html") : page;
 }
 
@@ -148,39 +340,13 @@ QStringList TQuillmereViewerConfigration::takeProblems() const {
     return out;
 }
 
-QString TQuillmereViewerConfigration::text(const QString &key) const { return store_.GetValue(kRoot + key); }
-bool TQuillmereViewerConfigration::flag(const QString &key) const { return parseFlag(text(key)); }
-
-int TQuillmereViewerConfigration::integer(const QString &key, int fallback) const {
-    return parseInteger(text(key)).value_or(fallback);
-}
-
-int TQuillmereViewerConfigration::requiredInteger(const QString &key) const {
-    if (const auto value = parseInteger(text(key))) return *value;
-    problems_.append(key);
-    return parseInteger(builtinSettings().GetValue(kRoot + key)).value_or(0);
-}
-
-TModeLayout TQuillmereViewerConfigration::layout(const QString &group) const {
-    TModeLayout l;
-    l.SizeFixed = flag(group + QStringLiteral("/sizefixation"));
-    l.TitleBar = flag(group + QStringLiteral("/show_titlebar"));
-    l.MenuBar = flag(group + QStringLiteral("/show_menubar"));
-    l.MenuArea = flag(group + QStringLiteral("/show_menuarea"));
-    l.TitleArea = flag(group + QStringLiteral("/show_titlearea"));
-    l.StatusBar = flag(group + QStringLiteral("/show_statusbar"));
-    return l;
+config::KeyReader TQuillmereViewerConfigration::keys() const {
+    return config::KeyReader(store_, &builtinSettings, problems_);
 }
 
 GeneralSettings TQuillmereViewerConfigration::readGeneral() const {
     GeneralSettings g;
-    g.theme = text(QStringLiteral("theme"));
-    if (g.theme.isEmpty()) {
-        problems_.append(QStringLiteral("theme"));
-        g.theme = builtinSettings().GetValue(kRoot + QStringLiteral("theme"));
-    }
-    g.defaultMode = text(QStringLiteral("default_mode"));
-    g.defaultFolder = text(QStringLiteral("default_folder"));
+    keys().read<kGeneralKeys>(g, QString());
     return g;
 }
 
@@ -192,175 +358,131 @@ QString TQuillmereViewerConfigration::resolveDefaultFolder(const QString &stored
 }
 
 QStringList TQuillmereViewerConfigration::readOpenHistory() const {
-    return parseListText(text(QStringLiteral("open_history")));
+    return parseListText(keys().text(QStringLiteral("open_history")));
 }
 
 ImageShowSettings TQuillmereViewerConfigration::readImageShow() const {
+    const config::KeyReader reader = keys();
     ImageShowSettings s;
-    s.desktopCenter = text(QStringLiteral("image_show/position")) == QLatin1String("desktop_center");
-    s.backColor = integer(QStringLiteral("image_show/backcolor"), 0);
-    s.fitWindow = flag(QStringLiteral("image_show/fit_window"));
-    s.showCenter = flag(QStringLiteral("image_show/show_center"));
-    s.layout = layout(QStringLiteral("image_show"));
+    reader.read<kImageShowKeys>(s, kImageShow);
+    reader.read<kLayoutKeys>(s.layout, kImageShow);
     return s;
 }
 
 AlbumShowSettings TQuillmereViewerConfigration::readAlbumShow() const {
+    const config::KeyReader reader = keys();
     AlbumShowSettings s;
-    s.playBgm = flag(QStringLiteral("albam_show/playbgm"));
-    s.layout = layout(QStringLiteral("albam_show"));
+    reader.read<kAlbumShowKeys>(s, kAlbumShow);
+    reader.read<kLayoutKeys>(s.layout, kAlbumShow);
     s.layout.SizeFixed = false;
     return s;
 }
 
 TRecCommnetSetting TQuillmereViewerConfigration::readAlbumComment() const {
     TRecCommnetSetting c;
-    c.FontSize = requiredInteger(QStringLiteral("albam_commnet/font_size"));
-    c.FontColor = requiredInteger(QStringLiteral("albam_commnet/font_color"));
-    c.FontName = text(QStringLiteral("albam_commnet/font_name"));
-    c.FontDec = text(QStringLiteral("albam_commnet/font_dec"));
-    c.FontDecColor = requiredInteger(QStringLiteral("albam_commnet/font_dec_color"));
-    c.FrameColor = requiredInteger(QStringLiteral("albam_commnet/frame_color"));
-    c.FrameAlpha = requiredInteger(QStringLiteral("albam_commnet/frame_alpha"));
-    c.FrameJustify = flag(QStringLiteral("albam_commnet/frame_justify"));
+    keys().read<kAlbumCommentKeys>(c, kAlbumComment);
     return c;
 }
 
 ThumbShowSettings TQuillmereViewerConfigration::readThumbShow() const {
+    const config::KeyReader reader = keys();
     ThumbShowSettings s;
-    s.size = config::parseWindowSize(text(QStringLiteral("thumb_show/size")));
-    s.sizeMode = text(QStringLiteral("thumb_show/size_mode"));
-    s.layout = layout(QStringLiteral("thumb_show"));
+    reader.read<kThumbShowKeys>(s, kThumbShow);
+    reader.read<kLayoutKeys>(s.layout, kThumbShow);
     return s;
 }
 
 ThumbnailSettings TQuillmereViewerConfigration::readThumbnail() const {
+    struct HoverEffect {
+        const char *name;
+        TZekEffectKind kind;
+        int value;
+    };
+    static constexpr HoverEffect kHoverEffects[] = {
+        {"alpha", zekAlpha, 120}, {"bright", zekBright, 100}, {"mozaic", zekMozaic, 10}};
+
+    const config::KeyReader reader = keys();
     ThumbnailSettings s;
-    s.margin = requiredInteger(QStringLiteral("thumbnail/margin"));
-    s.size = requiredInteger(QStringLiteral("thumbnail/size"));
-    const QString effect = text(QStringLiteral("thumbnail/effect"));
-    if (effect == QLatin1String("alpha")) {
-        s.effectKind = zekAlpha;
-        s.effectValue = 120;
-    } else if (effect == QLatin1String("bright")) {
-        s.effectKind = zekBright;
-        s.effectValue = 100;
-    } else if (effect == QLatin1String("mozaic")) {
-        s.effectKind = zekMozaic;
-        s.effectValue = 10;
-    } else {  // "none" and anything unknown: no hover effect
-        s.effectKind = zekNone;
-        s.effectValue = 0;
+    reader.read<kThumbnailKeys>(s, kThumbnail);
+    // "none" and anything unknown: no hover effect.
+    s.effectKind = zekNone;
+    s.effectValue = 0;
+    const QString effect = reader.text(QStringLiteral("thumbnail/effect"));
+    for (const HoverEffect &known : kHoverEffects) {
+        if (effect == QLatin1String(known.name)) {
+            s.effectKind = known.kind;
+            s.effectValue = known.value;
+            break;
+        }
     }
-    s.backImage = text(QStringLiteral("thumbnail/backimage"));
-    s.centerImage = text(QStringLiteral("thumbnail/imageposi")) == QLatin1String("center");
-    s.stretch = flag(QStringLiteral("thumbnail/streach"));
-    const int brightness = requiredInteger(QStringLiteral("thumbnail/brightness"));
+    // Stored as 0 … 40 with 20 neutral; a factor of 0.0 … 2.0 for the wallpaper.
+    const int brightness = reader.requiredInteger(QStringLiteral("thumbnail/brightness"));
     s.brightness = 1.0 + (brightness - 20) / 20.0;
     return s;
 }
 
 CacheSystemSettings TQuillmereViewerConfigration::readCacheSystem() const {
     CacheSystemSettings s;
-    s.enable = flag(QStringLiteral("cachesystem/enable"));
-    s.fileDir = text(QStringLiteral("cachesystem/file_dir"));
-    s.noCacheFolders = parseListText(text(QStringLiteral("cachesystem/nocache_folder")));
-    s.noAutoDelete = text(QStringLiteral("cachesystem/no_autodelete")) != QLatin1String("false");
-    s.minDriveSpaceMB = integer(QStringLiteral("cachesystem/min_drivespace"), 10);
+    keys().read<kCacheSystemKeys>(s, kCacheSystem);
     return s;
 }
 
 ExpShowSettings TQuillmereViewerConfigration::readExpShow() const {
+    const config::KeyReader reader = keys();
     ExpShowSettings s;
-    s.size = config::parseWindowSize(text(QStringLiteral("exp_show/size")));
-    s.sizeMode = text(QStringLiteral("exp_show/size_mode"));
-    s.iconSize = config::parseIconSize(text(QStringLiteral("exp_show/icon_size")));
-    s.iconMargin = config::parseIconSize(text(QStringLiteral("exp_show/icon_margin")));
-    s.drawFrame = flag(QStringLiteral("exp_show/draw_frame"));
-    s.expIcon = flag(QStringLiteral("exp_show/exp_icon"));
-    s.thumbLoadScroll = flag(QStringLiteral("exp_show/thumbload_scroll"));
-    s.layout = layout(QStringLiteral("exp_show"));
+    reader.read<kExpShowKeys>(s, kExpShow);
+    reader.read<kLayoutKeys>(s.layout, kExpShow);
     return s;
 }
 
 ExplorerSettings TQuillmereViewerConfigration::readExplorer() const {
     ExplorerSettings s;
-    s.showArchive = parseListText(text(QStringLiteral("explorer/showarchive")));
-    s.archiveTmp = text(QStringLiteral("explorer/archivetmp"));
+    keys().read<kExplorerKeys>(s, kExplorer);
     return s;
 }
 
 SlideShowSettings TQuillmereViewerConfigration::readSlideShow() const {
     SlideShowSettings s;
-    s.stretch = flag(QStringLiteral("slide_show/strech"));
-    s.backColor = requiredInteger(QStringLiteral("slide_show/backcolor"));
-    s.fontName = text(QStringLiteral("slide_show/font/name"));
-    s.fontSize = requiredInteger(QStringLiteral("slide_show/font/size"));
-    s.fontColor = requiredInteger(QStringLiteral("slide_show/font/color"));
-    s.textBackColor = integer(QStringLiteral("slide_show/textbackcolor"), 0);
-    s.penetration = flag(QStringLiteral("slide_show/penetration"));
-    s.enableText = flag(QStringLiteral("slide_show/enabletext"));
-    s.textDir = text(QStringLiteral("slide_show/textdir"));
-    s.textAlbum = text(QStringLiteral("slide_show/textalbam"));
-    s.textPosition = text(QStringLiteral("slide_show/textposi"));
-    s.slideMethod = text(QStringLiteral("slide_show/slidemethod"));
-    s.slideTime = requiredInteger(QStringLiteral("slide_show/slidetime"));
-    s.random = flag(QStringLiteral("slide_show/sliderandom"));
-    s.playBgm = flag(QStringLiteral("slide_show/playbgm"));
-    s.wheelMoves = text(QStringLiteral("slide_show/wheel")) == QLatin1String("move");
+    keys().read<kSlideShowKeys>(s, kSlideShow);
     return s;
 }
 
 BgmSettings TQuillmereViewerConfigration::readBgm() const {
     BgmSettings s;
-    s.lastPlay = integer(QStringLiteral("bgm/lastplay"), 0);
-    s.fileList = parseListText(text(QStringLiteral("bgm/filelist")));
-    s.random = flag(QStringLiteral("bgm/random"));
-    s.feedIn = flag(QStringLiteral("bgm/feedin"));
+    keys().read<kBgmKeys>(s, kBgm);
     return s;
 }
 
 SusiePluginSettings TQuillmereViewerConfigration::readSusiePlugin() const {
+    const config::KeyReader reader = keys();
     SusiePluginSettings s;
-    s.searchProgramFolder = flag(QStringLiteral("susie_plugin/search_sv"));
-    s.searchFolder = text(QStringLiteral("susie_plugin/search_direct"));
-    for (const QString &item : parseListText(text(QStringLiteral("susie_plugin/use_plugin"))))
+    reader.read<kSusiePluginKeys>(s, kSusiePlugin);
+    for (const QString &item : parseListText(reader.text(QStringLiteral("susie_plugin/use_plugin"))))
         s.usePlugin.append(parseListText(item));
     return s;
 }
 
 ExecSoftSettings TQuillmereViewerConfigration::readExecSoft(int slot) const {
-    const QString group = QStringLiteral("exec_soft_%1/").arg(slot);
-    return {text(group + QStringLiteral("name")), text(group + QStringLiteral("path")),
-            flag(group + QStringLiteral("short"))};
+    ExecSoftSettings s;
+    keys().read<kExecSoftKeys>(s, execSoftGroup(slot));
+    return s;
 }
 
 MakeAlbumSettings TQuillmereViewerConfigration::readMakeAlbum() const {
     MakeAlbumSettings s;
-    s.programPath = text(QStringLiteral("make_album_file/sa_path"));
-    if (s.programPath.isEmpty()) s.programPath = QStringLiteral("/usr/local/bin/Quillmere_Album");
-    s.madeOpenAlbum = text(QStringLiteral("make_album_file/made_openalbum"));
-    s.madeOpenFolder = text(QStringLiteral("make_album_file/made_openfolder"));
+    keys().read<kMakeAlbumKeys>(s, kMakeAlbum);
     return s;
 }
 
 EffectSettings TQuillmereViewerConfigration::readEffect() const {
     EffectSettings s;
-    s.blur = integer(QStringLiteral("effect/blur/value"), 5);
-    s.sepia = integer(QStringLiteral("effect/sepia/value"), 30);
-    s.mozaic = integer(QStringLiteral("effect/mozaic/value"), 10);
-    s.giza = integer(QStringLiteral("effect/giza/value"), 3);
-    s.bright = integer(QStringLiteral("effect/bright/value"), 30);
-    s.mono = integer(QStringLiteral("effect/mono/value"), 0);
-    s.nega = integer(QStringLiteral("effect/nega/value"), 0);
+    keys().read<kEffectKeys>(s, kEffect);
     return s;
 }
 
 ExpRelationSettings TQuillmereViewerConfigration::readExpRelation() const {
     ExpRelationSettings s;
-    s.ext = parseListText(text(QStringLiteral("exp_relation/ext")));
-    s.sendTo = flag(QStringLiteral("exp_relation/send"));
-    s.reference = flag(QStringLiteral("exp_relation/reference"));
+    keys().read<kExpRelationKeys>(s, kExpRelation);
     return s;
 }
 

@@ -11,6 +11,10 @@
 
 namespace qm {
 
+namespace config {
+class KeyReader;
+}
+
 class TQuillmereViewerConfigration {
 public:
     enum class LoadResult { Loaded, Missing, Damaged };
@@ -82,11 +86,7 @@ public:
     static QByteArray builtinSettingsXml();
 
 private:
-    QString text(const QString &key) const;  // key below "/system_config/"
-    bool flag(const QString &key) const;
-    int integer(const QString &key, int fallback) const;
-    int requiredInteger(const QString &key) const;
-    TModeLayout layout(const QString &group) const;
+    config::KeyReader keys() const;  // over this document, recording into problems_
 
     QString programFolder_;
     TZekXmlManager store_;
@@ -96,5 +96,12 @@ private:
     bool keepDamagedCopy_ = false;
     mutable QStringList problems_;
 };
+
+namespace config {
+// Every key the group readers take from their key tables, as "group/key"
+// below "/system_config/" (the exec_soft groups once per slot), so that the
+// tables can be held against the shipped settings.
+QStringList groupTableKeys();
+}  // namespace config
 
 }  // namespace qm
