@@ -5,7 +5,7 @@
 #include "app/ui/japanese_texts.h"
 #include "app/ui/main_window.h"
 #include "app/shell/dialog_filters.h"
-#include "base/file_types.h"
+#include "base/file_kinds.h"
 #include "dialogs/ui/angle_dialog.h"
 #include "dialogs/ui/fit_to_contents.h"
 #include "imaging/pixels/bitmap.h"

@@ -230,7 +230,7 @@ TEST(WindowTexts, StatusPanels) {
 }  // namespace qm::shell
 
 #include "app/shell/dialog_filters.h"
-#include "base/file_types.h"
+#include "base/file_kinds.h"
 
 namespace qm::shell {
 namespace {

@@ -490,7 +490,7 @@ TEST(BuildSusiePluginExts, Cases) {
          use({{"b.spi", "優先"}}),
          L({".pic=true"})},
     };
-    for (const Case &c : cases) EXPECT_EQ(buildSusiePluginExts(c.plugins, c.usePlugin), c.expected) << c.what;
+    for (const Case &c : cases) EXPECT_EQ(buildSusiePluginExts(c.plugins, c.usePlugin).texts(), c.expected) << c.what;
 }
 
 TEST(BuildSusiePluginExts, FromTheLoadedMagPlugin) {
@@ -498,7 +498,7 @@ TEST(BuildSusiePluginExts, FromTheLoadedMagPlugin) {
     copyInto(dir, QM_MAG_SPI_PATH, QStringLiteral("mag.spi"));
     SusiePluginHost host{QStringLiteral(QM_PROGRAM_DIR)};
     ASSERT_EQ(host.loadFolder(dir.path()), 1);
-    EXPECT_EQ(buildSusiePluginExts(host.plugins(), use({{"mag.spi", "優先"}})),
+    EXPECT_EQ(buildSusiePluginExts(host.plugins(), use({{"mag.spi", "優先"}})).texts(),
               QStringList{QStringLiteral(".mag=true")});
 }
 

@@ -6,7 +6,7 @@
 #include "imaging/plugins/load_plugins.h"
 #include "imaging/plugins/susie_host.h"
 #include "imaging/zek_img_load.h"
-#include "base/file_types.h"
+#include "base/file_kinds.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -21,7 +21,7 @@ TEST(PluginLoader, MagPicturesLoadThroughTheHook) {
     SusiePluginHost host{QStringLiteral(QM_PROGRAM_DIR)};
     ASSERT_EQ(host.loadFolder(QFileInfo(QStringLiteral(QM_MAG_SPI_PATH)).absolutePath()), 1);
     const SusieExtList exts = buildSusiePluginExts(host.plugins(), {});
-    EXPECT_EQ(exts, QStringList{QStringLiteral(".mag=false")});
+    EXPECT_EQ(exts.texts(), QStringList{QStringLiteral(".mag=false")});
     EXPECT_TRUE(IsImageFile(QStringLiteral("/pictures/old.MAG"), exts));
     EXPECT_FALSE(IsImageFile(QStringLiteral("/pictures/old.mag")));
 
@@ -59,7 +59,7 @@ TEST(PluginLoader, SettingsChooseTheFoldersAndThePreferredPlugins) {
     EXPECT_TRUE(QFileInfo(programFolder + QStringLiteral("/plugin")).isDir());  // made when missing
     settings.searchFolder = extra;
     settings.usePlugin = {{QStringLiteral("mag.spi"), QStringLiteral("優先")}};
-    EXPECT_EQ(LoadSusiePlugins(host, programFolder, settings), QStringList{QStringLiteral(".mag=true")});
+    EXPECT_EQ(LoadSusiePlugins(host, programFolder, settings).texts(), QStringList{QStringLiteral(".mag=true")});
     EXPECT_EQ(host.count(), 1);
     settings.searchFolder.clear();
     EXPECT_TRUE(LoadSusiePlugins(host, programFolder, settings).isEmpty());  // unloaded first
@@ -68,7 +68,7 @@ TEST(PluginLoader, SettingsChooseTheFoldersAndThePreferredPlugins) {
     // In two steps, as the viewer starts: loading goes on in the background until the list is asked for.
     settings.searchFolder = extra;
     StartSusiePlugins(host, programFolder, settings);
-    EXPECT_EQ(SusiePluginExtsOf(host, settings), QStringList{QStringLiteral(".mag=true")});
+    EXPECT_EQ(SusiePluginExtsOf(host, settings).texts(), QStringList{QStringLiteral(".mag=true")});
     EXPECT_EQ(host.count(), 1);
 }
 

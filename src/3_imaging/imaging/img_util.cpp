@@ -15,7 +15,7 @@
 #include "imaging/resize.h"
 #include "imaging/text_page.h"
 #include "imaging/file_icons.h"
-#include "base/file_types.h"
+#include "base/file_kinds.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -72,16 +72,24 @@ TFileKind TImgUtil::detectKind(const QString &fileName) const {
     if (Hook && Hook->CanLoadFile(fileName)) return fkHooked;
     const QString ext = LowerExtension(fileName);
     if (ext.isEmpty()) return QFileInfo(fileName).isDir() ? fkFolder : fkUnknown;
-    static const struct {
-        const char *ext;
-        TFileKind kind;
-    } kinds[] = {{".bmp", fkBitmap}, {".jpg", fkJpeg},        {".jpeg", fkJpeg},      {".ico", fkIcon},
-                 {".cur", fkCursor}, {".ani", fkAniCursor},   {".emf", fkEnhMetafile}, {".wmf", fkMetafile},
-                 {".exe", fkExe},    {".dll", fkDll},         {".html", fkHtml},       {".htm", fkHtml},
-                 {".eml", fkMail},   {".txt", fkText},        {".avi", fkAvi}};
-    for (const auto &k : kinds)
-        if (ext == QLatin1String(k.ext)) return k.kind;
-    return fkUnknown;
+    const qm::FileKind *kind = FindFileKind(fileName);  // the member FileKind hides the type
+    if (!kind || !(kind->roles & kLoaderBuiltIn)) return fkUnknown;
+    switch (kind->format) {
+    case FileFormat::Bitmap: return fkBitmap;
+    case FileFormat::Jpeg: return fkJpeg;
+    case FileFormat::Icon: return fkIcon;
+    case FileFormat::Cursor: return fkCursor;
+    case FileFormat::AniCursor: return fkAniCursor;
+    case FileFormat::EnhMetafile: return fkEnhMetafile;
+    case FileFormat::Metafile: return fkMetafile;
+    case FileFormat::Executable: return fkExe;
+    case FileFormat::Library: return fkDll;
+    case FileFormat::Html: return fkHtml;
+    case FileFormat::Mail: return fkMail;
+    case FileFormat::Text: return fkText;
+    case FileFormat::Avi: return fkAvi;
+    default: return fkUnknown;
+    }
 }
 
 int TImgUtil::LoadFile(const QString &fileName, int boxWidth, int boxHeight, int iconIndex) {

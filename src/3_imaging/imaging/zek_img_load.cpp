@@ -52,20 +52,13 @@ ContentResult DecodeByContent(const QByteArray &bytes, QImage &bitmap, int &bits
 TZekImgLoad::TZekImgLoad() = default;
 
 bool TZekImgLoad::CanLoadFile(const QString &fileName) {
-    const QString ext = LowerExtension(fileName);
-    if (ext.isEmpty()) return false;
-    for (const char *own : {".bmp", ".jpg", ".jpeg", ".jpe"})
-        if (ext == QLatin1String(own)) return false;
-    for (const char *hooked : {".albm", ".gif", ".png", ".psd", ".pdd", ".tif", ".tiff", ".pcd"})
-        if (ext == QLatin1String(hooked)) return true;
-    for (const QString &entry : *exts_)  // an extension a picture plug-in declares
-        if (entry.section(QLatin1Char('='), 0, 0) == ext) return true;
-    return false;
+    // BMP and JPEG are the loader's own, whatever a plug-in declares.
+    const FileFormat format = FormatOf(fileName);
+    if (format == FileFormat::Bitmap || format == FileFormat::Jpeg) return false;
+    return HasRole(fileName, kLoaderHook) || exts_->reads(LowerExtension(fileName));
 }
 
-bool TZekImgLoad::preferred(const QString &ext) const {
-    return exts_->contains(ext + QStringLiteral("=true"));
-}
+bool TZekImgLoad::preferred(const QString &ext) const { return exts_->prefers(ext); }
 
 bool TZekImgLoad::trySusie(const QString &fileName, QImage &bitmap, int &bitsPerPixel) const {
     if (!susieDecode_ || !susieDecode_(fileName, bitmap) || bitmap.isNull()) return false;

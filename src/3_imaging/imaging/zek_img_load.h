@@ -3,7 +3,7 @@
 // formats, album covers, and every extension a picture plug-in declares.
 
 #include "imaging/img_loader_types.h"
-#include "base/file_types.h"
+#include "base/file_kinds.h"
 
 #include <functional>
 

@@ -1,21 +1,14 @@
 #include "dialogs/image_facts.h"
 
-#include "base/file_types.h"
+#include "base/file_kinds.h"
 
 #include <cmath>
 
 namespace qm::dialogs {
 
 QString FormatNameFor(const QString &fileName) {
-    const QString ext = LowerExtension(fileName);
-    if (ext == QLatin1String(".jpg") || ext == QLatin1String(".jpe") || ext == QLatin1String(".jpeg"))
-        return QStringLiteral("JPEG フォーマット");
-    if (ext == QLatin1String(".bmp")) return QStringLiteral("Bitmap (無圧縮)");
-    if (ext == QLatin1String(".gif")) return QStringLiteral("GIF フォーマット");
-    if (ext == QLatin1String(".png")) return QStringLiteral("PNG フォーマット");
-    if (ext == QLatin1String(".tif") || ext == QLatin1String(".tiff")) return QStringLiteral("TIFF フォーマット");
-    if (ext == QLatin1String(".psd") || ext == QLatin1String(".pdd")) return QStringLiteral("Photo Shop イメージファイル");
-    return {};
+    const FileKind *kind = FindFileKind(fileName);
+    return kind && kind->formatName ? QString::fromUtf16(kind->formatName) : QString();
 }
 
 QString DepthName(int bitsPerPixel) {

@@ -20,22 +20,6 @@ uint32_t attributesOf(const QFileInfo &info) {
 }
 }  // namespace
 
-bool IsThumbnailFile(const QString &name, const SusieExtList &susieExts) {
-    static const std::array<QLatin1String, 14> kExtensions = {
-        QLatin1String(".albm"), QLatin1String(".bmp"), QLatin1String(".jpg"), QLatin1String(".jpeg"),
-        QLatin1String(".jpe"),  QLatin1String(".png"), QLatin1String(".gif"), QLatin1String(".psd"),
-        QLatin1String(".pdd"),  QLatin1String(".tif"), QLatin1String(".tiff"), QLatin1String(".pcd"),
-        QLatin1String(".ani"),  QLatin1String(".cur")};
-    const int dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0) return false;
-    const QString ext = name.mid(dot).toLower();
-    for (const QLatin1String &known : kExtensions)
-        if (ext == known) return true;
-    for (const QString &entry : susieExts)
-        if (entry.section(QLatin1Char('='), 0, 0) == ext) return true;
-    return false;
-}
-
 std::vector<FolderEntry> ListThumbnailFolder(const QString &folder, const SusieExtList &susieExts) {
     std::vector<FolderEntry> entries;
     const QDir dir(folder);

@@ -2,7 +2,7 @@
 // The cells of a folder page: every entry of a folder that the thumbnail
 // panel shows, in name order (see base/name_order.h).
 
-#include "base/file_types.h"
+#include "base/file_kinds.h"
 
 #include <QString>
 
@@ -27,9 +27,6 @@ struct FolderEntry {
     QString date;       // last write, local time, "YYYY/MM/DD"
 };
 
-// Whether the panel shows a file of this name: albums, the built-in picture
-// kinds (letter case aside) and the extensions of the Susie plug-ins.
-bool IsThumbnailFile(const QString &name, const SusieExtList &susieExts);
 
 // The entries of `folder` the panel shows; plain folders are skipped.
 std::vector<FolderEntry> ListThumbnailFolder(const QString &folder, const SusieExtList &susieExts);

@@ -5,7 +5,7 @@
 #include "imaging/codecs/gif_encoder.h"
 #include "imaging/codecs/jpeg_encoder.h"
 #include "imaging/codecs/jpeg_metadata.h"
-#include "base/file_types.h"
+#include "base/file_kinds.h"
 #include "base/atomic_file_writer.h"
 
 #include <QBuffer>
@@ -22,26 +22,22 @@ QByteArray encodeWithQt(const QImage &picture, const char *format, int quality) 
 
 }  // namespace
 
-bool IsJpegSaveName(const QString &path) {
-    const QString ext = LowerExtension(path);
-    return ext == QLatin1String(".jpg") || ext == QLatin1String(".jpeg") || ext == QLatin1String(".jpe");
-}
+bool IsJpegSaveName(const QString &path) { return HasRole(path, kSavable) && IsJpegFile(path); }
 
 SaveResult SaveImage(const QImage &picture, int bitsPerPixel, const QString &path, QString *error,
                      const QByteArray &sourceJpeg) {
-    const QString ext = LowerExtension(path);
     QByteArray bytes;
-    if (ext == QLatin1String(".bmp")) {
+    switch (HasRole(path, kSavable) ? FormatOf(path) : FileFormat::Unknown) {
+    case FileFormat::Bitmap: {
         const bool indexed = picture.format() == QImage::Format_Indexed8 && bitsPerPixel <= 8;
         bytes = imaging::EncodeBmp(picture, indexed ? (bitsPerPixel <= 1 ? 1 : bitsPerPixel <= 4 ? 4 : 8)
                                                     : (imaging::is32(picture) ? 32 : 24));
-    } else if (IsJpegSaveName(path)) {
-        bytes = imaging::CarryJpegMetadata(sourceJpeg, imaging::EncodeJpeg(picture));
-    } else if (ext == QLatin1String(".gif")) {
-        bytes = imaging::EncodeGif(picture);
-    } else if (ext == QLatin1String(".png")) {
-        bytes = encodeWithQt(picture, "PNG", -1);
-    } else {
+        break;
+    }
+    case FileFormat::Jpeg: bytes = imaging::CarryJpegMetadata(sourceJpeg, imaging::EncodeJpeg(picture)); break;
+    case FileFormat::Gif: bytes = imaging::EncodeGif(picture); break;
+    case FileFormat::Png: bytes = encodeWithQt(picture, "PNG", -1); break;
+    default:
         if (error) *error = QString::fromUtf16(kUnknownSaveTypeMessage);
         return SaveResult::UnknownExtension;
     }

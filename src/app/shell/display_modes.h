@@ -1,7 +1,7 @@
 #pragma once
 // Which display mode a target opens in, and the mode-change cycle.
 
-#include "base/file_types.h"
+#include "base/file_kinds.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // Paging through a folder's pictures, the recent-folder list and the menu
 // captions of the navigation commands.
 
-#include "base/file_types.h"
+#include "base/file_kinds.h"
 
 #include <QString>
 #include <QStringList>

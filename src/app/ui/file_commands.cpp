@@ -8,7 +8,7 @@
 #include "dialogs/ui/image_info_dialog.h"
 #include "dialogs/ui/rename_dialog.h"
 #include "platform/trash.h"
-#include "base/file_types.h"
+#include "base/file_kinds.h"
 #include "view/ui/zek_image_area.h"
 
 #include <QAction>

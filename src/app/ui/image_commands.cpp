@@ -7,7 +7,7 @@
 #include "dialogs/ui/fit_to_contents.h"
 #include "dialogs/ui/filter_settings_dialog.h"
 #include "dialogs/ui/text_dialog.h"
-#include "base/file_types.h"
+#include "base/file_kinds.h"
 #include "view/effect_filters.h"
 #include "view/ui/zek_image_area.h"
 #include "view/view_geometry.h"
@@ -104,23 +104,19 @@ void TQuillmereViewerForm::saveAs() {
     const QFileInfo current(target_);
     QString selected;
     const QStringList filters = shell::NameFilters(kSaveAsFilter);
-    const QString ext = LowerExtension(target_);
-    if (ext == QLatin1String(".bmp")) selected = filters.value(0);
-    else if (ext == QLatin1String(".jpg") || ext == QLatin1String(".jpeg") || ext == QLatin1String(".jpe")) selected = filters.value(1);
-    else if (ext == QLatin1String(".gif")) selected = filters.value(2);
-    else if (ext == QLatin1String(".png")) selected = filters.value(3);
-    else if (ext == QLatin1String(".tif") || ext == QLatin1String(".tiff") || ext == QLatin1String(".psd") ||
-             ext == QLatin1String(".pdd"))
-        selected = filters.value(0);
-    else selected = lastSaveFilter_.isEmpty() ? filters.value(0) : lastSaveFilter_;  // as the dialog was last used
+    // The filter of the target's own format; TIFF and Photoshop (not offered) start at the first.
+    const FileFormat format = FormatOf(target_);
+    selected = lastSaveFilter_.isEmpty() ? filters.value(0) : lastSaveFilter_;  // other formats: as last used
+    if (format == FileFormat::Tiff || format == FileFormat::Photoshop) selected = filters.value(0);
+    for (int i = 0; i < int(std::size(kSaveAsChoices)); ++i)
+        if (kSaveAsChoices[i].format == format) selected = filters.value(i);
     QString name = QFileDialog::getSaveFileName(this, QString(), current.absolutePath() + QLatin1Char('/') + current.completeBaseName(),
                                                 filters.join(QStringLiteral(";;")), &selected,
                                                 QFileDialog::DontConfirmOverwrite);  // the window asks itself
     lastSaveFilter_ = selected;
     if (name.isEmpty()) return;
     if (LowerExtension(name).isEmpty()) {
-        static const char *const extensions[] = {".bmp", ".jpg", ".gif", ".png"};
-        name += QLatin1String(extensions[std::max<qsizetype>(0, filters.indexOf(selected))]);
+        name += QLatin1String(kSaveAsChoices[std::clamp<qsizetype>(filters.indexOf(selected), 0, 3)].extension);
     }
     if (QFileInfo::exists(name) &&
         QMessageBox::question(this, QStringLiteral("Quillmere Viewer"), QStringLiteral("このファイルは既に存在します。上書きしますか？"),

@@ -331,9 +331,7 @@ void TQuillmereViewerForm::LoadGeneralSettings() {
     }
     const SusiePluginSettings susie = config_.readSusiePlugin();
     imaging::StartSusiePlugins(plugins_, programFolder_, susie);
-    const QString ext = LowerExtension(target_);
-    if (ext == QLatin1String(".jpg") || ext == QLatin1String(".jpeg") || ext == QLatin1String(".jpe") ||
-        ext == QLatin1String(".bmp")) {
+    if (const FileFormat format = FormatOf(target_); format == FileFormat::Jpeg || format == FileFormat::Bitmap) {
         // Pictures the viewer always reads itself: their first frame does not wait for the plug-in helper.
         QTimer::singleShot(0, this, [this, susie] { susieExts_ = imaging::SusiePluginExtsOf(plugins_, susie); });
     } else {

@@ -11,7 +11,7 @@
 #include "imaging/resize.h"
 #include "imaging/zek_img_load.h"
 #include "tool_loader.h"
-#include "base/file_types.h"
+#include "base/file_kinds.h"
 
 #include <QBuffer>
 #include <QFile>

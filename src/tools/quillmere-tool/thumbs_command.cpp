@@ -7,7 +7,7 @@
 #include "imaging/codecs/jpeg_encoder.h"
 #include "imaging/img_util.h"
 #include "imaging/zek_img_load.h"
-#include "base/file_types.h"
+#include "base/file_kinds.h"
 #include "thumbs/cache/img_cache_ctrl.h"
 #include "tool_loader.h"
 

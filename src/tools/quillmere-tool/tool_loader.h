@@ -5,7 +5,7 @@
 #include "imaging/img_util.h"
 #include "imaging/plugins/susie_host.h"
 #include "imaging/zek_img_load.h"
-#include "base/file_types.h"
+#include "base/file_kinds.h"
 
 namespace qm::tool {
 

@@ -4,7 +4,7 @@
 
 #include "imaging/plugins/susie_host.h"
 #include "settings/config_groups.h"
-#include "base/file_types.h"
+#include "base/file_kinds.h"
 
 namespace qm::imaging {
 

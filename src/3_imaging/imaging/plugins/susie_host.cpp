@@ -591,8 +591,8 @@ bool ConvertPluginBitmap(const void *info, int64_t infoSize, const void *bits, i
     return DecodePluginBmp(bmp, layout, out, error);
 }
 
-QStringList buildSusiePluginExts(const QList<PluginDescription> &plugins, const QList<QStringList> &usePlugin) {
-    QStringList exts;
+SusieExtList buildSusiePluginExts(const QList<PluginDescription> &plugins, const QList<QStringList> &usePlugin) {
+    SusieExtList exts;
     if (plugins.isEmpty()) return exts;
     QHash<QString, QString> choices;        // by file name
     QHash<QString, QString> choicesFolded;  // by lower-cased file name: settings written on Windows
@@ -605,22 +605,13 @@ QStringList buildSusiePluginExts(const QList<PluginDescription> &plugins, const 
         if (plugin.apiVersion.size() >= 3 && plugin.apiVersion.at(2) == QLatin1Char('A')) continue;
         const QString choice = choices.contains(plugin.fileName) ? choices.value(plugin.fileName)
                                                                  : choicesFolded.value(plugin.fileName.toLower());
-        const QString value = choice == QStringLiteral("優先") ? QStringLiteral("true") : QStringLiteral("false");
+        const bool preferred = choice == QStringLiteral("優先");
         for (const PluginFileType &type : plugin.fileTypes) {
             for (QString piece : patternPieces(type.pattern)) {
                 piece.remove(QLatin1Char('*'));
                 piece = piece.trimmed().toLower();
                 if (piece.isEmpty()) continue;
-                const QString entry = piece + QLatin1Char('=') + value;
-                bool replaced = false;
-                for (QString &existing : exts) {
-                    if (QStringView(existing).left(existing.indexOf(QLatin1Char('='))) == piece) {
-                        existing = entry;
-                        replaced = true;
-                        break;
-                    }
-                }
-                if (!replaced) exts << entry;
+                exts.add(piece, preferred);
             }
         }
     }

@@ -8,6 +8,7 @@
 // really came before a byte of it is read as pixels, and the pixels are
 // decoded by the same bitmap reader as BMP files.
 
+#include "base/file_kinds.h"
 #include "quillmere_spi.h"
 
 #include <QImage>
@@ -148,7 +149,7 @@ bool ConvertPluginBitmap(const void *info, int64_t infoSize, const void *bits, i
 // lower-cased; empty pieces are dropped; a later plug-in overwrites the value
 // an earlier one set for the same extension. `usePlugin` items are
 // {file name, choice}; empty result when no plug-in is loaded.
-QStringList buildSusiePluginExts(const QList<PluginDescription> &plugins, const QList<QStringList> &usePlugin);
+SusieExtList buildSusiePluginExts(const QList<PluginDescription> &plugins, const QList<QStringList> &usePlugin);
 
 // Text for a plug-in result code ("data broken").
 QString SpiResultText(int32_t code);

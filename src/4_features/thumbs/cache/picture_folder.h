@@ -1,7 +1,7 @@
 #pragma once
 // Which files of a folder the thumbnail cache takes.
 
-#include "base/file_types.h"
+#include "base/file_kinds.h"
 
 #include <QString>
 #include <QStringList>

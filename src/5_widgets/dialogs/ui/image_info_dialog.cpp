@@ -6,7 +6,7 @@
 #include "imaging/codecs/bmp_codec.h"
 #include "imaging/img_util.h"
 #include "imaging/zek_img_load.h"
-#include "base/file_types.h"
+#include "base/file_kinds.h"
 #include "base/common_helpers.h"
 
 #include <QCheckBox>
@@ -31,7 +31,7 @@ QWidget *TFrmImageInfo::page(const QString &group, const QStringList &labels) {
     return box;
 }
 
-TFrmImageInfo::TFrmImageInfo(const QString &file, const QStringList &susieExts, QWidget *parent) : QDialog(parent) {
+TFrmImageInfo::TFrmImageInfo(const QString &file, const SusieExtList &susieExts, QWidget *parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Quillmere Viewer - 　イメージ情報"));
     auto *layout = new QVBoxLayout(this);
     const QFileInfo info(file);

@@ -1,6 +1,8 @@
 #pragma once
 // "Quillmere Viewer - 　イメージ情報": facts about a picture or an album.
 
+#include "base/file_kinds.h"
+
 #include <QDialog>
 #include <QMap>
 
@@ -12,7 +14,7 @@ namespace qm::dialogs {
 class TFrmImageInfo : public QDialog {
     Q_OBJECT
 public:
-    TFrmImageInfo(const QString &file, const QStringList &susieExts, QWidget *parent = nullptr);
+    TFrmImageInfo(const QString &file, const SusieExtList &susieExts, QWidget *parent = nullptr);
     // For tests: a field's text by its label; whether the album page is shown.
     QString field(const QString &label) const;
     bool showsAlbum() const { return album_; }

@@ -8,7 +8,7 @@
 #include "imaging/codecs/jpeg_decoder.h"
 #include "imaging/codecs/jpeg_metadata.h"
 #include "imaging/resize.h"
-#include "base/file_types.h"
+#include "base/file_kinds.h"
 #include "view/comment_box.h"
 #include "view/view_geometry.h"
 
@@ -91,9 +91,8 @@ void TZekImageArea::LoadImage(const QString &fileName) {
 // scaling it is the whole picture already, otherwise a quick copy to show
 // until the whole picture is loaded.
 bool TZekImageArea::loadQuickCopy(const QString &fileName) {
-    static const QStringList jpegExtensions{QStringLiteral(".jpg"), QStringLiteral(".jpeg"), QStringLiteral(".jpe")};
     const QScreen *screen = QGuiApplication::primaryScreen();
-    if (!quickFirstFrame_ || viewMode_ != avmFitWindow || !screen || !jpegExtensions.contains(LowerExtension(fileName)))
+    if (!quickFirstFrame_ || viewMode_ != avmFitWindow || !screen || !IsJpegFile(fileName))
         return false;
     const QSize box = screen->availableGeometry().size();
     loader_.GetType = imaging::igtPreview;
