@@ -1,6 +1,7 @@
 // Quillmere Viewer: program entry. Every start is a new process with its
 // own main window; the window's creation is the start-up.
 
+#include "album/album_cover.h"
 #include "base/program_environment.h"
 #include "app/shell/command_line.h"
 #include "app/ui/japanese_texts.h"
@@ -56,6 +57,7 @@ int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     qm::SetGuiThread();
     qm::SetModuleFolder(QApplication::applicationDirPath() + QStringLiteral("/lib"));
+    qm::RegisterAlbumCovers();
     QApplication::setApplicationDisplayName(QString());
     qm::app::InstallJapaneseQtTexts(app);
     qm::imaging::installFontSubstitutions();

@@ -1,4 +1,5 @@
 #include "album/album_writer.h"
+#include "base/embedded_pictures.h"
 #include "imaging/pixels/bitmap.h"
 #include "imaging/codecs/bmp_codec.h"
 #include "imaging/codecs/jpeg_decoder.h"
@@ -161,6 +162,11 @@ TEST_F(Loader, AlbumShowsItsCover) {
     EXPECT_EQ(util.Bitmap.size(), QSize(80, 60));
     const QString bad = box.write(QStringLiteral("bad.albm"), QByteArray(300, 'x'));
     EXPECT_GT(load(bad, igtPreview, 50, 50), 1);
+    // The loader knows album covers only through the reader the album format registered.
+    const EmbeddedPictureReader registered = EmbeddedPictureReaderFor(FileFormat::Album);
+    RegisterEmbeddedPictureReader(FileFormat::Album, nullptr);
+    EXPECT_GT(load(file, igtNormal, 0, 0), 1);
+    RegisterEmbeddedPictureReader(FileFormat::Album, registered);
 }
 
 TEST_F(Loader, IconsShowTheirOwnPicture) {

@@ -1,5 +1,6 @@
 #include "support/test_support.h"
 
+#include "album/album_cover.h"
 #include "base/program_environment.h"
 
 #include <QBuffer>
@@ -25,9 +26,11 @@
 namespace qm::test {
 
 namespace {
-// Test programs find the codec modules in the build's program folder, as the programs find theirs.
-const bool kModuleFolderSet = [] {
+// Test programs start as the programs do: the codec modules in the build's program folder,
+// album files shown by their covers.
+const bool kProgramEnvironmentSet = [] {
     SetModuleFolder(QStringLiteral(QM_PROGRAM_DIR "/lib"));
+    RegisterAlbumCovers();
     return true;
 }();
 }  // namespace

@@ -1,6 +1,6 @@
 #include "imaging/zek_img_load.h"
 
-#include "album/album.h"
+#include "base/embedded_pictures.h"
 #include "imaging/codecs/bmp_codec.h"
 #include "imaging/codecs/gif_decoder.h"
 #include "imaging/codecs/jpeg_decoder.h"
@@ -10,7 +10,6 @@
 #include "imaging/codecs/png_decoder.h"
 #include "imaging/codecs/tiff_decoder.h"
 #include "imaging/modules/optional_modules.h"
-#include "stream/picture_info.h"
 
 #include <QFile>
 
@@ -71,31 +70,31 @@ bool TZekImgLoad::LoadFileToBitmap(const QString &fileName, QImage &bitmap, int 
     const QString ext = LowerExtension(fileName);
     QByteArray bytes;
     Decoded decoded;
-    if (ext == QLatin1String(".albm")) {
-        // An album shows its cover: the cover's thumbnail when it has one.
-        TQuillmereAlbum album;
-        if (album.LoadAlbum(fileName, false, true) != 0) return false;
-        const TQuillmereAlbumItem &cover = album.AlbumCover.Image;
-        const QByteArray &jpeg = stream::jpegSize(cover.ThumbImage.bytes).width() > 0 ? cover.ThumbImage.bytes
-                                                                                        : cover.JpgImage.bytes;
-        if (jpeg.isEmpty()) return true;  // no cover: an empty bitmap
-        return decodeJpegBytes(jpeg, decoded) && take(decoded, bitmap, bitsPerPixel);
+    switch (FormatOf(fileName)) {
+    case FileFormat::Album: {
+        // A file holding its picture inside (an album's cover) through the reader its format registered.
+        const EmbeddedPictureReader reader = EmbeddedPictureReaderFor(FileFormat::Album);
+        if (!reader || !reader(fileName, bytes, nullptr)) return false;
+        if (bytes.isEmpty()) return true;  // no picture: an empty bitmap
+        return decodeJpegBytes(bytes, decoded) && take(decoded, bitmap, bitsPerPixel);
     }
-    if (ext == QLatin1String(".gif"))
+    case FileFormat::Gif:
         return ReadPictureFile(fileName, bytes) && DecodeGif(bytes, decoded) && take(decoded, bitmap, bitsPerPixel);
-    if (ext == QLatin1String(".png")) {
+    case FileFormat::Png:
         if (preferred(ext) && trySusie(fileName, bitmap, bitsPerPixel)) return true;
         return ReadPictureFile(fileName, bytes) && DecodePng(bytes, decoded, nullptr, rows) &&
                take(decoded, bitmap, bitsPerPixel);
-    }
-    for (const char *tested : {".tif", ".tiff", ".psd", ".pdd", ".pcd"}) {
-        if (ext != QLatin1String(tested)) continue;
+    case FileFormat::Tiff:
+    case FileFormat::Photoshop:
+    case FileFormat::PhotoCd:
         if (preferred(ext) && trySusie(fileName, bitmap, bitsPerPixel)) return true;
         if (!ReadPictureFile(fileName, bytes)) return false;
         bitmap = QImage();
         // No format accepting the content leaves the bitmap empty; a format
         // that accepts it but cannot decode it is a failure.
         return DecodeByContent(bytes, bitmap, bitsPerPixel, nullptr, rows) != ContentResult::Failed;
+    default:
+        break;
     }
     return trySusie(fileName, bitmap, bitsPerPixel);
 }

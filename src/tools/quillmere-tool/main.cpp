@@ -1,5 +1,6 @@
 // quillmere-tool: the command-line face of the core library.
 
+#include "album/album_cover.h"
 #include "base/program_environment.h"
 #include "tool_io.h"
 
@@ -95,6 +96,7 @@ int main(int argc, char *argv[]) {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
     qm::SetModuleFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/lib"));
+    qm::RegisterAlbumCovers();
     QStringList args = QCoreApplication::arguments().mid(1);
     // The decoding memory budget, for every command that loads pictures.
     if (const qsizetype at = args.indexOf(QStringLiteral("--max-memory")); at >= 0) {
