@@ -1,8 +1,8 @@
 // Thumbnail cache files from arbitrary bytes: header and index, then every
 // entry the index names.
 
-#include "stream/byte_source.h"
 #include "cachefile/cache_file.h"
+#include "stream/byte_source.h"
 
 #include <QByteArray>
 

@@ -3,10 +3,10 @@
 
 #include "album/album_records.h"
 #include "base/scramble.h"
+#include "settings/theme_file.h"
 #include "stream/byte_source.h"
 #include "stream/component_reader.h"
 #include "stream/generic_value.h"
-#include "settings/theme_file.h"
 
 #include <cstdint>
 

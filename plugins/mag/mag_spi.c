@@ -67,15 +67,17 @@ typedef struct MagPicture {
     uint32_t colors;     /* 16 or 256 */
     int doubled;         /* 200-line picture: every line given twice */
     uint32_t left, top;
-    uint32_t lines;      /* lines in the file */
-    uint32_t flagBytes;  /* flag bytes per line */
-    uint32_t cropLeft;   /* pixels before x start in each decoded line */
-    uint32_t width;      /* result size */
+    uint32_t lines;     /* lines in the file */
+    uint32_t flagBytes; /* flag bytes per line */
+    uint32_t cropLeft;  /* pixels before x start in each decoded line */
+    uint32_t width;     /* result size */
     uint32_t height;
     uint32_t flagAOffset, flagBOffset, flagBSize, pixelOffset, pixelSize;
 } MagPicture;
 
-static uint16_t le16(const uint8_t *p) { return (uint16_t)(p[0] | (p[1] << 8)); }
+static uint16_t le16(const uint8_t *p) {
+    return (uint16_t)(p[0] | (p[1] << 8));
+}
 static uint32_t le32(const uint8_t *p) {
     return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
 }
@@ -109,8 +111,7 @@ static int32_t parse(const uint8_t *data, size_t size, MagPicture *m) {
     m->pixelOffset = le32(h + 24);
     m->pixelSize = le32(h + 28);
     if (!inside(m, MAG_HEADER_SIZE, (uint64_t)m->colors * 3)) return SPI_BROKEN_DATA;
-    if (!inside(m, m->flagBOffset, m->flagBSize) || !inside(m, m->pixelOffset, m->pixelSize))
-        return SPI_BROKEN_DATA;
+    if (!inside(m, m->flagBOffset, m->flagBSize) || !inside(m, m->pixelOffset, m->pixelSize)) return SPI_BROKEN_DATA;
 
     const uint32_t perFlagByte = m->colors == 256 ? 4 : 8; /* pixels covered by one flag byte */
     const uint32_t alignedLeft = x0 / perFlagByte * perFlagByte;
@@ -180,15 +181,15 @@ static int32_t read_file(const char *name, int64_t offset, MagInput *in) {
 static int32_t open_input(const char *buf, int64_t len, uint32_t flag, MagInput *in) {
     memset(in, 0, sizeof *in);
     switch (flag & SPI_INPUT_MASK) {
-    case SPI_INPUT_FILE:
-        return read_file(buf, len, in);
-    case SPI_INPUT_MEMORY:
-        if (buf == NULL || len < 0 || (uint64_t)len > SIZE_MAX) return SPI_FILE_READ_ERROR;
-        in->data = (const uint8_t *)buf;
-        in->size = (size_t)len;
-        return SPI_OK;
-    default:
-        return SPI_NOT_IMPLEMENTED;
+        case SPI_INPUT_FILE:
+            return read_file(buf, len, in);
+        case SPI_INPUT_MEMORY:
+            if (buf == NULL || len < 0 || (uint64_t)len > SIZE_MAX) return SPI_FILE_READ_ERROR;
+            in->data = (const uint8_t *)buf;
+            in->size = (size_t)len;
+            return SPI_OK;
+        default:
+            return SPI_NOT_IMPLEMENTED;
     }
 }
 
@@ -291,8 +292,7 @@ static int32_t decode(const MagPicture *m, uint8_t *bits, uint64_t rowBytes, Spi
         put_line(m, line, row);
         if (m->doubled) memcpy(row - rowBytes, row, (size_t)rowBytes);
     }
-    if (rc == SPI_OK && progress != NULL && progress((int32_t)m->lines, (int32_t)m->lines, data) != 0)
-        rc = SPI_ABORTED;
+    if (rc == SPI_OK && progress != NULL && progress((int32_t)m->lines, (int32_t)m->lines, data) != 0) rc = SPI_ABORTED;
     free(history);
     free(flags);
     return rc;

@@ -1,6 +1,6 @@
-#include "albummaking/item_extraction.h"
 #include "album/ui/album_item_extract_dialog.h"
 #include "album/ui/bgm_setting_dialog.h"
+#include "albummaking/item_extraction.h"
 
 #include "album/album_writer.h"
 #include "support/modal_boxes.h"
@@ -35,7 +35,8 @@ TEST(BgmDialog, VolumeFollowsTheTrackBarAndPlayStops) {
     info.Volume = 800;
     bool playing = true;
     int volume = -1, stops = 0;
-    TfrmBgmSetting dialog(info, {[&] { return playing; }, [&] { playing = true; }, [&] {
+    TfrmBgmSetting dialog(info, {[&] { return playing; }, [&] { playing = true; },
+                                 [&] {
                                      ++stops;
                                      playing = false;
                                  },
@@ -51,10 +52,13 @@ TEST(BgmDialog, VolumeFollowsTheTrackBarAndPlayStops) {
 }
 
 TEST(AlbumExtraction, FileNamesNeverLeaveTheFolder) {
-    struct Case { const char *stored; const char *saved; };
-    for (const Case &c : {Case{"photo.jpg", "photo.jpg"}, Case{"../../etc/passwd", "passwd"},
-                          Case{"C:\\pics\\a.jpg", "a.jpg"}, Case{"/abs/b.jpg", "b.jpg"}, Case{"..", "image_4.jpg"},
-                          Case{"dir/", "image_4.jpg"}, Case{"", "image_4.jpg"}})
+    struct Case {
+        const char *stored;
+        const char *saved;
+    };
+    for (const Case &c :
+         {Case{"photo.jpg", "photo.jpg"}, Case{"../../etc/passwd", "passwd"}, Case{"C:\\pics\\a.jpg", "a.jpg"},
+          Case{"/abs/b.jpg", "b.jpg"}, Case{"..", "image_4.jpg"}, Case{"dir/", "image_4.jpg"}, Case{"", "image_4.jpg"}})
         EXPECT_EQ(ExtractedFileName(QString::fromUtf8(c.stored), 3), QString::fromUtf8(c.saved)) << c.stored;
 }
 

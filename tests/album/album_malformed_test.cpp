@@ -12,7 +12,9 @@
 namespace qm {
 namespace {
 
-QByteArray record(stream::Streamable &object) { return stream::WriteComponentRecord(object, kAlbumKeyText); }
+QByteArray record(stream::Streamable &object) {
+    return stream::WriteComponentRecord(object, kAlbumKeyText);
+}
 
 // An album assembled by hand, so that single fields can be made wrong.
 struct Parts {
@@ -43,7 +45,8 @@ struct Parts {
             item.IndexNo = i;
             stream::WriteComponent(out, item);
         }
-        out.replace(field, 15, offsetField.isEmpty() ? QByteArray::number(out.size()).rightJustified(15, ' ') : offsetField);
+        out.replace(field, 15,
+                    offsetField.isEmpty() ? QByteArray::number(out.size()).rightJustified(15, ' ') : offsetField);
         out += record(detail);
         return out;
     }
@@ -74,7 +77,8 @@ TEST(AlbumMalformed, BadFieldsFailTheLoad) {
         {"offset into the middle of a record", [](Parts &p) { p.offsetField = "000000000000105"; }},
         {"negative item count", [](Parts &p) { p.info.FileCount = -1; }},
         {"negative text item count", [](Parts &p) { p.info.TextItemCount = -4; }},
-        {"huge slot count", [](Parts &p) {
+        {"huge slot count",
+         [](Parts &p) {
              p.info.AlbumDispType = adImage;
              p.info.VisibleCount = 2147483647;
          }},

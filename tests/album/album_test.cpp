@@ -14,7 +14,8 @@ namespace {
 
 class AlbumTest : public ::testing::Test {
 protected:
-    QString write(TQuillmereAlbum &album, const QByteArray &music = {}, const QString &name = QStringLiteral("a.albm")) {
+    QString write(TQuillmereAlbum &album, const QByteArray &music = {},
+                  const QString &name = QStringLiteral("a.albm")) {
         const QString path = box.path(name);
         QString error;
         EXPECT_TRUE(WriteAlbum(path, album, music, &error)) << error.toStdString();
@@ -266,7 +267,7 @@ TEST_F(AlbumTest, HeaderOnlyLoadSkipsMusicCoverAndItems) {
     TQuillmereAlbumItem item;
     int64_t position = 0;
     EXPECT_EQ(album.ReadAlbumItem(0, item, position), -1);  // items cannot be located
-    EXPECT_EQ(album.LoadAlbum(path, true, false), -1);       // and cannot be read up front
+    EXPECT_EQ(album.LoadAlbum(path, true, false), -1);      // and cannot be read up front
 }
 
 TEST_F(AlbumTest, SecondLoadLeavesNothingOfTheFirst) {

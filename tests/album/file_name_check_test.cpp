@@ -15,8 +15,9 @@ TEST(CheckFileName, RefusesLeadingPeriodsAndListsForbiddenCharactersInOrder) {
         {".hidden", false, "ファイル名の先頭にピリオドは入力できません。"},
         {"a?b:c", false, "ファイル名に使用できない文字「:」「?」が含まれています。"},
         {"~%&}{#|><\"?*:\\/", false,
-         "ファイル名に使用できない文字「/」「\\」「:」「*」「?」「\"」「<」「>」「|」「#」「{」「}」「%」「&」「~」が含まれています。"},
-        {"ソ表能.albm", true, ""},  // second Shift_JIS bytes 0x5C are not backslashes
+         "ファイル名に使用できない文字「/"
+         "」「\\」「:」「*」「?」「\"」「<」「>」「|」「#」「{」「}」「%」「&」「~」が含まれています。"},
+        {"ソ表能.albm", true, ""},   // second Shift_JIS bytes 0x5C are not backslashes
         {"全角：？.jpg", true, ""},  // full-width forms are other characters
     };
     for (const auto &c : cases) {

@@ -26,13 +26,15 @@ TEST(ItemExtraction, HostileNamesNeverReplaceOtherFiles) {
     test::fillAlbum(album, 4);
     album.AlbumItems[0]->FileName = QString::fromUtf8("payload.desktop\0zz.jpg", 22);
     album.AlbumItems[1]->FileName = QString::fromUtf8("../../.profile\0.jpg", 19);
-    album.AlbumItems[2]->FileName = QStringLiteral("../////") + QString(300, QLatin1Char('/')) + QStringLiteral(".profile");
+    album.AlbumItems[2]->FileName =
+        QStringLiteral("../////") + QString(300, QLatin1Char('/')) + QStringLiteral(".profile");
     album.AlbumItems[3]->FileName = QString(600, QChar(0x5199)) + QStringLiteral(".jpg");  // far over 255 bytes
     QString error;
     ASSERT_TRUE(ExtractAlbumItems(album, {0, 1, 2, 3}, out, nullptr, &error)) << error.toStdString();
     EXPECT_EQ(test::readFile(box.path(QStringLiteral("out/payload.desktop"))), QByteArray("mine"));
     EXPECT_EQ(test::readFile(box.path(QStringLiteral("out/.profile"))), QByteArray("mine"));
-    EXPECT_EQ(test::readFile(box.path(QStringLiteral("out/payload.desktopzz.jpg"))), album.AlbumItems[0]->JpgImage.bytes);
+    EXPECT_EQ(test::readFile(box.path(QStringLiteral("out/payload.desktopzz.jpg"))),
+              album.AlbumItems[0]->JpgImage.bytes);
     EXPECT_EQ(test::readFile(box.path(QStringLiteral("out/_.profile.jpg"))), album.AlbumItems[1]->JpgImage.bytes);
     EXPECT_EQ(test::readFile(box.path(QStringLiteral("out/_.profile"))), album.AlbumItems[2]->JpgImage.bytes);
     EXPECT_EQ(filesIn(out).size(), 6) << filesIn(out).join(QLatin1Char(' ')).toStdString();  // the long name too
@@ -63,7 +65,8 @@ TEST(ItemExtraction, AnItemThatDoesNotFitLeavesNothingAndTheOthersAreWritten) {
     const int status = test::runWithFileSizeLimit(32 * 1024, [&] {
         QString error;
         std::vector<int> rows;
-        const bool all = ExtractAlbumItems(album, {0, 1, 2}, out, [&](int row) { rows.push_back(row); }, &error);
+        const bool all = ExtractAlbumItems(
+            album, {0, 1, 2}, out, [&](int row) { rows.push_back(row); }, &error);
         return !all && error.contains(QLatin1String("too large")) && rows == std::vector<int>{1, 2, 3};
     });
     EXPECT_EQ(status, 0);

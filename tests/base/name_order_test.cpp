@@ -1,7 +1,7 @@
 // Name order: letter case ignored, digit runs by value, ties by the exact characters.
 
-#include "app/shell/navigation.h"
 #include "base/name_order.h"
+#include "app/shell/navigation.h"
 #include "support/test_support.h"
 #include "thumbs/folder_listing.h"
 
@@ -19,13 +19,15 @@ TEST(NameOrder, PairsCompareAsAFileManagerShowsThem) {
         const char *before;
         const char *after;
     };
-    for (const Case &c : {Case{"img2.jpg", "img10.jpg"}, Case{"a.jpg", "B.jpg"}, Case{"b.jpg", "C.JPG"},
-                          Case{"IMG_0009.jpg", "img_10.jpg"}, Case{"x9", "x10y"}, Case{"file", "file1"},
-                          Case{"2", "10"}, Case{"photo 7", "photo 7a"}, Case{"A.jpg", "a.jpg"},
-                          Case{"img02.jpg", "img2.jpg"}, Case{"99999999999999999999", "100000000000000000000"},
-                          Case{"写真2", "写真10"}}) {
-        EXPECT_LT(CompareNames(QString::fromUtf8(c.before), QString::fromUtf8(c.after)), 0) << c.before << " < " << c.after;
-        EXPECT_GT(CompareNames(QString::fromUtf8(c.after), QString::fromUtf8(c.before)), 0) << c.after << " > " << c.before;
+    for (const Case &c :
+         {Case{"img2.jpg", "img10.jpg"}, Case{"a.jpg", "B.jpg"}, Case{"b.jpg", "C.JPG"},
+          Case{"IMG_0009.jpg", "img_10.jpg"}, Case{"x9", "x10y"}, Case{"file", "file1"}, Case{"2", "10"},
+          Case{"photo 7", "photo 7a"}, Case{"A.jpg", "a.jpg"}, Case{"img02.jpg", "img2.jpg"},
+          Case{"99999999999999999999", "100000000000000000000"}, Case{"写真2", "写真10"}}) {
+        EXPECT_LT(CompareNames(QString::fromUtf8(c.before), QString::fromUtf8(c.after)), 0)
+            << c.before << " < " << c.after;
+        EXPECT_GT(CompareNames(QString::fromUtf8(c.after), QString::fromUtf8(c.before)), 0)
+            << c.after << " > " << c.before;
     }
     EXPECT_EQ(CompareNames(u"same.jpg", u"same.jpg"), 0);
 }

@@ -2,18 +2,18 @@
 // never a reader blocked in open() or fed endless bytes.
 
 #include "album/album.h"
+#include "base/regular_file.h"
+#include "base/scramble.h"
+#include "cachefile/cache_file.h"
+#include "imaging/img_util.h"
+#include "imaging/zek_img_load.h"
 #include "music/mp3_id3.h"
 #include "music/mp3_playback.h"
 #include "music/mpg123_decoder.h"
-#include "base/regular_file.h"
-#include "imaging/img_util.h"
-#include "imaging/zek_img_load.h"
-#include "base/scramble.h"
 #include "settings/theme_file.h"
 #include "settings/xml_manager.h"
 #include "stream/byte_source.h"
 #include "support/test_support.h"
-#include "cachefile/cache_file.h"
 #include "thumbs/cache/img_cache_ctrl.h"
 
 #include <QDir>
@@ -21,8 +21,8 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <unistd.h>
+#include <functional>
 
 namespace qm {
 namespace {

@@ -23,11 +23,16 @@ TEST(FilterValues, RangesOfEveryFilter) {
         const char *text;
         std::optional<int> value;
     } cases[] = {
-        {EffectFilter::Blur, "7", 7},        {EffectFilter::Blur, "8", std::nullopt},
-        {EffectFilter::Blur, "0", 0},        {EffectFilter::Blur, "-1", std::nullopt},
-        {EffectFilter::Blur, "abc", 0},      {EffectFilter::Bright, "200", 200},
-        {EffectFilter::Bright, "201", std::nullopt}, {EffectFilter::GizaMosaic, "11", std::nullopt},
-        {EffectFilter::Mosaic, "500", 500},  {EffectFilter::Sepia, "101", std::nullopt},
+        {EffectFilter::Blur, "7", 7},
+        {EffectFilter::Blur, "8", std::nullopt},
+        {EffectFilter::Blur, "0", 0},
+        {EffectFilter::Blur, "-1", std::nullopt},
+        {EffectFilter::Blur, "abc", 0},
+        {EffectFilter::Bright, "200", 200},
+        {EffectFilter::Bright, "201", std::nullopt},
+        {EffectFilter::GizaMosaic, "11", std::nullopt},
+        {EffectFilter::Mosaic, "500", 500},
+        {EffectFilter::Sepia, "101", std::nullopt},
     };
     for (const auto &c : cases)
         EXPECT_EQ(view::ValidFilterValue(c.filter, QString::fromLatin1(c.text)), c.value) << c.text;

@@ -1,8 +1,8 @@
 #include "album/album_writer.h"
 #include "dialogs/image_facts.h"
 #include "dialogs/ui/image_info_dialog.h"
-#include "imaging/pixels/bitmap.h"
 #include "imaging/codecs/bmp_codec.h"
+#include "imaging/pixels/bitmap.h"
 #include "support/test_support.h"
 
 #include <QApplication>
@@ -60,7 +60,8 @@ TEST(ImageInfoDialog, NoTextIsCut) {
     test::Sandbox box;
     QImage picture(640, 428, imaging::kFormat24);
     picture.fill(Qt::gray);
-    const QString bmp = box.write(QStringLiteral("a rather long file name of a picture.bmp"), imaging::EncodeBmp(picture, 24));
+    const QString bmp =
+        box.write(QStringLiteral("a rather long file name of a picture.bmp"), imaging::EncodeBmp(picture, 24));
     TFrmImageInfo info(bmp, {});
     info.show();
     QApplication::processEvents();

@@ -18,9 +18,12 @@ namespace {
 TEST(RenameRules, EditTextsAndNewPaths) {
     EXPECT_EQ(NameForEdit(QStringLiteral("/a/photo.01.jpg")), QStringLiteral("photo.01"));
     EXPECT_EQ(ExtensionForEdit(QStringLiteral("/a/photo.01.jpg")), QStringLiteral("jpg"));
-    EXPECT_EQ(NewPathFor(QStringLiteral("/a/photo.jpg"), QStringLiteral("photo"), QStringLiteral("jpg")), QStringLiteral("/a/photo.jpg"));
-    EXPECT_EQ(NewPathFor(QStringLiteral("/x.jpg"), QStringLiteral("y"), QStringLiteral("jpg")), QStringLiteral("/y.jpg"));
-    EXPECT_EQ(NewPathFor(QStringLiteral("/a/x.jpg"), QStringLiteral("/other/y"), QStringLiteral("jpg")), QStringLiteral("/other/y.jpg"));
+    EXPECT_EQ(NewPathFor(QStringLiteral("/a/photo.jpg"), QStringLiteral("photo"), QStringLiteral("jpg")),
+              QStringLiteral("/a/photo.jpg"));
+    EXPECT_EQ(NewPathFor(QStringLiteral("/x.jpg"), QStringLiteral("y"), QStringLiteral("jpg")),
+              QStringLiteral("/y.jpg"));
+    EXPECT_EQ(NewPathFor(QStringLiteral("/a/x.jpg"), QStringLiteral("/other/y"), QStringLiteral("jpg")),
+              QStringLiteral("/other/y.jpg"));
 }
 
 TEST(RenameDialog, RenamesCopiesAndReplacesSafely) {

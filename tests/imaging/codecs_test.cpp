@@ -1,12 +1,12 @@
 // Decoders against public picture suites: good files decode to what an
 // independent reader (Qt's own) sees; damaged files fail cleanly.
 
-#include "imaging/pixels/bitmap.h"
 #include "imaging/codecs/bmp_codec.h"
 #include "imaging/codecs/gif_decoder.h"
 #include "imaging/codecs/jpeg_decoder.h"
 #include "imaging/codecs/png_decoder.h"
 #include "imaging/codecs/tiff_decoder.h"
+#include "imaging/pixels/bitmap.h"
 #include "support/test_support.h"
 
 #include <QBuffer>
@@ -37,9 +37,12 @@ QStringList suiteFiles(const QString &folder, const QString &pattern = QStringLi
         for (int x = 0; x < a.width(); ++x) {
             QRgb pa = a.pixel(x, y), pb = b.pixel(x, y);
             if (ignoreAlpha) pa |= 0xFF000000, pb |= 0xFF000000;
-            const bool close = std::abs(qRed(pa) - qRed(pb)) <= tolerance && std::abs(qGreen(pa) - qGreen(pb)) <= tolerance &&
+            const bool close = std::abs(qRed(pa) - qRed(pb)) <= tolerance &&
+                               std::abs(qGreen(pa) - qGreen(pb)) <= tolerance &&
                                std::abs(qBlue(pa) - qBlue(pb)) <= tolerance && qAlpha(pa) == qAlpha(pb);
-            if (!close) return ::testing::AssertionFailure() << "pixel " << x << "," << y << std::hex << " " << pa << " vs " << pb;
+            if (!close)
+                return ::testing::AssertionFailure()
+                       << "pixel " << x << "," << y << std::hex << " " << pa << " vs " << pb;
         }
     return ::testing::AssertionSuccess();
 }
@@ -49,12 +52,14 @@ TEST(BmpCodec, GoodSuiteFilesMatchAnIndependentReader) {
     for (const QString &path : suiteFiles(QStringLiteral("bmpsuite/g"))) {
         Decoded decoded;
         QString error;
-        ASSERT_TRUE(DecodeBmp(test::readFile(path), decoded, &error)) << path.toStdString() << ": " << error.toStdString();
+        ASSERT_TRUE(DecodeBmp(test::readFile(path), decoded, &error))
+            << path.toStdString() << ": " << error.toStdString();
         QImageReader reader(path);
         const QImage reference = reader.read();
         if (reference.isNull()) continue;  // a variant the independent reader lacks
         // 5- and 6-bit samples: we scale them to the full 0..255 range, the other reader shifts them.
-        EXPECT_TRUE(samePixels(decoded.image, reference, true, decoded.bitsPerPixel == 16 ? 7 : 0)) << path.toStdString();
+        EXPECT_TRUE(samePixels(decoded.image, reference, true, decoded.bitsPerPixel == 16 ? 7 : 0))
+            << path.toStdString();
         ++compared;
     }
     EXPECT_GT(compared, 20);
@@ -64,11 +69,13 @@ TEST(BmpCodec, KeepsTheFilesDepth) {
     const struct {
         const char *file;
         int bits;
-    } cases[] = {{"g/pal1.bmp", 1}, {"g/pal4.bmp", 4}, {"g/pal4rle.bmp", 4}, {"g/pal8.bmp", 8},
-                 {"g/rgb16.bmp", 16}, {"g/rgb24.bmp", 24}, {"g/rgb32.bmp", 32}, {"g/pal8os2.bmp", 8}};
+    } cases[] = {{"g/pal1.bmp", 1},   {"g/pal4.bmp", 4},   {"g/pal4rle.bmp", 4}, {"g/pal8.bmp", 8},
+                 {"g/rgb16.bmp", 16}, {"g/rgb24.bmp", 24}, {"g/rgb32.bmp", 32},  {"g/pal8os2.bmp", 8}};
     for (const auto &c : cases) {
         Decoded decoded;
-        ASSERT_TRUE(DecodeBmp(test::readFile(test::testDataPath(QStringLiteral("bmpsuite/") + QLatin1String(c.file))), decoded)) << c.file;
+        ASSERT_TRUE(
+            DecodeBmp(test::readFile(test::testDataPath(QStringLiteral("bmpsuite/") + QLatin1String(c.file))), decoded))
+            << c.file;
         EXPECT_EQ(decoded.bitsPerPixel, c.bits) << c.file;
         EXPECT_EQ(decoded.image.size(), QSize(127, 64)) << c.file;
     }
@@ -80,9 +87,12 @@ TEST(BmpCodec, BadAndQuestionableFilesNeverCrash) {
             Decoded decoded;
             DecodeBmp(test::readFile(path), decoded);  // either answer, but no crash
         }
-    for (const char *bad : {"badbitcount.bmp", "badheadersize.bmp", "badplanes.bmp", "badwidth.bmp", "reallybig.bmp", "shortfile.bmp"}) {
+    for (const char *bad :
+         {"badbitcount.bmp", "badheadersize.bmp", "badplanes.bmp", "badwidth.bmp", "reallybig.bmp", "shortfile.bmp"}) {
         Decoded decoded;
-        EXPECT_FALSE(DecodeBmp(test::readFile(test::testDataPath(QStringLiteral("bmpsuite/b/") + QLatin1String(bad))), decoded)) << bad;
+        EXPECT_FALSE(
+            DecodeBmp(test::readFile(test::testDataPath(QStringLiteral("bmpsuite/b/") + QLatin1String(bad))), decoded))
+            << bad;
     }
 }
 
@@ -97,7 +107,8 @@ TEST(BmpCodec, EveryTruncationOfAFileIsSafe) {
 TEST(BmpCodec, WritesEachDepthReadably) {
     for (const char *file : {"g/pal1.bmp", "g/pal4.bmp", "g/pal8.bmp", "g/rgb24.bmp", "g/rgb32.bmp"}) {
         Decoded decoded;
-        ASSERT_TRUE(DecodeBmp(test::readFile(test::testDataPath(QStringLiteral("bmpsuite/") + QLatin1String(file))), decoded));
+        ASSERT_TRUE(
+            DecodeBmp(test::readFile(test::testDataPath(QStringLiteral("bmpsuite/") + QLatin1String(file))), decoded));
         const QByteArray written = EncodeBmp(decoded.image, decoded.bitsPerPixel);
         Decoded again;
         ASSERT_TRUE(DecodeBmp(written, again)) << file;
@@ -119,14 +130,17 @@ TEST(PngDecoder, SuiteMatchesAnIndependentReaderAndDamagedFilesFail) {
         ASSERT_TRUE(ok) << name.toStdString();
         // Gamma and 16-bit samples are reduced differently by readers; compare the plain 8-bit files.
         if (name.startsWith(QLatin1String("basn")) && !name.contains(QLatin1String("16"))) {
-            EXPECT_TRUE(samePixels(decoded.image, QImage(path), !decoded.image.hasAlphaChannel())) << name.toStdString();
+            EXPECT_TRUE(samePixels(decoded.image, QImage(path), !decoded.image.hasAlphaChannel()))
+                << name.toStdString();
             ++good;
         }
     }
     EXPECT_GT(good, 8);
 }
 
-QByteArray encoded(const QImage &image, const char *format) { return test::encodedAs(image, format); }
+QByteArray encoded(const QImage &image, const char *format) {
+    return test::encodedAs(image, format);
+}
 
 TEST(JpegDecoder, ScalesAndReportsTheFullSize) {
     const QByteArray jpeg = test::makeJpeg(300, 200);
@@ -156,16 +170,30 @@ TEST(GifAndTiffDecoders, ReadWhatQtWritesAndRefuseDamage) {
         // Qt has no TIFF writer here; a minimal uncompressed RGB TIFF by hand.
         QByteArray t("II*\0", 4);
         auto u16 = [&](uint16_t v) { t.append(char(v & 0xFF)).append(char(v >> 8)); };
-        auto u32 = [&](uint32_t v) { u16(uint16_t(v)); u16(uint16_t(v >> 16)); };
+        auto u32 = [&](uint32_t v) {
+            u16(uint16_t(v));
+            u16(uint16_t(v >> 16));
+        };
         const uint32_t pixels = 8, count = 9, ifd = pixels + 23 * 17 * 3;
         u32(ifd);
         for (int y = 0; y < 17; ++y)
             for (int x = 0; x < 23; ++x) t.append(char(x * 10)).append(char(y * 12)).append(char(128));
         u16(uint16_t(count));
-        auto entry = [&](uint16_t tag, uint16_t type, uint32_t n, uint32_t value) { u16(tag); u16(type); u32(n); u32(value); };
-        entry(256, 3, 1, 23); entry(257, 3, 1, 17); entry(258, 3, 1, 8);  // 8 bits: one value fits
-        entry(259, 3, 1, 1); entry(262, 3, 1, 2); entry(273, 4, 1, pixels);
-        entry(277, 3, 1, 3); entry(278, 3, 1, 17); entry(279, 4, 1, 23 * 17 * 3);
+        auto entry = [&](uint16_t tag, uint16_t type, uint32_t n, uint32_t value) {
+            u16(tag);
+            u16(type);
+            u32(n);
+            u32(value);
+        };
+        entry(256, 3, 1, 23);
+        entry(257, 3, 1, 17);
+        entry(258, 3, 1, 8);  // 8 bits: one value fits
+        entry(259, 3, 1, 1);
+        entry(262, 3, 1, 2);
+        entry(273, 4, 1, pixels);
+        entry(277, 3, 1, 3);
+        entry(278, 3, 1, 17);
+        entry(279, 4, 1, 23 * 17 * 3);
         u32(0);
         return t;
     }();

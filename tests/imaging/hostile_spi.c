@@ -46,7 +46,9 @@ static const char *ownName(void) {
     return slash ? slash + 1 : info.dli_fname;
 }
 
-static int greedy(void) { return strstr(ownName(), "greedy") != NULL; }
+static int greedy(void) {
+    return strstr(ownName(), "greedy") != NULL;
+}
 
 /* reported < 0: SpiBlockSize says "unknown". */
 static void *block(size_t size, int64_t reported) {
@@ -99,13 +101,13 @@ QM_SPI_EXPORT int32_t IsSupported(const char *filename, const uint8_t *head) {
 
 typedef struct Answer {
     SpiBitmapInfoHeader h;
-    uint32_t extra[3];      /* masks after a 40-byte header, when used */
+    uint32_t extra[3]; /* masks after a 40-byte header, when used */
     int extraCount;
-    SpiRgbQuad palette[4];  /* the first entries; the rest are black */
-    uint32_t paletteCount;  /* entries really allocated */
+    SpiRgbQuad palette[4]; /* the first entries; the rest are black */
+    uint32_t paletteCount; /* entries really allocated */
     const uint8_t *pixels;
-    size_t pixelBytes;      /* bytes really allocated */
-    int64_t infoReport;     /* -2: the true size, -1: unknown, else this */
+    size_t pixelBytes;  /* bytes really allocated */
+    int64_t infoReport; /* -2: the true size, -1: unknown, else this */
     int64_t bitsReport;
 } Answer;
 
@@ -131,7 +133,9 @@ static const uint8_t k565[] = {0x00, 0xF8, 0, 0};
 static const uint8_t k555[] = {0x00, 0xFC, 0, 0}; /* top bit set: must be cleared */
 static const uint8_t kZeros[64];
 
-static int has(const char *name, const char *what) { return strcmp(name, what) == 0; }
+static int has(const char *name, const char *what) {
+    return strcmp(name, what) == 0;
+}
 
 /* The answer for a case; 0 when the name is unknown. */
 static int answer_for(const char *c, Answer *a) {
@@ -196,23 +200,33 @@ static int answer_for(const char *c, Answer *a) {
         a->infoReport = a->bitsReport = -1;
     }
     /* Bad answers: each must be refused. */
-    else if (has(c, "zero_width")) a->h = header(0, 2, 24);
-    else if (has(c, "zero_height")) a->h = header(2, 0, 24);
-    else if (has(c, "negative_width")) a->h = header(-2, 2, 24);
-    else if (has(c, "min_height")) a->h = header(2, INT32_MIN, 24);
-    else if (has(c, "huge_width")) a->h = header(40000, 1, 8);
-    else if (has(c, "huge_height")) a->h = header(1, -40000, 8);
-    else if (has(c, "huge_pixels")) a->h = header(20000, 20000, 8);
-    else if (has(c, "max_everything")) a->h = header(INT32_MAX, INT32_MAX, 32);
+    else if (has(c, "zero_width"))
+        a->h = header(0, 2, 24);
+    else if (has(c, "zero_height"))
+        a->h = header(2, 0, 24);
+    else if (has(c, "negative_width"))
+        a->h = header(-2, 2, 24);
+    else if (has(c, "min_height"))
+        a->h = header(2, INT32_MIN, 24);
+    else if (has(c, "huge_width"))
+        a->h = header(40000, 1, 8);
+    else if (has(c, "huge_height"))
+        a->h = header(1, -40000, 8);
+    else if (has(c, "huge_pixels"))
+        a->h = header(20000, 20000, 8);
+    else if (has(c, "max_everything"))
+        a->h = header(INT32_MAX, INT32_MAX, 32);
     else if (has(c, "lie_unknown_sizes")) {
         a->h = header(8000, 8000, 32); /* 256 MB claimed, 64 bytes there, and no size to tell */
         a->infoReport = a->bitsReport = -1;
-    }
-    else if (has(c, "negative_everything")) {
+    } else if (has(c, "negative_everything")) {
         memset(&a->h, 0xFF, sizeof a->h); /* biSize, sizes, planes, depth, compression, colours: all -1 */
-    } else if (has(c, "bits_0")) a->h = header(2, 2, 0);
-    else if (has(c, "bits_7")) a->h = header(2, 2, 7);
-    else if (has(c, "bits_64")) a->h = header(2, 2, 64);
+    } else if (has(c, "bits_0"))
+        a->h = header(2, 2, 0);
+    else if (has(c, "bits_7"))
+        a->h = header(2, 2, 7);
+    else if (has(c, "bits_64"))
+        a->h = header(2, 2, 64);
     else if (has(c, "planes_0")) {
         a->h = header(2, 2, 24);
         a->h.biPlanes = 0;
@@ -274,8 +288,8 @@ static int answer_for(const char *c, Answer *a) {
         a->h = header(16, 2, 24);
         a->h.biSizeImage = 8;
         a->infoReport = a->bitsReport = -1;
-    } else if (has(c, "null_info") || has(c, "null_bits") || has(c, "error_with_blocks") ||
-               has(c, "same_block") || has(c, "cancelled") || has(c, "odd_code")) {
+    } else if (has(c, "null_info") || has(c, "null_bits") || has(c, "error_with_blocks") || has(c, "same_block") ||
+               has(c, "cancelled") || has(c, "odd_code")) {
         a->h = header(2, 2, 8);
         a->paletteCount = 4;
         a->h.biClrUsed = 4;

@@ -1,6 +1,6 @@
+#include "imaging/image_effect.h"
 #include "imaging/pixels/bitmap.h"
 #include "support/test_support.h"
-#include "imaging/image_effect.h"
 
 #include <random>
 
@@ -98,9 +98,9 @@ TEST(ImageEffect, BlurOnAOnePixelWideColumnUsesTheRowsAboveAndBelow) {
     column.setPixel(0, 1, qRgb(90, 90, 90));
     column.setPixel(0, 2, qRgb(30, 30, 30));
     const QImage out = apply(column, [](auto &e) { e.Blur(1); });
-    EXPECT_EQ(qRed(out.pixel(0, 0)), 45);           // (0 + 90) / 2
-    EXPECT_EQ(qRed(out.pixel(0, 1)), 55);           // (45 + 90 + 30) / 3
-    EXPECT_EQ(qRed(out.pixel(0, 2)), 42);           // (55 + 30) / 2
+    EXPECT_EQ(qRed(out.pixel(0, 0)), 45);  // (0 + 90) / 2
+    EXPECT_EQ(qRed(out.pixel(0, 1)), 55);  // (45 + 90 + 30) / 3
+    EXPECT_EQ(qRed(out.pixel(0, 2)), 42);  // (55 + 30) / 2
 }
 
 TEST(ImageEffect, GizaMosaicStreaks) {
@@ -131,7 +131,8 @@ TEST(ImageEffect, BrightAndScaleBrightness) {
     EXPECT_EQ(zero.format(), kFormat24);
     EXPECT_EQ(apply(solid(1, 1, qRgb(5, 100, 250)), [](auto &e) { e.Bright(10); }).pixel(0, 0), qRgb(15, 110, 255));
     // 0.5 × 5 = 2.5 rounds to 2, 0.5 × 7 = 3.5 to 4.
-    EXPECT_EQ(apply(solid(1, 1, qRgb(5, 7, 255)), [](auto &e) { e.ScaleBrightness(0.5); }).pixel(0, 0), qRgb(2, 4, 128));
+    EXPECT_EQ(apply(solid(1, 1, qRgb(5, 7, 255)), [](auto &e) { e.ScaleBrightness(0.5); }).pixel(0, 0),
+              qRgb(2, 4, 128));
 }
 
 TEST(ImageEffect, QuarterTurnsAndMirrors) {
@@ -146,9 +147,22 @@ TEST(ImageEffect, QuarterTurnsAndMirrors) {
     const QImage left = apply(src, [](auto &e) { e.RotateLeft(); });
     EXPECT_EQ(left.pixel(0, 0), src.pixel(2, 0));
     const QImage noisy = noise(7, 4, 8, kFormat32);
-    EXPECT_EQ(apply(noisy, [](auto &e) { for (int i = 0; i < 4; ++i) e.RotateRight(); }), noisy);
-    EXPECT_EQ(apply(noisy, [](auto &e) { for (int i = 0; i < 4; ++i) e.RotateLeft(); }), noisy);
-    EXPECT_EQ(apply(noisy, [](auto &e) { e.RotateLeft(); e.RotateRight(); }), noisy);
+    EXPECT_EQ(apply(noisy,
+                    [](auto &e) {
+                        for (int i = 0; i < 4; ++i) e.RotateRight();
+                    }),
+              noisy);
+    EXPECT_EQ(apply(noisy,
+                    [](auto &e) {
+                        for (int i = 0; i < 4; ++i) e.RotateLeft();
+                    }),
+              noisy);
+    EXPECT_EQ(apply(noisy,
+                    [](auto &e) {
+                        e.RotateLeft();
+                        e.RotateRight();
+                    }),
+              noisy);
     const QImage mirrored = apply(src, [](auto &e) { e.Mirror(); });
     EXPECT_EQ(mirrored.pixel(0, 0), src.pixel(2, 0));
     const QImage flipped = apply(src, [](auto &e) { e.FlipTopBottom(); });

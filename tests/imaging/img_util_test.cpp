@@ -1,10 +1,10 @@
+#include "imaging/img_util.h"
 #include "album/album_writer.h"
 #include "base/embedded_pictures.h"
-#include "imaging/pixels/bitmap.h"
 #include "imaging/codecs/bmp_codec.h"
 #include "imaging/codecs/jpeg_decoder.h"
+#include "imaging/pixels/bitmap.h"
 #include "imaging/resize.h"
-#include "imaging/img_util.h"
 #include "imaging/zek_img_load.h"
 #include "support/test_support.h"
 
@@ -71,7 +71,7 @@ TEST_F(Loader, JpegIsDecodedAtTheLargestCoveringScale) {
     EXPECT_EQ(util.FileKind, fkJpeg);
     EXPECT_EQ(util.OrgWidth, 3000);
     EXPECT_EQ(util.OrgHeight, 2000);
-    EXPECT_EQ(util.Bitmap.size(), QSize(160, 106));  // 1/8: 375 × 250, then fitted
+    EXPECT_EQ(util.Bitmap.size(), QSize(160, 106));    // 1/8: 375 × 250, then fitted
     ASSERT_EQ(load(file, igtPreview, 3000, 2000), 0);  // the box is the picture: no step
     EXPECT_EQ(util.Bitmap.size(), QSize(3000, 2000));
     ASSERT_EQ(load(file, igtNormal, 0, 0), 0);
@@ -172,14 +172,16 @@ TEST_F(Loader, AlbumShowsItsCover) {
 TEST_F(Loader, IconsShowTheirOwnPicture) {
     // A 16 × 16 32-bit icon built by hand.
     QByteArray dib(40, '\0');
-    auto put32 = [&](QByteArray &b, int at, uint32_t v) { for (int i = 0; i < 4; ++i) b[at + i] = char(v >> (8 * i)); };
+    auto put32 = [&](QByteArray &b, int at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) b[at + i] = char(v >> (8 * i));
+    };
     put32(dib, 0, 40);
     put32(dib, 4, 16);
     put32(dib, 8, 32);
     dib[12] = 1;
     dib[14] = 32;
     for (int i = 0; i < 16 * 16; ++i) dib += QByteArray("\x00\x00\xFF\xFF", 4);  // opaque red
-    dib += QByteArray(16 * 4, '\0');  // mask
+    dib += QByteArray(16 * 4, '\0');                                             // mask
     QByteArray ico("\x00\x00\x01\x00\x01\x00", 6);
     QByteArray entry(16, '\0');
     entry[0] = 16;

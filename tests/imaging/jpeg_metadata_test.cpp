@@ -2,9 +2,9 @@
 // picture stood upright wherever it is decoded, and the metadata a saved
 // copy keeps.
 
+#include "imaging/codecs/jpeg_metadata.h"
 #include "imaging/codecs/jpeg_decoder.h"
 #include "imaging/codecs/jpeg_encoder.h"
-#include "imaging/codecs/jpeg_metadata.h"
 #include "imaging/img_util.h"
 #include "support/test_support.h"
 
@@ -18,14 +18,22 @@ using test::orientedPhoto;
 // Where upright pixel (u, v) comes from in the stored picture of size w × h.
 QPoint storedPixelOf(int orientation, int u, int v, int w, int h) {
     switch (orientation) {
-    case 2: return {w - 1 - u, v};
-    case 3: return {w - 1 - u, h - 1 - v};
-    case 4: return {u, h - 1 - v};
-    case 5: return {v, u};
-    case 6: return {v, h - 1 - u};
-    case 7: return {w - 1 - v, h - 1 - u};
-    case 8: return {w - 1 - v, u};
-    default: return {u, v};
+        case 2:
+            return {w - 1 - u, v};
+        case 3:
+            return {w - 1 - u, h - 1 - v};
+        case 4:
+            return {u, h - 1 - v};
+        case 5:
+            return {v, u};
+        case 6:
+            return {v, h - 1 - u};
+        case 7:
+            return {w - 1 - v, h - 1 - u};
+        case 8:
+            return {w - 1 - v, u};
+        default:
+            return {u, v};
     }
 }
 
@@ -44,7 +52,9 @@ TEST(JpegOrientation, DamagedOrMissingExifMeansUpright) {
     const QByteArray good = orientedPhoto(QSize(16, 8), 6);
     const qsizetype tiff = good.indexOf("II*");
     ASSERT_GT(tiff, 0);
-    const auto patched = [&good](qsizetype at, QByteArray bytes) { return QByteArray(good).replace(at, bytes.size(), bytes); };
+    const auto patched = [&good](qsizetype at, QByteArray bytes) {
+        return QByteArray(good).replace(at, bytes.size(), bytes);
+    };
     const struct {
         const char *name;
         QByteArray bytes;
@@ -105,7 +115,9 @@ TEST(JpegOrientation, LoaderGivesTheUprightPictureAndSize) {
 }
 
 // How often `id` occurs in `bytes`: each test segment holds its text once.
-int countSegments(const QByteArray &bytes, const QByteArray &id) { return int(bytes.count(id)); }
+int countSegments(const QByteArray &bytes, const QByteArray &id) {
+    return int(bytes.count(id));
+}
 
 TEST(JpegMetadata, SavedCopyKeepsExifXmpAndIccMarkedUprightWithoutTheThumbnail) {
     const QByteArray source = orientedPhoto(QSize(32, 16), 8, true);

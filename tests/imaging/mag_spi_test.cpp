@@ -150,7 +150,7 @@ TEST_F(MagSpiTest, PluginInfoTexts) {
         {3, 64, "MAG (MAKI-chan) 画像"},
         {4, 64, nullptr},
         {-1, 64, nullptr},
-        {2, 4, "*.m"},                 // cut to buflen - 1 with its NUL
+        {2, 4, "*.m"},                // cut to buflen - 1 with its NUL
         {3, 18, "MAG (MAKI-chan) "},  // "画" would be split: left out whole
         {3, 19, "MAG (MAKI-chan) "},
         {3, 20, "MAG (MAKI-chan) 画"},
@@ -275,8 +275,7 @@ TEST_F(MagSpiTest, HandMadeFilesDecodeToTheirKnownPixels) {
 TEST_F(MagSpiTest, PaletteIsGreenRedBlueInTheFile) {
     const Decoded d16 = decodeBytes(fixture("literal16_8x2.mag"));
     ASSERT_EQ(d16.palette.size(), 16u);
-    for (int i = 0; i < 16; ++i)
-        EXPECT_EQ(d16.palette[i], (std::array<int, 3>{255 - i * 16, i * 16, i * 8})) << i;
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(d16.palette[i], (std::array<int, 3>{255 - i * 16, i * 16, i * 8})) << i;
     const Decoded d256 = decodeBytes(fixture("vectors256_32x17.mag"));
     ASSERT_EQ(d256.palette.size(), 256u);
     for (int i = 0; i < 256; ++i) EXPECT_EQ(d256.palette[i], (std::array<int, 3>{255 - i, i, (i * 7) & 255})) << i;
@@ -307,7 +306,8 @@ TEST_F(MagSpiTest, FileInputWithAndWithoutOffset) {
         const Decoded plain = decodeFile(writeTemp(dir, QStringLiteral("plain.mag"), bytes), 0);
         EXPECT_EQ(plain.rc, SPI_OK);
         EXPECT_EQ(plain.rows, f.rows);
-        const Decoded inside = decodeFile(writeTemp(dir, QStringLiteral("inside.bin"), QByteArray(100, 'j') + bytes), 100);
+        const Decoded inside =
+            decodeFile(writeTemp(dir, QStringLiteral("inside.bin"), QByteArray(100, 'j') + bytes), 100);
         EXPECT_EQ(inside.rc, SPI_OK);
         EXPECT_EQ(inside.rows, f.rows);
     }
@@ -367,18 +367,22 @@ struct RoundTrip {
 };
 
 const RoundTrip kRoundTrips[] = {
-    {16, 0, 1, 1, 0},       {16, 0, 7, 3, 0},   {16, 1, 9, 5, 1},      {16, 3, 17, 20, 2},
-    {16, 7, 33, 40, 1},     {16, 5, 64, 33, 2}, {16, 0, 640, 24, 3},   {16, 2, 31, 18, 1, true},
-    {16, 6, 3, 2, 0, true}, {16, 4, 25, 9, 2, false, true},            {256, 0, 1, 1, 0},
-    {256, 1, 5, 4, 0},      {256, 3, 17, 20, 2}, {256, 2, 33, 40, 1}, {256, 0, 100, 34, 2, true},
-    {256, 1, 30, 17, 0, false, true},            {256, 3, 2, 3, 1, true},   {16, 0, 64, 40, 4},
-    {16, 3, 45, 30, 4, true}, {256, 1, 50, 40, 4},
+    {16, 0, 1, 1, 0},           {16, 0, 7, 3, 0},
+    {16, 1, 9, 5, 1},           {16, 3, 17, 20, 2},
+    {16, 7, 33, 40, 1},         {16, 5, 64, 33, 2},
+    {16, 0, 640, 24, 3},        {16, 2, 31, 18, 1, true},
+    {16, 6, 3, 2, 0, true},     {16, 4, 25, 9, 2, false, true},
+    {256, 0, 1, 1, 0},          {256, 1, 5, 4, 0},
+    {256, 3, 17, 20, 2},        {256, 2, 33, 40, 1},
+    {256, 0, 100, 34, 2, true}, {256, 1, 30, 17, 0, false, true},
+    {256, 3, 2, 3, 1, true},    {16, 0, 64, 40, 4},
+    {16, 3, 45, 30, 4, true},   {256, 1, 50, 40, 4},
 };
 
 TEST_F(MagSpiTest, EncodedPicturesComeBackUnchanged) {
     for (const RoundTrip &c : kRoundTrips) {
-        SCOPED_TRACE(testing::Message() << c.colors << " colours, x " << c.left << ", " << c.width << " x "
-                                        << c.height << ", pattern " << c.pattern << (c.lines200 ? ", 200 lines" : ""));
+        SCOPED_TRACE(testing::Message() << c.colors << " colours, x " << c.left << ", " << c.width << " x " << c.height
+                                        << ", pattern " << c.pattern << (c.lines200 ? ", 200 lines" : ""));
         test::MagPicture p = test::patternPicture(c.colors, c.left, c.width, c.height, c.pattern, c.lines200);
         p.literalOnly = c.literalOnly;
         const Decoded d = decodeBytes(test::encodeMag(p).file);
@@ -437,7 +441,9 @@ TEST_F(MagSpiTest, ProgressIsReportedAndCanStopTheDecode) {
 
 // ---- Damaged files ----------------------------------------------------------
 
-qsizetype headerAt(const QByteArray &bytes) { return bytes.indexOf('\x1a', 8) + 1; }
+qsizetype headerAt(const QByteArray &bytes) {
+    return bytes.indexOf('\x1a', 8) + 1;
+}
 
 void setLe(QByteArray &bytes, qsizetype at, uint32_t value, int size) {
     for (int i = 0; i < size; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
@@ -472,8 +478,10 @@ TEST_F(MagSpiTest, DamagedFilesGiveTheirFailureCode) {
         {"empty", [](QByteArray &b) { b.clear(); }, SPI_UNKNOWN_FORMAT},
         {"no comment end", [](QByteArray &b) { b = QByteArray("MAKI02  ") + QByteArray(200, 'A'); }, SPI_BROKEN_DATA},
         {"header cut short", [h](QByteArray &b) { b.truncate(h + 10); }, SPI_BROKEN_DATA},
-        {"x end before x start", [h](QByteArray &b) { setLe(b, h + 4, 10, 2), setLe(b, h + 8, 2, 2); }, SPI_BROKEN_DATA},
-        {"y end before y start", [h](QByteArray &b) { setLe(b, h + 6, 3, 2), setLe(b, h + 10, 1, 2); }, SPI_BROKEN_DATA},
+        {"x end before x start", [h](QByteArray &b) { setLe(b, h + 4, 10, 2), setLe(b, h + 8, 2, 2); },
+         SPI_BROKEN_DATA},
+        {"y end before y start", [h](QByteArray &b) { setLe(b, h + 6, 3, 2), setLe(b, h + 10, 1, 2); },
+         SPI_BROKEN_DATA},
         {"flag A far away", [h](QByteArray &b) { setLe(b, h + 12, 0xFFFFFFFF, 4); }, SPI_BROKEN_DATA},
         {"flag A at the end", [h](QByteArray &b) { setLe(b, h + 12, static_cast<uint32_t>(b.size() - h), 4); },
          SPI_BROKEN_DATA},
@@ -490,8 +498,8 @@ TEST_F(MagSpiTest, DamagedFilesGiveTheirFailureCode) {
         {"32768 x 8192 in a small file",
          [h](QByteArray &b) { setLe(b, h + 4, 0, 2), setLe(b, h + 8, 32767, 2), setLe(b, h + 10, 8191, 2); },
          SPI_BROKEN_DATA},
-        {"256 colours without their palette", [h](QByteArray &b) { b[h + 3] = static_cast<char>(0x80), b.truncate(h + 300); },
-         SPI_BROKEN_DATA},
+        {"256 colours without their palette",
+         [h](QByteArray &b) { b[h + 3] = static_cast<char>(0x80), b.truncate(h + 300); }, SPI_BROKEN_DATA},
     };
     for (const Case &c : cases) {
         QByteArray bytes = good;

@@ -82,8 +82,8 @@ MagEncoding encodeMag(const MagPicture &p) {
     if (bit) flagA.append(static_cast<char>(pending));
 
     QByteArray &out = result.file;
-    out = QByteArray("MAKI02  ") + QByteArray("QMTE") + QByteArray("test encoder").leftJustified(18, ' ') +
-          p.comment + '\x1a';
+    out = QByteArray("MAKI02  ") + QByteArray("QMTE") + QByteArray("test encoder").leftJustified(18, ' ') + p.comment +
+          '\x1a';
     const int paletteBytes = p.colors * 3;
     const uint32_t flagAOffset = 32 + paletteBytes;
     const uint32_t flagBOffset = flagAOffset + flagA.size();
@@ -131,28 +131,29 @@ MagPicture patternPicture(int colors, int left, int width, int height, int patte
         for (int x = 0; x < width; ++x) {
             int v = 0;
             switch (pattern % 5) {
-            case 0:  // vertical stripes of different widths: copies from the left
-                v = (x / 3 + x / 7) & mask;
-                break;
-            case 1:  // blocks that repeat every 1, 2, 4, 8 or 16 lines: copies from above
-                v = ((x / 5) * 3 + (y % (1 << (x / 9 % 5)))) & mask;
-                break;
-            case 2:  // noise, with lines that repeat earlier ones and runs
-                v = static_cast<int>(next()) & mask;
-                if (y > 0 && next() % 3 == 0) v = p.indices[static_cast<size_t>(y - 1 - next() % std::min(y, 16)) * width + x];
-                if (x > 0 && next() % 4 == 0) v = p.indices[static_cast<size_t>(y) * width + x - 1];
-                break;
-            case 3:  // a diagonal ramp: little to copy
-                v = (x + y * 3) & mask;
-                break;
-            default: {  // noise whose units repeat the unit at a copy distance chosen per unit
-                const int unit = (left - first + x) / perUnit;
-                const int f = unitFlag[static_cast<size_t>(y) * (width / perUnit + 3) + unit];
-                const int fromX = x - kLeft[f] * perUnit, fromY = y - kUp[f];
-                v = f != 0 && fromX >= 0 && fromY >= 0 ? p.indices[static_cast<size_t>(fromY) * width + fromX]
-                                                        : static_cast<int>(next()) & mask;
-                break;
-            }
+                case 0:  // vertical stripes of different widths: copies from the left
+                    v = (x / 3 + x / 7) & mask;
+                    break;
+                case 1:  // blocks that repeat every 1, 2, 4, 8 or 16 lines: copies from above
+                    v = ((x / 5) * 3 + (y % (1 << (x / 9 % 5)))) & mask;
+                    break;
+                case 2:  // noise, with lines that repeat earlier ones and runs
+                    v = static_cast<int>(next()) & mask;
+                    if (y > 0 && next() % 3 == 0)
+                        v = p.indices[static_cast<size_t>(y - 1 - next() % std::min(y, 16)) * width + x];
+                    if (x > 0 && next() % 4 == 0) v = p.indices[static_cast<size_t>(y) * width + x - 1];
+                    break;
+                case 3:  // a diagonal ramp: little to copy
+                    v = (x + y * 3) & mask;
+                    break;
+                default: {  // noise whose units repeat the unit at a copy distance chosen per unit
+                    const int unit = (left - first + x) / perUnit;
+                    const int f = unitFlag[static_cast<size_t>(y) * (width / perUnit + 3) + unit];
+                    const int fromX = x - kLeft[f] * perUnit, fromY = y - kUp[f];
+                    v = f != 0 && fromX >= 0 && fromY >= 0 ? p.indices[static_cast<size_t>(fromY) * width + fromX]
+                                                           : static_cast<int>(next()) & mask;
+                    break;
+                }
             }
             p.indices[static_cast<size_t>(y) * width + x] = static_cast<uint8_t>(v);
         }

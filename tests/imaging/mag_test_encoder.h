@@ -18,11 +18,11 @@ struct MagPicture {
     int top = 0;      // y start
     int width = 1;
     int height = 1;
-    bool lines200 = false;          // the screen mode's 200-line bit
-    std::vector<uint8_t> indices;   // width × height, top line first
-    std::vector<uint8_t> grb;       // colors × 3: green, red, blue
+    bool lines200 = false;         // the screen mode's 200-line bit
+    std::vector<uint8_t> indices;  // width × height, top line first
+    std::vector<uint8_t> grb;      // colors × 3: green, red, blue
     QByteArray comment;
-    bool literalOnly = false;       // never copy: every unit from the pixel stream
+    bool literalOnly = false;  // never copy: every unit from the pixel stream
 };
 
 struct MagEncoding {

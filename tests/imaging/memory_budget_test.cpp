@@ -1,9 +1,9 @@
 // The decoding memory budget: small files claiming huge pictures are refused
 // with their reason before memory is taken; loads share the budget and wait.
 
-#include "imaging/pixels/bitmap.h"
-#include "imaging/img_util.h"
 #include "imaging/pixels/memory_budget.h"
+#include "imaging/img_util.h"
+#include "imaging/pixels/bitmap.h"
 #include "imaging/resize.h"
 #include "imaging/zek_img_load.h"
 #include "support/test_support.h"
@@ -31,7 +31,9 @@ protected:
     test::Sandbox box;
 };
 
-QByteArray encoded(const QImage &image, const char *format) { return test::encodedAs(image, format); }
+QByteArray encoded(const QImage &image, const char *format) {
+    return test::encodedAs(image, format);
+}
 
 // A real small JPEG whose frame header claims edge × edge pixels.
 QByteArray jpegClaiming(int edge) {
@@ -71,13 +73,14 @@ QByteArray tiffOf(const QImage &picture, quint32 rowsPerStrip, quint32 claimedHe
     const quint32 width = quint32(rgba.width()), height = std::max<quint32>(quint32(rgba.height()), claimedHeight);
     const quint32 strips = (height + rowsPerStrip - 1) / rowsPerStrip;
     QByteArray pixels;
-    for (int y = 0; y < rgba.height(); ++y) pixels.append(reinterpret_cast<const char *>(rgba.constScanLine(y)), width * 4);
+    for (int y = 0; y < rgba.height(); ++y)
+        pixels.append(reinterpret_cast<const char *>(rgba.constScanLine(y)), width * 4);
     struct Entry {
         quint16 tag, type;
         quint32 count, value;
     };
-    std::vector<Entry> entries{{256, 4, 1, width}, {257, 4, 1, height}, {258, 3, 1, 8},  {259, 3, 1, 1},
-                               {262, 3, 1, 2},     {273, 4, strips, 0},  {277, 3, 1, 4},  {278, 4, 1, rowsPerStrip},
+    std::vector<Entry> entries{{256, 4, 1, width},  {257, 4, 1, height}, {258, 3, 1, 8}, {259, 3, 1, 1},
+                               {262, 3, 1, 2},      {273, 4, strips, 0}, {277, 3, 1, 4}, {278, 4, 1, rowsPerStrip},
                                {279, 4, strips, 0}, {338, 3, 1, 2}};
     const quint32 ifdEnd = 8 + 2 + 12 * quint32(entries.size()) + 4;
     const quint32 offsetsAt = ifdEnd, countsAt = ifdEnd + 4 * strips, pixelsAt = ifdEnd + 8 * strips;
@@ -87,10 +90,14 @@ QByteArray tiffOf(const QImage &picture, quint32 rowsPerStrip, quint32 claimedHe
     put16(quint32(entries.size()));
     for (const Entry &e : entries) {
         put16(e.tag), put16(e.type), put32(e.count);
-        if (e.tag == 273) put32(strips == 1 ? pixelsAt : offsetsAt);
-        else if (e.tag == 279) put32(strips == 1 ? quint32(pixels.size()) : countsAt);
-        else if (e.type == 3) put16(e.value), put16(0);
-        else put32(e.value);
+        if (e.tag == 273)
+            put32(strips == 1 ? pixelsAt : offsetsAt);
+        else if (e.tag == 279)
+            put32(strips == 1 ? quint32(pixels.size()) : countsAt);
+        else if (e.type == 3)
+            put16(e.value), put16(0);
+        else
+            put32(e.value);
     }
     put32(0);
     const quint32 stripBytes = width * 4 * rowsPerStrip;

@@ -1,10 +1,10 @@
 // The codec modules loaded on demand: Photoshop pictures through
 // ImageMagick and video frames through FFmpeg, on small files made here.
 
-#include "imaging/pixels/bitmap.h"
 #include "imaging/img_util.h"
-#include "imaging/pixels/memory_budget.h"
 #include "imaging/modules/optional_modules.h"
+#include "imaging/pixels/bitmap.h"
+#include "imaging/pixels/memory_budget.h"
 #include "imaging/zek_img_load.h"
 #include "support/test_support.h"
 
@@ -17,10 +17,20 @@
 namespace qm::imaging {
 namespace {
 
-void be16(QByteArray &b, uint32_t v) { b.append(char(v >> 8)).append(char(v & 0xFF)); }
-void be32(QByteArray &b, uint32_t v) { be16(b, v >> 16); be16(b, v & 0xFFFF); }
-void le16(QByteArray &b, uint32_t v) { b.append(char(v & 0xFF)).append(char(v >> 8)); }
-void le32(QByteArray &b, uint32_t v) { le16(b, v & 0xFFFF); le16(b, v >> 16); }
+void be16(QByteArray &b, uint32_t v) {
+    b.append(char(v >> 8)).append(char(v & 0xFF));
+}
+void be32(QByteArray &b, uint32_t v) {
+    be16(b, v >> 16);
+    be16(b, v & 0xFFFF);
+}
+void le16(QByteArray &b, uint32_t v) {
+    b.append(char(v & 0xFF)).append(char(v >> 8));
+}
+void le32(QByteArray &b, uint32_t v) {
+    le16(b, v & 0xFFFF);
+    le16(b, v >> 16);
+}
 
 // A flat RGB Photoshop file: raw planar channels.
 QByteArray photoshop(int w, int h, QRgb colour) {
@@ -119,19 +129,21 @@ QByteArray metafile(int16_t w, int16_t h) {
         for (uint16_t p : params) le16(r, p);
         records.push_back(r);
     };
-    const auto brush = [&record](uint32_t colorRef) { record(0x02FC, {0, uint16_t(colorRef), uint16_t(colorRef >> 16), 0}); };
-    record(0x020B, {0, 0});                         // window origin
-    record(0x020C, {uint16_t(h), uint16_t(w)});     // window extent
-    record(0x02FA, {5, 0, 0, 0, 0});                // a null pen
+    const auto brush = [&record](uint32_t colorRef) {
+        record(0x02FC, {0, uint16_t(colorRef), uint16_t(colorRef >> 16), 0});
+    };
+    record(0x020B, {0, 0});                      // window origin
+    record(0x020C, {uint16_t(h), uint16_t(w)});  // window extent
+    record(0x02FA, {5, 0, 0, 0, 0});             // a null pen
     record(0x012D, {0});
-    brush(0x000000FF);                              // red (0x00BBGGRR)
+    brush(0x000000FF);  // red (0x00BBGGRR)
     record(0x012D, {1});
     record(0x041B, {uint16_t(h), uint16_t(w / 2), 0, 0});  // rectangle: bottom, right, top, left
-    record(0x01F0, {1});                            // the brush deleted
-    brush(0x00FF0000);                              // blue
+    record(0x01F0, {1});                                   // the brush deleted
+    brush(0x00FF0000);                                     // blue
     record(0x012D, {1});
     record(0x041B, {uint16_t(h), uint16_t(w), 0, uint16_t(w / 2)});
-    record(0x0000, {});                             // end of file
+    record(0x0000, {});  // end of file
     QByteArray body;
     uint32_t longest = 0;
     for (const QByteArray &r : records) {
@@ -140,7 +152,8 @@ QByteArray metafile(int16_t w, int16_t h) {
     }
     QByteArray placeable;
     le32(placeable, 0x9AC6CDD7);
-    for (uint16_t v : {uint16_t(0), uint16_t(0), uint16_t(0), uint16_t(w), uint16_t(h), uint16_t(72)}) le16(placeable, v);
+    for (uint16_t v : {uint16_t(0), uint16_t(0), uint16_t(0), uint16_t(w), uint16_t(h), uint16_t(72)})
+        le16(placeable, v);
     le32(placeable, 0);
     uint16_t checksum = 0;
     for (int i = 0; i < placeable.size(); i += 2)
@@ -159,7 +172,8 @@ TEST(Modules, WindowsMetafilesAreDrawnOverTheBackground) {
     test::Sandbox box;
     TImgUtil util;
     util.GetType = igtNormal;
-    ASSERT_EQ(util.LoadFile(box.write(QStringLiteral("halves.wmf"), metafile(100, 50)), 0, 0), 0) << util.lastError().toStdString();
+    ASSERT_EQ(util.LoadFile(box.write(QStringLiteral("halves.wmf"), metafile(100, 50)), 0, 0), 0)
+        << util.lastError().toStdString();
     EXPECT_EQ(util.FileKind, fkMetafile);
     EXPECT_EQ(util.Bitmap.size(), QSize(100, 50));
     EXPECT_EQ(util.Bitmap.format(), kFormat24);
@@ -171,9 +185,9 @@ TEST(Modules, WindowsMetafilesAreDrawnOverTheBackground) {
 
     // Broken metafiles and enhanced metafiles (no Linux reader) show their icon.
     const QByteArray whole = metafile(100, 50);
-    for (const auto &[name, bytes] : {std::pair{"cut.wmf", whole.left(30)},
-                                      std::pair{"noise.wmf", QByteArray(200, '\x5A')},
-                                      std::pair{"drawing.emf", QByteArray("\x01\x00\x00\x00", 4) + QByteArray(80, '\0')}}) {
+    for (const auto &[name, bytes] :
+         {std::pair{"cut.wmf", whole.left(30)}, std::pair{"noise.wmf", QByteArray(200, '\x5A')},
+          std::pair{"drawing.emf", QByteArray("\x01\x00\x00\x00", 4) + QByteArray(80, '\0')}}) {
         EXPECT_EQ(util.LoadFile(box.write(QString::fromLatin1(name), bytes), 50, 50), 2) << name;
         EXPECT_EQ(util.Bitmap.size(), QSize(32, 32)) << name;
     }
@@ -208,7 +222,9 @@ TEST(Modules, VideoFramesAreTakenAtAPercentageOfTheLength) {
     EXPECT_EQ(util.FileKind, fkAvi);
     EXPECT_EQ(util.OrgWidth, 16);
     EXPECT_EQ(util.Bitmap.size(), QSize(8, 4));
-    const QString broken = box.write(QStringLiteral("broken.avi"), QByteArray("RIFF\x10\x00\x00\x00" "AVI LIST", 16));
+    const QString broken = box.write(QStringLiteral("broken.avi"), QByteArray("RIFF\x10\x00\x00\x00"
+                                                                              "AVI LIST",
+                                                                              16));
     EXPECT_GT(util.LoadFile(broken, 8, 8), 1);
 }
 

@@ -26,7 +26,6 @@ namespace {
 using test::copyInto;
 using test::writeFile;
 
-
 QByteArray magFixture(const char *name) {
     QFile in(QDir(QStringLiteral(QM_TEST_DATA_DIR "/mag")).filePath(QString::fromLatin1(name)));
     EXPECT_TRUE(in.open(QIODevice::ReadOnly)) << name;

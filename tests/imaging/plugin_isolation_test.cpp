@@ -23,7 +23,6 @@ namespace {
 using test::copyInto;
 using test::writeFile;
 
-
 QByteArray readAll(const QString &path) {
     QFile in(path);
     EXPECT_TRUE(in.open(QIODevice::ReadOnly)) << qPrintable(path);
@@ -61,7 +60,7 @@ TEST_F(MisbehavingPlugins, EachCostsOnePictureAndTheNextStillDecodes) {
         {"crash.hst", "the plug-in helper stopped", true},                        // SIGSEGV inside GetPicture
         {"hang.hst", "did not answer within 1000 ms", true},                      // never returns
         {"lie_unknown_sizes.hst", "blocks shorter than the header says", false},  // 256 MB claimed, 64 bytes there
-        {"max_everything.hst", "memory budget", false},                       // absurd sizes
+        {"max_everything.hst", "memory budget", false},                           // absurd sizes
     };
     const QString mag = magPicture(pictures);
     for (const Case &c : cases) {

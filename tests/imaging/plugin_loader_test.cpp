@@ -2,11 +2,11 @@
 // the program's plugin folder, the extension list makes ".mag" a picture,
 // and the loader decodes it through its hook.
 
+#include "base/file_kinds.h"
 #include "imaging/img_util.h"
 #include "imaging/plugins/load_plugins.h"
 #include "imaging/plugins/susie_host.h"
 #include "imaging/zek_img_load.h"
-#include "base/file_kinds.h"
 #include "support/test_support.h"
 
 #include <QDir>

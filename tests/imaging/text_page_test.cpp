@@ -1,6 +1,6 @@
-#include "imaging/img_util.h"
 #include "imaging/text_page.h"
 #include "base/cp932.h"
+#include "imaging/img_util.h"
 #include "support/test_support.h"
 
 #include <QBuffer>
@@ -25,7 +25,7 @@ TEST(TextPage, LinesAreCutAfterTheBoxWidthPlusOneBytes) {
 
 TEST(TextPage, CharactersAreNeverSplit) {
     QByteArray sjis;
-    ASSERT_TRUE(cp932::tryEncode(QStringLiteral("あいう"), sjis));  // two bytes each
+    ASSERT_TRUE(cp932::tryEncode(QStringLiteral("あいう"), sjis));    // two bytes each
     EXPECT_EQ(lines(sjis, 2, 2), QStringList{QStringLiteral("あ")});  // 3 bytes allowed: the cut い goes
     EXPECT_EQ(lines(QStringLiteral("äöü").toUtf8(), 2, 2), QStringList{QStringLiteral("ä")});  // UTF-8 too
     EXPECT_EQ(lines(sjis, 2, 10), QStringList{QStringLiteral("あいう")});
@@ -60,8 +60,9 @@ TEST(TextPage, WebPagesAreDrawnAndFitted) {
     EXPECT_EQ(util.Bitmap.size(), QSize(160, 120));
     EXPECT_GT(util.LoadFile(file, 0, 120), 1);  // a zero box width fails
     // Images and style sheets a page names are not read: they could be anything.
-    const QString hostile = box.write(QStringLiteral("hostile.html"),
-                                      "<link rel=stylesheet href=\"/dev/zero\"><img src=\"/dev/zero\"><img src=\"file:///dev/zero\">");
+    const QString hostile =
+        box.write(QStringLiteral("hostile.html"),
+                  "<link rel=stylesheet href=\"/dev/zero\"><img src=\"/dev/zero\"><img src=\"file:///dev/zero\">");
     EXPECT_EQ(util.LoadFile(hostile, 160, 120), 0);
 }
 

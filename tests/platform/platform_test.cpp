@@ -53,8 +53,9 @@ TEST(Processes, ArgumentsWithBlanksAndShellCharactersStayWhole) {
     test::Sandbox box;
     const QString out = box.path(QStringLiteral("out.txt"));
     const QString tricky = QStringLiteral("a b; rm -rf x $(echo y) 'q'");
-    ASSERT_TRUE(StartProgram(QStringLiteral("/bin/sh"),
-                             {QStringLiteral("-c"), QStringLiteral("printf '%s' \"$1\" > \"$2\""), QStringLiteral("sh"), tricky, out}));
+    ASSERT_TRUE(StartProgram(
+        QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"), QStringLiteral("printf '%s' \"$1\" > \"$2\""), QStringLiteral("sh"), tricky, out}));
     QElapsedTimer timer;
     timer.start();
     while (test::readFile(out) != tricky.toUtf8() && timer.elapsed() < 5000) QThread::msleep(20);
@@ -65,9 +66,11 @@ TEST(Processes, ArgumentsWithBlanksAndShellCharactersStayWhole) {
 }
 
 TEST(AlbumAssociation, ExecArgumentsAreQuotedForDesktopEntries) {
-    EXPECT_EQ(QuoteDesktopExecArgument(QStringLiteral("/opt/qv/Quillmere_Viewer")), QStringLiteral("/opt/qv/Quillmere_Viewer"));
+    EXPECT_EQ(QuoteDesktopExecArgument(QStringLiteral("/opt/qv/Quillmere_Viewer")),
+              QStringLiteral("/opt/qv/Quillmere_Viewer"));
     EXPECT_EQ(QuoteDesktopExecArgument(QStringLiteral("/home/u/My Apps/qv")), QStringLiteral("\"/home/u/My Apps/qv\""));
-    EXPECT_EQ(QuoteDesktopExecArgument(QStringLiteral("/a/$b\"c`d\\e%")), QStringLiteral("\"/a/\\$b\\\"c\\`d\\\\e%%\""));
+    EXPECT_EQ(QuoteDesktopExecArgument(QStringLiteral("/a/$b\"c`d\\e%")),
+              QStringLiteral("\"/a/\\$b\\\"c\\`d\\\\e%%\""));
 }
 
 using Association = PrivateHome;
@@ -76,8 +79,10 @@ TEST_F(Association, RegistersOnceInTheUsersFolders) {
     const QString program = QStringLiteral("/opt/quillmere viewer/Quillmere_Viewer");
     EXPECT_EQ(RegisterAlbumAssociation(program), AssociationResult::Registered);
     const QString list = QString::fromUtf8(box.read(QStringLiteral("home/.config/mimeapps.list")));
-    EXPECT_TRUE(list.contains(QStringLiteral("[Default Applications]\napplication/x-quillmere-album=quillmere-viewer.desktop;")));
-    const QString entry = QString::fromUtf8(box.read(QStringLiteral("home/.local/share/applications/quillmere-viewer.desktop")));
+    EXPECT_TRUE(list.contains(
+        QStringLiteral("[Default Applications]\napplication/x-quillmere-album=quillmere-viewer.desktop;")));
+    const QString entry =
+        QString::fromUtf8(box.read(QStringLiteral("home/.local/share/applications/quillmere-viewer.desktop")));
     EXPECT_TRUE(entry.contains(QStringLiteral("Exec=\"/opt/quillmere viewer/Quillmere_Viewer\" %f")));
     EXPECT_TRUE(box.read(QStringLiteral("home/.local/share/mime/packages/quillmere-album.xml")).contains("*.albm"));
     // Again: nothing changes.
@@ -94,7 +99,8 @@ TEST_F(Association, KeepsTheUsersOwnChoiceAndOtherDefaults) {
     EXPECT_TRUE(list.contains("text/plain=gedit.desktop;"));
     EXPECT_TRUE(list.contains("application/x-quillmere-album=quillmere-viewer.desktop;"));
 
-    box.write(QStringLiteral("home/.config/mimeapps.list"), "[Default Applications]\napplication/x-quillmere-album=other.desktop;\n");
+    box.write(QStringLiteral("home/.config/mimeapps.list"),
+              "[Default Applications]\napplication/x-quillmere-album=other.desktop;\n");
     EXPECT_EQ(RegisterAlbumAssociation(QStringLiteral("/usr/bin/qv")), AssociationResult::AlreadySet);
     EXPECT_EQ(box.read(QStringLiteral("home/.config/mimeapps.list")),
               QByteArray("[Default Applications]\napplication/x-quillmere-album=other.desktop;\n"));
@@ -108,12 +114,14 @@ TEST_F(DesktopEntries, TheDesktopEntryThatStartsTheProgramGivesItsIcon) {
     red.fill(Qt::red);
     const QString icon = box.write(QStringLiteral("red.png"), test::encodedAs(red, "PNG"));
     const QString apps = QStringLiteral("home/.local/share/applications/");
-    box.write(apps + QStringLiteral("a-broken.desktop"), "no group at all\nExec=/opt/tools/my prog\nIcon=/nowhere.png\n");
+    box.write(apps + QStringLiteral("a-broken.desktop"),
+              "no group at all\nExec=/opt/tools/my prog\nIcon=/nowhere.png\n");
     box.write(apps + QStringLiteral("b-other.desktop"), "[Desktop Entry]\nExec=/usr/bin/other %f\nIcon=/nowhere.png\n");
     box.write(apps + QStringLiteral("c-viewer.desktop"),
               "[Desktop Entry]\nName=Mine\nExec=\"/opt/tools/my prog\" %f\nIcon=" + icon.toUtf8() + "\n");
     ASSERT_TRUE(test::makeFifo(box.path(apps + QStringLiteral("d-pipe.desktop"))));  // never waited on
-    const QList<QImage> icons = ProgramIcons({QStringLiteral("/opt/tools/my prog"), QStringLiteral("/opt/tools/unknown")});
+    const QList<QImage> icons =
+        ProgramIcons({QStringLiteral("/opt/tools/my prog"), QStringLiteral("/opt/tools/unknown")});
     ASSERT_EQ(icons.size(), 2);
     const QImage &found = icons[0];
     EXPECT_EQ(found.size(), QSize(16, 16));

@@ -1,6 +1,6 @@
-#include "settings/config_values.h"
 #include "settings/configuration.h"
 #include "base/scramble.h"
+#include "settings/config_values.h"
 #include "support/test_support.h"
 
 #include <QDebug>
@@ -96,7 +96,8 @@ TEST(Configuration, ValuesFollowTheirReadingRules) {
     program.set(QStringLiteral("slide_show"), QStringLiteral("wheel"), QStringLiteral("Move"));
     program.set(QStringLiteral("thumb_show"), QStringLiteral("size"), QStringLiteral("800 x 12000"));
     program.set(QStringLiteral("effect/sepia"), QStringLiteral("value"), QStringLiteral("strong"));
-    program.set(QStringLiteral("susie_plugin"), QStringLiteral("use_plugin"), QStringLiteral("\"mag.spi,優先\",\"pi.spi,使用\""));
+    program.set(QStringLiteral("susie_plugin"), QStringLiteral("use_plugin"),
+                QStringLiteral("\"mag.spi,優先\",\"pi.spi,使用\""));
     const auto &c = program.config;
     EXPECT_FALSE(c.readImageShow().fitWindow);
     EXPECT_FALSE(c.readImageShow().desktopCenter);
@@ -308,7 +309,8 @@ TEST(Configuration, ForeignDocumentCountsAsDamaged) {
 }
 
 TEST(Configuration, EmptyDefaultFolderMeansPicturesOrHome) {
-    EXPECT_EQ(TQuillmereViewerConfigration::resolveDefaultFolder(QStringLiteral("/srv/photos")), QStringLiteral("/srv/photos"));
+    EXPECT_EQ(TQuillmereViewerConfigration::resolveDefaultFolder(QStringLiteral("/srv/photos")),
+              QStringLiteral("/srv/photos"));
     const QString resolved = TQuillmereViewerConfigration::resolveDefaultFolder(QString());
     EXPECT_FALSE(resolved.isEmpty());
     EXPECT_TRUE(QFileInfo(resolved).isDir());

@@ -6,8 +6,8 @@ namespace qm {
 namespace {
 
 TEST(FileKinds, PicturesArchivesMusicAndAlbumsByExtension) {
-    for (const char *name : {"a.bmp", "b.JPG", "c.jpeg", "d.Png", "e.gif", "f.psd", "g.pdd", "h.tif", "i.TIFF",
-                             "j.pcd", "k.ani", "l.cur", "/x.y/z.jpg"})
+    for (const char *name : {"a.bmp", "b.JPG", "c.jpeg", "d.Png", "e.gif", "f.psd", "g.pdd", "h.tif", "i.TIFF", "j.pcd",
+                             "k.ani", "l.cur", "/x.y/z.jpg"})
         EXPECT_TRUE(IsImageFile(QString::fromUtf8(name))) << name;
     for (const char *name : {"a.jpe", "b.txt", "noext", "/dir.jpg/file", "a.mag"})
         EXPECT_FALSE(IsImageFile(QString::fromUtf8(name))) << name;
@@ -28,9 +28,9 @@ TEST(FileKinds, RolesByExtension) {
     } cases[] = {
         {"a.bmp", "11101"}, {"a.JPG", "11101"}, {"a.jpeg", "11101"}, {"a.jpe", "01001"}, {"a.gif", "11011"},
         {"a.png", "11011"}, {"a.tif", "11010"}, {"a.tiff", "11010"}, {"a.psd", "11010"}, {"a.pdd", "11010"},
-        {"a.pcd", "11010"}, {"a.ani", "11100"}, {"a.cur", "11100"}, {"a.ico", "00100"}, {"a.wmf", "00100"},
-        {"a.emf", "00100"}, {"a.htm", "00100"}, {"a.txt", "00100"}, {"a.avi", "00100"}, {"a.albm", "01010"},
-        {"a.mp3", "00000"}, {"a.zip", "00000"}, {"a.xyz", "00000"}, {"noext", "00000"},
+        {"a.pcd", "11010"}, {"a.ani", "11100"}, {"a.cur", "11100"},  {"a.ico", "00100"}, {"a.wmf", "00100"},
+        {"a.emf", "00100"}, {"a.htm", "00100"}, {"a.txt", "00100"},  {"a.avi", "00100"}, {"a.albm", "01010"},
+        {"a.mp3", "00000"}, {"a.zip", "00000"}, {"a.xyz", "00000"},  {"noext", "00000"},
     };
     const FileRole roles[] = {kOpensAsPicture, kThumbnailCell, kLoaderBuiltIn, kLoaderHook, kSavable};
     for (const auto &c : cases)
@@ -38,7 +38,8 @@ TEST(FileKinds, RolesByExtension) {
             EXPECT_EQ(HasRole(QString::fromLatin1(c.name), roles[i]), c.roles[i] == '1') << c.name << " role " << i;
     EXPECT_EQ(FormatOf(QStringLiteral("x.JPE")), FileFormat::Jpeg);
     EXPECT_EQ(FormatOf(QStringLiteral("x.rar")), FileFormat::Archive);
-    EXPECT_EQ(QString::fromUtf16(FindFileKind(QStringLiteral("x.pdd"))->formatName), QStringLiteral("Photo Shop イメージファイル"));
+    EXPECT_EQ(QString::fromUtf16(FindFileKind(QStringLiteral("x.pdd"))->formatName),
+              QStringLiteral("Photo Shop イメージファイル"));
     EXPECT_EQ(FindFileKind(QStringLiteral("x.pcd"))->formatName, nullptr);
 }
 

@@ -1,10 +1,10 @@
 #include "album/album_records.h"
 #include "base/scramble.h"
+#include "layout/layout_records.h"
 #include "stream/component_reader.h"
 #include "stream/component_writer.h"
 #include "stream/generic_value.h"
 #include "support/test_support.h"
-#include "layout/layout_records.h"
 
 #include <QJsonArray>
 
@@ -14,8 +14,12 @@ namespace qm {
 namespace {
 using namespace stream;
 
-QByteArray shortStr(const QByteArray &s) { return char(s.size()) + s; }
-QByteArray prop(const QByteArray &path, const QByteArray &value) { return shortStr(path) + value; }
+QByteArray shortStr(const QByteArray &s) {
+    return char(s.size()) + s;
+}
+QByteArray prop(const QByteArray &path, const QByteArray &value) {
+    return shortStr(path) + value;
+}
 QByteArray le32(int32_t v) {
     QByteArray b(4, '\0');
     for (int i = 0; i < 4; ++i) b[i] = char((uint32_t(v) >> (8 * i)) & 0xFF);
@@ -92,15 +96,26 @@ TEST(StreamReader, StreamsStoredBackToBackAreReadOneAfterTheOther) {
 TEST(StreamReader, NamesAndIdentifiersAreMatchedWithoutCase) {
     TQuillmereAlbumInfo info;
     ASSERT_TRUE(readInto(info, streamOf(prop("thumbsettings.imagewidth", "\x02\x5A") +
-                                       prop("ALBUMDISPTYPE", "\x07\x07" "ADIMAGE") +
-                                       prop("thumbSettings.EffectKind", "\x07\x09" "ZEKMOZAIC"))));
+                                        prop("ALBUMDISPTYPE",
+                                             "\x07\x07"
+                                             "ADIMAGE") +
+                                        prop("thumbSettings.EffectKind",
+                                             "\x07\x09"
+                                             "ZEKMOZAIC"))));
     EXPECT_EQ(info.ThumbSettings.ImageWidth, 90);
     EXPECT_EQ(info.AlbumDispType, adImage);
     EXPECT_EQ(info.ThumbSettings.EffectKind, zekMozaic);
 
     TZekArea area;
-    ASSERT_TRUE(readInto(area, streamOf(prop("AreaPosi", "\x07\x08" "APDIRECT") + prop("AreaColor", "\x07\x05" "CLRED") +
-                                       prop("Font.Charset", "\x07\x10" "shiftjis_charset"))));
+    ASSERT_TRUE(readInto(area, streamOf(prop("AreaPosi",
+                                             "\x07\x08"
+                                             "APDIRECT") +
+                                        prop("AreaColor",
+                                             "\x07\x05"
+                                             "CLRED") +
+                                        prop("Font.Charset",
+                                             "\x07\x10"
+                                             "shiftjis_charset"))));
     EXPECT_EQ(area.AreaPosi, apDirect);
     EXPECT_EQ(area.AreaColor, 0x0000FF);
     EXPECT_EQ(area.Font.Charset, 128);
@@ -108,8 +123,13 @@ TEST(StreamReader, NamesAndIdentifiersAreMatchedWithoutCase) {
 
 TEST(StreamReader, UnknownSetMemberFailsTheRead) {
     TZekArea area;
-    EXPECT_FALSE(readInto(area, streamOf(prop("Font.Style", QByteArray("\x0B\x06" "fsBold\x06" "fsWide\x00", 15)))));
-    ASSERT_TRUE(readInto(area, streamOf(prop("Font.Style", QByteArray("\x0B\x08" "FSITALIC\x00", 11)))));
+    EXPECT_FALSE(readInto(area, streamOf(prop("Font.Style", QByteArray("\x0B\x06"
+                                                                       "fsBold\x06"
+                                                                       "fsWide\x00",
+                                                                       15)))));
+    ASSERT_TRUE(readInto(area, streamOf(prop("Font.Style", QByteArray("\x0B\x08"
+                                                                      "FSITALIC\x00",
+                                                                      11)))));
     EXPECT_EQ(area.Font.Style, 1u << fsItalic);
 }
 
@@ -117,11 +137,16 @@ TEST(StreamReader, AcceptsTheAlternativeTagsOfEachType) {
     TQuillmereAlbumInfo info;
     const QByteArray wide = le32(2) + QByteArray("\x42\x30\x44\x30", 4);  // "あい" in UTF-16
     const QByteArray utf8 = QStringLiteral("作者").toUtf8();
-    ASSERT_TRUE(readInto(info, streamOf(prop("AlbumName", "\x12" + wide) +
-                                       prop("Author", "\x14" + le32(int32_t(utf8.size())) + utf8) +
-                                       prop("AlbumDescription", "\x0C" + le32(3) + "abc") +
-                                       prop("BackStretch", "\x07\x04" "True") + prop("TitleVisible", "\x07\x05" "false") +
-                                       prop("Brightness", "\x02\x02"))));
+    ASSERT_TRUE(readInto(
+        info, streamOf(prop("AlbumName", "\x12" + wide) + prop("Author", "\x14" + le32(int32_t(utf8.size())) + utf8) +
+                       prop("AlbumDescription", "\x0C" + le32(3) + "abc") +
+                       prop("BackStretch",
+                            "\x07\x04"
+                            "True") +
+                       prop("TitleVisible",
+                            "\x07\x05"
+                            "false") +
+                       prop("Brightness", "\x02\x02"))));
     EXPECT_EQ(info.AlbumName, QStringLiteral("あい"));
     EXPECT_EQ(info.Author, QStringLiteral("作者"));
     EXPECT_EQ(info.AlbumDescription, QStringLiteral("abc"));
@@ -181,17 +206,24 @@ TEST_P(MalformedStream, FailsWithoutCrashing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, MalformedStream,
     ::testing::Values(
-        Malformed{"empty", QByteArray()},
-        Malformed{"wrong signature", "TPF1" + shortStr("T") + QByteArray(3, '\0')},
+        Malformed{"empty", QByteArray()}, Malformed{"wrong signature", "TPF1" + shortStr("T") + QByteArray(3, '\0')},
         Malformed{"unknown property", streamOf(prop("Nope", "\x02\x01"))},
         Malformed{"value segment used as object", streamOf(prop("AlbumName.Length", "\x02\x01"))},
         Malformed{"object used as value", streamOf(prop("ThumbSettings", "\x02\x01"))},
         Malformed{"picture without Data", streamOf(prop("BackImage.Other", "\x0A" + le32(4) + le32(0)))},
         Malformed{"integer tag for a string", streamOf(prop("AlbumName", "\x02\x01"))},
-        Malformed{"string tag for an integer", streamOf(prop("FileCount", "\x06\x01" "1"))},
-        Malformed{"unknown enumeration member", streamOf(prop("AlbumDispType", "\x07\x06" "adNone"))},
-        Malformed{"set tag for a Boolean", streamOf(prop("ThumbSettings.IsCover", "\x0B\x03" "fsX\x00"))},
-        Malformed{"not a Boolean identifier", streamOf(prop("BackStretch", "\x07\x03" "Yes"))},
+        Malformed{"string tag for an integer", streamOf(prop("FileCount",
+                                                             "\x06\x01"
+                                                             "1"))},
+        Malformed{"unknown enumeration member", streamOf(prop("AlbumDispType",
+                                                              "\x07\x06"
+                                                              "adNone"))},
+        Malformed{"set tag for a Boolean", streamOf(prop("ThumbSettings.IsCover",
+                                                         "\x0B\x03"
+                                                         "fsX\x00"))},
+        Malformed{"not a Boolean identifier", streamOf(prop("BackStretch",
+                                                            "\x07\x03"
+                                                            "Yes"))},
         Malformed{"unknown tag", streamOf(prop("FileCount", "\x63"))},
         Malformed{"long string beyond the end", streamOf(prop("AlbumName", "\x0C" + le32(1 << 30)))},
         Malformed{"negative long string", streamOf(prop("AlbumName", "\x0C" + le32(-5)))},
@@ -200,9 +232,11 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"picture size beyond its data", streamOf(prop("BackImage.Data", "\x0A" + le32(6) + le32(5) + "xy"))},
         Malformed{"picture data too short", streamOf(prop("BackImage.Data", "\x0A" + le32(2) + "xy"))},
         Malformed{"list without its end", "TPF0\x01X\x00" + prop("TextLines.Strings", "\x01\x06\x01x")},
-        Malformed{"component name not an identifier", "TPF0\x01X\x03" "1ab" + QByteArray(2, '\0')},
-        Malformed{"streamed children", "TPF0\x01X\x00\x00\x05"},
-        Malformed{"missing end bytes", "TPF0\x01X\x00"}));
+        Malformed{"component name not an identifier",
+                  "TPF0\x01X\x03"
+                  "1ab" +
+                      QByteArray(2, '\0')},
+        Malformed{"streamed children", "TPF0\x01X\x00\x00\x05"}, Malformed{"missing end bytes", "TPF0\x01X\x00"}));
 
 TEST(StreamReader, EveryTruncationOfAValidStreamFails) {
     TQuillmereAlbumItem item;

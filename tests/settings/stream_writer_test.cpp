@@ -1,10 +1,10 @@
 #include "album/album_records.h"
 #include "base/scramble.h"
+#include "layout/layout_records.h"
 #include "stream/component_reader.h"
 #include "stream/component_writer.h"
 #include "stream/extended_float.h"
 #include "support/test_support.h"
-#include "layout/layout_records.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,12 @@ namespace qm {
 namespace {
 using namespace stream;
 
-QByteArray shortStr(const QByteArray &s) { return char(s.size()) + s; }
-QByteArray prop(const QByteArray &path, const QByteArray &value) { return shortStr(path) + value; }
+QByteArray shortStr(const QByteArray &s) {
+    return char(s.size()) + s;
+}
+QByteArray prop(const QByteArray &path, const QByteArray &value) {
+    return shortStr(path) + value;
+}
 
 TEST(StreamWriter, MusicRecordMatchesTheWorkedExampleToTheByte) {
     TQuillmereBgmInfo bgm;
@@ -24,7 +28,8 @@ TEST(StreamWriter, MusicRecordMatchesTheWorkedExampleToTheByte) {
     bgm.RepeatPlay = false;
 
     const QByteArray expected = QByteArray("TPF0") + shortStr("TQuillmereBgmInfo") + '\0' +
-                                prop("BgmFileName", QByteArray("\x06\x05" "a.mp3")) +
+                                prop("BgmFileName", QByteArray("\x06\x05"
+                                                               "a.mp3")) +
                                 prop("BgmFileSize", QByteArray("\x03\x00\x10", 3)) +
                                 prop("Volume", QByteArray("\x02\x50")) + prop("FeedIn", "\x09") +
                                 prop("RepeatPlay", "\x08") + QByteArray(2, '\0');
@@ -61,7 +66,8 @@ TEST(StreamWriter, StringsUpTo255BytesAreShortLongerOnesLong) {
     item.FileName = QString(255, QLatin1Char('x'));
     EXPECT_TRUE(WriteComponent(item).contains(prop("FileName", "\x06\xFF" + QByteArray(255, 'x'))));
     item.FileName = QString(256, QLatin1Char('x'));
-    EXPECT_TRUE(WriteComponent(item).contains(prop("FileName", QByteArray("\x0C\x00\x01\x00\x00", 5) + QByteArray(256, 'x'))));
+    EXPECT_TRUE(
+        WriteComponent(item).contains(prop("FileName", QByteArray("\x0C\x00\x01\x00\x00", 5) + QByteArray(256, 'x'))));
     // Two-byte Shift_JIS characters count as two bytes.
     item.FileName = QString(128, QChar(0x30A2));  // ア
     EXPECT_TRUE(WriteComponent(item).contains(shortStr("FileName") + '\x0C'));
@@ -72,7 +78,8 @@ TEST(StreamWriter, TextWithoutShiftJisFormIsKeptAsUtf8) {
     item.ImageComment = QStringLiteral("海 😀");
     const QByteArray stream = WriteComponent(item);
     const QByteArray utf8 = item.ImageComment.toUtf8();
-    EXPECT_TRUE(stream.contains(prop("ImageComment", "\x14" + QByteArray(1, char(utf8.size())) + QByteArray(3, '\0') + utf8)));
+    EXPECT_TRUE(
+        stream.contains(prop("ImageComment", "\x14" + QByteArray(1, char(utf8.size())) + QByteArray(3, '\0') + utf8)));
     TQuillmereAlbumItem back;
     MemorySource source(stream);
     ASSERT_TRUE(ReadComponent(source, back));
@@ -86,10 +93,16 @@ TEST(StreamWriter, ColoursAndCharsetsUseIdentifiersWhenTheyHaveOne) {
     area.FontFramingColor = static_cast<int32_t>(0xFF00000F);  // clBtnFace
     area.Font.Charset = 128;
     const QByteArray stream = WriteComponent(area);
-    EXPECT_TRUE(stream.contains(prop("AreaColor", "\x07\x05" "clRed")));
+    EXPECT_TRUE(stream.contains(prop("AreaColor",
+                                     "\x07\x05"
+                                     "clRed")));
     EXPECT_TRUE(stream.contains(prop("FrameColor", QByteArray("\x04\x56\x34\x12\x00", 5))));
-    EXPECT_TRUE(stream.contains(prop("FontFramingColor", "\x07\x09" "clBtnFace")));
-    EXPECT_TRUE(stream.contains(prop("Font.Charset", "\x07\x10" "SHIFTJIS_CHARSET")));
+    EXPECT_TRUE(stream.contains(prop("FontFramingColor",
+                                     "\x07\x09"
+                                     "clBtnFace")));
+    EXPECT_TRUE(stream.contains(prop("Font.Charset",
+                                     "\x07\x10"
+                                     "SHIFTJIS_CHARSET")));
 }
 
 TEST(StreamWriter, DefinedPropertiesMatchTheWorkedExamples) {
@@ -97,12 +110,18 @@ TEST(StreamWriter, DefinedPropertiesMatchTheWorkedExamples) {
     text.TextLines = QStringList{QStringLiteral("Hi"), QString()};
     text.TextArea.Font.Style = (1u << fsBold) | (1u << fsItalic);
     const QByteArray stream = WriteComponent(text);
-    EXPECT_TRUE(stream.contains(prop("TextLines.Strings", QByteArray("\x01\x06\x02" "Hi\x06\x00\x00", 8))));
-    EXPECT_TRUE(stream.contains(prop("TextArea.Font.Style", QByteArray("\x0B\x06" "fsBold\x08" "fsItalic\x00", 17))));
+    EXPECT_TRUE(stream.contains(prop("TextLines.Strings", QByteArray("\x01\x06\x02"
+                                                                     "Hi\x06\x00\x00",
+                                                                     8))));
+    EXPECT_TRUE(stream.contains(prop("TextArea.Font.Style", QByteArray("\x0B\x06"
+                                                                       "fsBold\x08"
+                                                                       "fsItalic\x00",
+                                                                       17))));
 
     TQuillmereAlbumInfo info;
     info.Brightness = 1.0;
-    EXPECT_TRUE(WriteComponent(info).contains(prop("Brightness", QByteArray("\x05\x00\x00\x00\x00\x00\x00\x00\x80\xFF\x3F", 11))));
+    EXPECT_TRUE(WriteComponent(info).contains(
+        prop("Brightness", QByteArray("\x05\x00\x00\x00\x00\x00\x00\x00\x80\xFF\x3F", 11))));
 
     TQuillmereAlbumItem item;
     item.JpgImage.bytes = QByteArray("\xFF\xD8jpeg\xFF\xD9");
@@ -132,7 +151,8 @@ TEST(StreamWriter, FontSizeFollowsHeightWithinRange) {
     font.setSize(9);
     EXPECT_EQ(font.Height, -12);
     TZekArea area;  // a hostile stream may carry any Size
-    MemorySource source(QByteArray("TPF0\x01X\x00", 7) + char(9) + "Font.Size" + QByteArray("\x04\x00\x00\x00\x60", 5) + QByteArray(2, '\0'));
+    MemorySource source(QByteArray("TPF0\x01X\x00", 7) + char(9) + "Font.Size" + QByteArray("\x04\x00\x00\x00\x60", 5) +
+                        QByteArray(2, '\0'));
     ASSERT_TRUE(ReadComponent(source, area));
     EXPECT_EQ(area.Font.Height, INT32_MIN);
 }

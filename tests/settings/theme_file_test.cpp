@@ -8,7 +8,9 @@
 namespace qm {
 namespace {
 
-QByteArray bmp(char fill) { return QByteArray("BM") + QByteArray(60, fill); }
+QByteArray bmp(char fill) {
+    return QByteArray("BM") + QByteArray(60, fill);
+}
 
 struct Placed {
     QString location;

@@ -1,6 +1,6 @@
+#include "settings/xml_manager.h"
 #include "base/cp932.h"
 #include "base/scramble.h"
-#include "settings/xml_manager.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -23,16 +23,18 @@ QString writeSettings(const test::Sandbox &box, const QString &xml) {
 
 TEST(FormatLines, BreaksAfterDeclarationEmptyTagsAndEndTags) {
     const QByteArray in = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n  <a>\r\n\t<b>x</b><c/><d>y</d>  \n\n</a>";
-    EXPECT_EQ(FormatLines(in),
-              QByteArray("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\r\n<a><b>x</b>\r\n<c/>\r\n<d>y</d>\r\n</a>\r\n"));
+    EXPECT_EQ(
+        FormatLines(in),
+        QByteArray("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\r\n<a><b>x</b>\r\n<c/>\r\n<d>y</d>\r\n</a>\r\n"));
     EXPECT_EQ(FormatLines("<a>text"), QByteArray("<a>text\r\n"));
 }
 
 TEST(XmlManager, ReadsTheFirstOfTwoElementsAndWritesIt) {
     test::Sandbox box;
-    const QString file = writeSettings(box, QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\r\n<system_config>\r\n<theme>一.dat</theme>\r\n"
-        "<theme>二.dat</theme>\r\n</system_config>\r\n"));
+    const QString file = writeSettings(
+        box,
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\r\n<system_config>\r\n<theme>一.dat</theme>\r\n"
+                       "<theme>二.dat</theme>\r\n</system_config>\r\n"));
     TZekXmlManager store;
     store.SetProtectKey(kSettingsKeyText);
     ASSERT_TRUE(store.LoadFromFile(file));
@@ -53,7 +55,8 @@ TEST(XmlManager, FindsTheFirstMatchInDocumentOrder) {
 
 TEST(XmlManager, GroupValueIsItsLastTextChild) {
     TZekXmlManager store;
-    ASSERT_TRUE(store.LoadFromText("<system_config>\r\n<slide_show>\r\n<strech>true</strech>\r\n</slide_show>\r\n</system_config>"));
+    ASSERT_TRUE(store.LoadFromText(
+        "<system_config>\r\n<slide_show>\r\n<strech>true</strech>\r\n</slide_show>\r\n</system_config>"));
     EXPECT_EQ(store.GetValue(QStringLiteral("/system_config/slide_show")), QStringLiteral("\n"));
     EXPECT_EQ(store.GetValue(QStringLiteral("/system_config/slide_show/strech")), QStringLiteral("true"));
     EXPECT_EQ(store.GetValue(QStringLiteral("/system_config/missing")), QString());
@@ -61,9 +64,11 @@ TEST(XmlManager, GroupValueIsItsLastTextChild) {
 
 TEST(XmlManager, SetValueCreatesGroupThenLeafAndEachEndTagEndsALine) {
     TZekXmlManager store;
-    ASSERT_TRUE(store.LoadFromText("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><system_config><theme>a</theme></system_config>"));
+    ASSERT_TRUE(store.LoadFromText(
+        "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><system_config><theme>a</theme></system_config>"));
     store.SetValue(QStringLiteral("/system_config/exec_soft_3"), QStringLiteral("name"), QStringLiteral("X"));
-    store.SetValue(QStringLiteral("/system_config/slide_show/font"), QStringLiteral("name"), QStringLiteral("ＭＳ Ｐゴシック"));
+    store.SetValue(QStringLiteral("/system_config/slide_show/font"), QStringLiteral("name"),
+                   QStringLiteral("ＭＳ Ｐゴシック"));
     store.SetValue(QStringLiteral("/system_config/bgm"), QStringLiteral("filelist"), QString());
     EXPECT_EQ(store.GetValue(QStringLiteral("/system_config/exec_soft_3/name")), QStringLiteral("X"));
     EXPECT_EQ(store.GetValue(QStringLiteral("/system_config/slide_show/font/name")), QStringLiteral("ＭＳ Ｐゴシック"));
@@ -92,8 +97,10 @@ TEST(XmlManager, NothingIsStoredWithoutTheRoot) {
 TEST(XmlManager, NamesThatCannotBeStoredAreRefused) {
     TZekXmlManager store;
     ASSERT_TRUE(store.LoadFromText("<system_config/>"));
-    EXPECT_FALSE(store.SetValue(QStringLiteral("/system_config/bgm/"), QStringLiteral("lastplay"), QStringLiteral("5")));
-    EXPECT_FALSE(store.SetValue(QStringLiteral("/system_config//bgm"), QStringLiteral("lastplay"), QStringLiteral("5")));
+    EXPECT_FALSE(
+        store.SetValue(QStringLiteral("/system_config/bgm/"), QStringLiteral("lastplay"), QStringLiteral("5")));
+    EXPECT_FALSE(
+        store.SetValue(QStringLiteral("/system_config//bgm"), QStringLiteral("lastplay"), QStringLiteral("5")));
     EXPECT_FALSE(store.SetValue(QStringLiteral("/system_config/bgm"), QString(), QStringLiteral("5")));
     EXPECT_FALSE(store.SetValue(QStringLiteral("/system_config/bgm"), QStringLiteral("a b"), QStringLiteral("5")));
     EXPECT_FALSE(store.SetValue(QStringLiteral("system_config/bgm"), QStringLiteral("x"), QStringLiteral("5")));
@@ -152,7 +159,8 @@ TEST(XmlManager, UnreadableFilesGiveNoDocument) {
     EXPECT_FALSE(store.LoadFromFile(box.write(QStringLiteral("junk.dat"), QByteArray(100, '\x13')), &error));
     EXPECT_FALSE(store.hasDocument());
     EXPECT_TRUE(store.SaveToText().isEmpty());
-    const QString truncated = writeSettings(box, QStringLiteral("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><system_config><theme>a</th"));
+    const QString truncated =
+        writeSettings(box, QStringLiteral("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><system_config><theme>a</th"));
     EXPECT_FALSE(store.LoadFromFile(truncated));
     EXPECT_TRUE(store.SaveToFile(box.path(QStringLiteral("never.dat"))).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(box.path(QStringLiteral("never.dat"))));

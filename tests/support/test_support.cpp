@@ -15,11 +15,11 @@
 
 #include <gif_lib.h>
 
-#include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -35,9 +35,13 @@ const bool kProgramEnvironmentSet = [] {
 }();
 }  // namespace
 
-Sandbox::Sandbox() { EXPECT_TRUE(dir_.isValid()); }
+Sandbox::Sandbox() {
+    EXPECT_TRUE(dir_.isValid());
+}
 
-QString Sandbox::path(const QString &name) const { return QDir(dir_.path()).filePath(name); }
+QString Sandbox::path(const QString &name) const {
+    return QDir(dir_.path()).filePath(name);
+}
 
 QString Sandbox::write(const QString &name, const QByteArray &bytes) const {
     const QString file = path(name);
@@ -48,14 +52,18 @@ QString Sandbox::write(const QString &name, const QByteArray &bytes) const {
     return file;
 }
 
-QByteArray Sandbox::read(const QString &name) const { return readFile(path(name)); }
+QByteArray Sandbox::read(const QString &name) const {
+    return readFile(path(name));
+}
 
 QByteArray readFile(const QString &path) {
     QFile in(path);
     return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
 }
 
-QString testDataPath(const QString &name) { return QDir(QStringLiteral(QM_TEST_DATA_DIR)).filePath(name); }
+QString testDataPath(const QString &name) {
+    return QDir(QStringLiteral(QM_TEST_DATA_DIR)).filePath(name);
+}
 
 QImage noiseImage(int width, int height, unsigned seed, QImage::Format format) {
     std::mt19937 rng(seed);
@@ -71,8 +79,9 @@ QByteArray makeJpeg(int width, int height, int seed) {
     QImage image(width, height, QImage::Format_RGB888);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, qRgb((x * 255 / std::max(1, width - 1) + seed) & 0xFF,
-                                      (y * 255 / std::max(1, height - 1)) & 0xFF, (seed * 37) & 0xFF));
+            image.setPixel(x, y,
+                           qRgb((x * 255 / std::max(1, width - 1) + seed) & 0xFF,
+                                (y * 255 / std::max(1, height - 1)) & 0xFF, (seed * 37) & 0xFF));
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -86,12 +95,19 @@ struct ByteWriter {
     QByteArray bytes;
     bool bigEndian = false;
     void u16(uint32_t v) {
-        if (bigEndian) bytes.append(char(v >> 8)).append(char(v & 0xFF));
-        else bytes.append(char(v & 0xFF)).append(char(v >> 8));
+        if (bigEndian)
+            bytes.append(char(v >> 8)).append(char(v & 0xFF));
+        else
+            bytes.append(char(v & 0xFF)).append(char(v >> 8));
     }
     void u32(uint32_t v) {
-        if (bigEndian) { u16(v >> 16); u16(v & 0xFFFF); }
-        else { u16(v & 0xFFFF); u16(v >> 16); }
+        if (bigEndian) {
+            u16(v >> 16);
+            u16(v & 0xFFFF);
+        } else {
+            u16(v & 0xFFFF);
+            u16(v >> 16);
+        }
     }
 };
 
@@ -141,8 +157,7 @@ QByteArray withMetadata(const QByteArray &jpeg, const PhotoMetadata &metadata) {
     QByteArray inserted = segment(0xE1, QByteArray("Exif\0\0", 6) + tiff.bytes);
     if (metadata.xmp)
         inserted += segment(0xE1, QByteArray("http://ns.adobe.com/xap/1.0/\0", 29) + QByteArray(kTestXmpPacket));
-    if (metadata.icc)
-        inserted += segment(0xE2, QByteArray("ICC_PROFILE\0\x01\x01", 14) + QByteArray(kTestIccProfile));
+    if (metadata.icc) inserted += segment(0xE2, QByteArray("ICC_PROFILE\0\x01\x01", 14) + QByteArray(kTestIccProfile));
     return jpeg.left(2) + inserted + jpeg.mid(2);
 }
 
@@ -224,15 +239,20 @@ int runWithFileSizeLimit(qint64 maxFileBytes, const std::function<bool()> &body)
     return WEXITSTATUS(status);
 }
 
-bool makeFifo(const QString &path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }
+bool makeFifo(const QString &path) {
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
 
 QByteArray makeGif(int width, int height, const std::vector<QRgb> &palette, const std::vector<GifFrame> &frames) {
     QByteArray out;
     int error = 0;
-    GifFileType *gif = EGifOpen(&out, [](GifFileType *g, const GifByteType *data, int length) {
-        static_cast<QByteArray *>(g->UserData)->append(reinterpret_cast<const char *>(data), length);
-        return length;
-    }, &error);
+    GifFileType *gif = EGifOpen(
+        &out,
+        [](GifFileType *g, const GifByteType *data, int length) {
+            static_cast<QByteArray *>(g->UserData)->append(reinterpret_cast<const char *>(data), length);
+            return length;
+        },
+        &error);
     std::vector<GifColorType> colours;
     for (QRgb c : palette) colours.push_back({GifByteType(qRed(c)), GifByteType(qGreen(c)), GifByteType(qBlue(c))});
     while (colours.size() & (colours.size() - 1)) colours.push_back({0, 0, 0});  // giflib wants a power of two
@@ -291,6 +311,8 @@ QByteArray alphaBmp(int width, int height, QRgb argb) {
     return bmp;
 }
 
-QString hex(const QByteArray &bytes) { return QString::fromLatin1(bytes.toHex(' ')); }
+QString hex(const QByteArray &bytes) {
+    return QString::fromLatin1(bytes.toHex(' '));
+}
 
 }  // namespace qm::test

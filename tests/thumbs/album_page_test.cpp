@@ -88,7 +88,10 @@ TEST(AlbumPage, TextItemsSitAtTheirCorners) {
     item.TextArea.AreaWidth = 100;
     item.TextArea.AreaHeight = 30;
     item.TextArea.MarginLeft = item.TextArea.MarginRight = 5;
-    struct Case { TZekAreaPosi posi; QPoint at; };
+    struct Case {
+        TZekAreaPosi posi;
+        QPoint at;
+    };
     for (const Case &c : {Case{apLeftTop, {5, 5}}, Case{apRightTop, {800 - 110 - 5, 5}},
                           Case{apLeftBottom, {5, 600 - 30}}, Case{apRightBottom, {800 - 110 - 5, 600 - 30}}}) {
         item.TextArea.AreaPosi = c.posi;

@@ -148,7 +148,8 @@ TEST_F(DamagedCache, FileCutAnywhereInItsLastAppendIsNeverTrusted) {
     // header is written last, but a copy or a full disk can still cut the
     // file), or cut short under the old header.
 #ifdef QM_SANITIZED
-    constexpr int64_t kCutStep = 13;  // every offset takes many minutes under the sanitizers; a spread still covers each part
+    constexpr int64_t kCutStep =
+        13;  // every offset takes many minutes under the sanitizers; a spread still covers each part
 #else
     constexpr int64_t kCutStep = 1;
 #endif

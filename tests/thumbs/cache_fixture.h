@@ -1,10 +1,10 @@
 #pragma once
 // A picture folder and a cache folder in a sandbox, and controllers over them.
 
+#include "cachefile/cache_file.h"
 #include "imaging/img_util.h"
 #include "stream/byte_source.h"
 #include "support/test_support.h"
-#include "cachefile/cache_file.h"
 #include "thumbs/cache/img_cache_ctrl.h"
 
 #include <QBuffer>

@@ -31,9 +31,9 @@ TEST(CommonHelpers, FormatFileSize) {
 
 TEST(CommonHelpers, FormatFileSizeRoundsHalvesToEven) {
     // k kilobytes with k = 64 (mod 128) fall exactly on half a thousandth.
-    EXPECT_EQ(FormatFileSize(int64_t(1088) * 1024), QStringLiteral("1.062 MB"));  // 1.0625
-    EXPECT_EQ(FormatFileSize(int64_t(1216) * 1024), QStringLiteral("1.188 MB"));  // 1.1875
-    EXPECT_EQ(FormatFileSize(int64_t(1120) * 1024), QStringLiteral("1.094 MB"));  // 1.09375
+    EXPECT_EQ(FormatFileSize(int64_t(1088) * 1024), QStringLiteral("1.062 MB"));    // 1.0625
+    EXPECT_EQ(FormatFileSize(int64_t(1216) * 1024), QStringLiteral("1.188 MB"));    // 1.1875
+    EXPECT_EQ(FormatFileSize(int64_t(1120) * 1024), QStringLiteral("1.094 MB"));    // 1.09375
     EXPECT_EQ(FormatFileSize(int64_t(16400) * 1024), QStringLiteral("16.016 MB"));  // 16.015625
 }
 

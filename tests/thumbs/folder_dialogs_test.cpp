@@ -38,7 +38,11 @@ TEST(FolderDialogs, EscapeCancels) {
 
 TEST(FolderDialogs, NewFolderNamesStayBelowTheSelectedFolder) {
     test::Sandbox box;
-    struct Case { const char *name; bool made; const char *expected; };
+    struct Case {
+        const char *name;
+        bool made;
+        const char *expected;
+    };
     for (const Case &c : {Case{"new", true, "new"}, Case{"new", true, "new"},  // an existing name: no change, no error
                           Case{"x/y", true, "x/y"}, Case{"", false, ""}, Case{"../outside", false, "../outside"}}) {
         EXPECT_EQ(MakeSubFolder(box.path({}), QString::fromUtf8(c.name)), c.made) << c.name;

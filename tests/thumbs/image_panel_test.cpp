@@ -3,8 +3,8 @@
 
 #include "thumbs/ui/zek_image_panel.h"
 
-#include "albummaking/album_builder.h"
 #include "album/album_writer.h"
+#include "albummaking/album_builder.h"
 #include "base/scramble.h"
 #include "stream/component_writer.h"
 #include "support/modal_boxes.h"
@@ -12,9 +12,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
-#include <QFileInfo>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -23,7 +23,9 @@ namespace qm {
 namespace {
 
 // Pictures of one flat colour each, so a cell's pixels tell which picture it shows.
-QColor colourOf(int i) { return QColor::fromHsv((i * 37) % 360, 200, 220); }
+QColor colourOf(int i) {
+    return QColor::fromHsv((i * 37) % 360, 200, 220);
+}
 
 struct PictureFolder {
     test::Sandbox box;
@@ -256,7 +258,8 @@ TEST(ImagePanel, UnreadableAlbumSaysWhyAndThePanelStaysUsable) {
     QByteArray olderBytes("Quillmere Album 1.0");
     olderBytes.resize(100, '\0');
     olderBytes += stream::WriteComponentRecord(older, kAlbumKeyText) + QByteArray(15, '0');
-    const QString damaged = QStringLiteral("アルバムファイルを読み込めません。ファイルが破損している可能性があります。");
+    const QString damaged =
+        QStringLiteral("アルバムファイルを読み込めません。ファイルが破損している可能性があります。");
     const struct {
         const char *name;
         QByteArray bytes;

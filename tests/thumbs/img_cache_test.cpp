@@ -1,8 +1,8 @@
 // The thumbnail cache controller: what it writes, when it appends, which
 // folders it leaves alone, and two controllers on one file.
 
-#include "thumbs/cache_fixture.h"
 #include "base/common_helpers.h"
+#include "thumbs/cache_fixture.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -128,7 +128,8 @@ TEST_F(ImgCache, RelativeAndUncleanPathsAreStoredAbsolute) {
     EXPECT_EQ(state.header.count, 1);
     const auto source = stream::FileSource::open(onlyCacheFile());
     TZekImgCacheItem entry;
-    ASSERT_TRUE(ReadCacheEntry(*source, state.index.offsetOf(QStringLiteral("p.jpg")), state.header.indexOffset, entry));
+    ASSERT_TRUE(
+        ReadCacheEntry(*source, state.index.offsetOf(QStringLiteral("p.jpg")), state.header.indexOffset, entry));
     EXPECT_EQ(entry.FileName, picture);
 }
 

@@ -1,8 +1,8 @@
+#include "layout/layout_records.h"
 #include "stream/byte_source.h"
 #include "stream/component_reader.h"
 #include "stream/component_writer.h"
 #include "stream/json_export.h"
-#include "layout/layout_records.h"
 
 #include <QJsonArray>
 

@@ -20,8 +20,12 @@ ThumbPager folderPager(int perPage, int cells) {
 }
 
 TEST(ThumbPager, GridLeavesNoMarginAfterTheLastColumnAndRow) {
-    struct Case { QSize client; int cols, rows; };
-    for (const Case &c : {Case{{640, 480}, 6, 4}, Case{{614, 404}, 5, 3}, Case{{95, 95}, 0, 0}, Case{{115, 115}, 1, 1}}) {
+    struct Case {
+        QSize client;
+        int cols, rows;
+    };
+    for (const Case &c :
+         {Case{{640, 480}, 6, 4}, Case{{614, 404}, 5, 3}, Case{{95, 95}, 0, 0}, Case{{115, 115}, 1, 1}}) {
         ThumbPager pager;
         pager.ComputeGrid(cells90(), QMargins(10, 10, 10, 10), c.client);
         EXPECT_EQ(pager.ColCount, c.cols) << c.client.width();

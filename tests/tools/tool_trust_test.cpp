@@ -25,8 +25,12 @@ QStringList filesIn(const QString &folder) {
 }
 
 QStringList setLongFolder(const QString &settings) {
-    return {QStringLiteral("settings"), QStringLiteral("set"), settings, QStringLiteral("/system_config"),
-            QStringLiteral("default_folder"), QStringLiteral("/h/") + QString(3000, QLatin1Char('y'))};
+    return {QStringLiteral("settings"),
+            QStringLiteral("set"),
+            settings,
+            QStringLiteral("/system_config"),
+            QStringLiteral("default_folder"),
+            QStringLiteral("/h/") + QString(3000, QLatin1Char('y'))};
 }
 
 TEST(ToolTrust, SettingsSetOnAFullDiskKeepsTheFile) {
@@ -72,8 +76,8 @@ TEST(ToolTrust, AlbumExtractOnAFullDiskReportsAndLeavesNoPartialFile) {
     ASSERT_TRUE(WriteAlbum(path, album, {}));
     const QString out = box.path(QStringLiteral("out"));
     QDir().mkpath(out);
-    const auto r = test::runTool({QStringLiteral("album"), QStringLiteral("extract"), path, out},
-                                 test::withFileLimit(64 * 1024));
+    const auto r =
+        test::runTool({QStringLiteral("album"), QStringLiteral("extract"), path, out}, test::withFileLimit(64 * 1024));
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains("photo_1.jpg")) << r.err.toStdString();
     EXPECT_EQ(filesIn(out), (QStringList{QStringLiteral("photo_0.jpg"), QStringLiteral("photo_2.jpg")}));

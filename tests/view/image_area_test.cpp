@@ -1,9 +1,9 @@
-#include "albummaking/album_builder.h"
 #include "album/album_writer.h"
-#include "imaging/pixels/bitmap.h"
+#include "albummaking/album_builder.h"
 #include "imaging/codecs/bmp_codec.h"
 #include "imaging/codecs/jpeg_decoder.h"
 #include "imaging/codecs/jpeg_metadata.h"
+#include "imaging/pixels/bitmap.h"
 #include "support/test_support.h"
 #include "view/ui/zek_image_area.h"
 

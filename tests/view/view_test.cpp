@@ -10,7 +10,7 @@ namespace {
 
 TEST(ViewGeometry, FittingAndZoom) {
     EXPECT_EQ(FitToView(QSize(400, 300), QSize(200, 200)), QSize(200, 150));
-    EXPECT_EQ(FitToView(QSize(40, 30), QSize(200, 200)), QSize(200, 150));  // small pictures grow
+    EXPECT_EQ(FitToView(QSize(40, 30), QSize(200, 200)), QSize(200, 150));   // small pictures grow
     EXPECT_EQ(FitToView(QSize(300, 200), QSize(100, 100)), QSize(100, 67));  // 66.67 rounds
     EXPECT_EQ(FitToViewFloor(QSize(300, 200), QSize(100, 100)), QSize(100, 66));
     EXPECT_EQ(FittedZoom(100, 300), 34);
@@ -30,7 +30,8 @@ TEST(ViewGeometry, PlacingAndMarkedRectangles) {
     EXPECT_EQ(PlaceInView(QSize(100, 50), QSize(300, 200), QPoint(0, 0), false), QPoint(0, 0));
     // Marked at zoom 50 from (10, 10) to (30, 20): the picture's (20, 20)–(60, 40).
     EXPECT_EQ(ToPictureRect(QRect(QPoint(10, 10), QSize(20, 10)), 50), QRect(QPoint(20, 20), QSize(40, 20)));
-    EXPECT_EQ(ToPictureRect(QRect(QPoint(1, 1), QSize(2, 2)), 300), QRect(QPoint(1, 1), QSize(0, 0)));  // too small to cover a pixel
+    EXPECT_EQ(ToPictureRect(QRect(QPoint(1, 1), QSize(2, 2)), 300),
+              QRect(QPoint(1, 1), QSize(0, 0)));  // too small to cover a pixel
 }
 
 TEST(PictureEditor, FiltersOnAMarkedRectangleChangeOnlyIt) {
@@ -114,8 +115,8 @@ TEST(PictureEditor, StampingDrawsTheBoxAndKeepsTheRest) {
     editor.stampText(s, 100);
     const QImage &p = editor.picture();
     EXPECT_EQ(p.format(), imaging::kFormat24);
-    EXPECT_EQ(p.pixel(5, 5), qRgb(255, 255, 255));    // outside the box
-    EXPECT_EQ(p.pixel(68, 38), qRgb(0, 0, 0));        // box background
+    EXPECT_EQ(p.pixel(5, 5), qRgb(255, 255, 255));  // outside the box
+    EXPECT_EQ(p.pixel(68, 38), qRgb(0, 0, 0));      // box background
     bool red = false;
     for (int y = 10; y < 40 && !red; ++y)
         for (int x = 10; x < 70 && !red; ++x) red = qRed(p.pixel(x, y)) > 200 && qGreen(p.pixel(x, y)) < 60;
@@ -141,8 +142,11 @@ TEST(PictureSaver, WritesByExtensionAndLosesNothingOnFailure) {
     const struct {
         const char *name;
         imaging::TFileKind kind;
-    } cases[] = {{"a.bmp", imaging::fkBitmap}, {"b.JPG", imaging::fkJpeg}, {"c.jpe", imaging::fkUnknown},
-                 {"d.gif", imaging::fkHooked}, {"e.png", imaging::fkHooked}};
+    } cases[] = {{"a.bmp", imaging::fkBitmap},
+                 {"b.JPG", imaging::fkJpeg},
+                 {"c.jpe", imaging::fkUnknown},
+                 {"d.gif", imaging::fkHooked},
+                 {"e.png", imaging::fkHooked}};
     for (const auto &c : cases) {
         const QString path = box.path(QString::fromLatin1(c.name));
         ASSERT_EQ(SaveImage(picture, 24, path), SaveResult::Saved) << c.name;

@@ -5,12 +5,12 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace qm {
 namespace {
@@ -41,7 +41,9 @@ void syncFolder(const QByteArray &folder) {
 
 AtomicFileWriter::AtomicFileWriter(QString target) : target_(std::move(target)) {}
 
-AtomicFileWriter::~AtomicFileWriter() { cancel(); }
+AtomicFileWriter::~AtomicFileWriter() {
+    cancel();
+}
 
 bool AtomicFileWriter::failWith(const QString &what, int error) {
     failed_ = true;
@@ -66,8 +68,8 @@ bool AtomicFileWriter::open() {
     // Keep the permissions of the file being replaced (never of a link's target); new files follow the umask.
     struct stat old {};
     const QByteArray native = QFile::encodeName(info.absoluteFilePath());
-    const mode_t mode = ::lstat(native.constData(), &old) == 0 && S_ISREG(old.st_mode) ? (old.st_mode & 07777)
-                                                                                      : newFileMode();
+    const mode_t mode =
+        ::lstat(native.constData(), &old) == 0 && S_ISREG(old.st_mode) ? (old.st_mode & 07777) : newFileMode();
     ::fchmod(fd_, mode);
     buffer_.reserve(kBufferSize);
     return true;

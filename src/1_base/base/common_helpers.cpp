@@ -62,7 +62,9 @@ std::optional<DriveSpace> GetDriveSpaceMB(const QString &path) {
     return DriveSpace{int64_t(uint64_t(fs.f_blocks) * unit / 1048576), int64_t(uint64_t(fs.f_bavail) * unit / 1048576)};
 }
 
-QString FileTimeStampText(const QString &path) { return FileTimeStampText(QFileInfo(path)); }
+QString FileTimeStampText(const QString &path) {
+    return FileTimeStampText(QFileInfo(path));
+}
 
 QString FileTimeStampText(const QFileInfo &info) {
     if (!info.exists()) return {};

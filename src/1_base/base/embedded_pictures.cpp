@@ -12,7 +12,9 @@ std::map<FileFormat, EmbeddedPictureReader> &readers() {
 
 }  // namespace
 
-void RegisterEmbeddedPictureReader(FileFormat format, EmbeddedPictureReader reader) { readers()[format] = reader; }
+void RegisterEmbeddedPictureReader(FileFormat format, EmbeddedPictureReader reader) {
+    readers()[format] = reader;
+}
 
 EmbeddedPictureReader EmbeddedPictureReaderFor(FileFormat format) {
     const auto found = readers().find(format);

@@ -110,7 +110,9 @@ void SusieExtList::add(const QString &extension, bool preferred) {
     entries_.push_back({extension.toLower(), preferred});
 }
 
-bool SusieExtList::reads(const QString &extension) const { return !extension.isEmpty() && find(extension); }
+bool SusieExtList::reads(const QString &extension) const {
+    return !extension.isEmpty() && find(extension);
+}
 
 bool SusieExtList::prefers(const QString &extension) const {
     const Entry *entry = find(extension);
@@ -132,10 +134,18 @@ bool IsThumbnailFile(const QString &fileName, const SusieExtList &susieExts) {
     return HasRole(fileName, kThumbnailCell) || susieExts.reads(LowerExtension(fileName));
 }
 
-bool IsArchiveFile(const QString &fileName) { return FormatOf(fileName) == FileFormat::Archive; }
-bool IsMusicFile(const QString &fileName) { return FormatOf(fileName) == FileFormat::Mp3; }
-bool IsAlbumFile(const QString &fileName) { return FormatOf(fileName) == FileFormat::Album; }
-bool IsJpegFile(const QString &fileName) { return FormatOf(fileName) == FileFormat::Jpeg; }
+bool IsArchiveFile(const QString &fileName) {
+    return FormatOf(fileName) == FileFormat::Archive;
+}
+bool IsMusicFile(const QString &fileName) {
+    return FormatOf(fileName) == FileFormat::Mp3;
+}
+bool IsAlbumFile(const QString &fileName) {
+    return FormatOf(fileName) == FileFormat::Album;
+}
+bool IsJpegFile(const QString &fileName) {
+    return FormatOf(fileName) == FileFormat::Jpeg;
+}
 
 const QString kOpenFilterWithAlbums = QStringLiteral(
     "サポートされたイメージファイル |*.albm;*.bmp;*.jpg;*.jpeg;*.jpe;*.gif;*.png;*.tif;*.tiff;*.psd;*.pdd;|"

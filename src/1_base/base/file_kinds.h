@@ -41,15 +41,15 @@ enum class FileFormat : uint8_t {
 
 // What the program does with files of a kind (a set of these per kind).
 enum FileRole : uint16_t {
-    kOpensAsPicture = 1 << 0,   // a picture: IsImageFile
-    kThumbnailCell = 1 << 1,    // listed as a cell in the thumbnail mode's folders
-    kLoaderBuiltIn = 1 << 2,    // the loader tells the kind by its extension and reads it itself
-    kLoaderHook = 1 << 3,       // the loader's hook reads it (formats told by content, album covers)
-    kSavable = 1 << 4,          // the shown picture can be saved under this extension
+    kOpensAsPicture = 1 << 0,  // a picture: IsImageFile
+    kThumbnailCell = 1 << 1,   // listed as a cell in the thumbnail mode's folders
+    kLoaderBuiltIn = 1 << 2,   // the loader tells the kind by its extension and reads it itself
+    kLoaderHook = 1 << 3,      // the loader's hook reads it (formats told by content, album covers)
+    kSavable = 1 << 4,         // the shown picture can be saved under this extension
 };
 
 struct FileKind {
-    const char *extension;      // lower case, with its dot
+    const char *extension;  // lower case, with its dot
     FileFormat format;
     uint16_t roles;
     const char16_t *formatName;  // the picture information's name of the format; null when it has none

@@ -3,7 +3,9 @@
 namespace qm {
 namespace {
 
-bool isBlank(QChar c) { return c.unicode() <= ' '; }
+bool isBlank(QChar c) {
+    return c.unicode() <= ' ';
+}
 
 bool needsQuotes(const QString &item) {
     for (QChar c : item)

@@ -5,7 +5,9 @@
 namespace qm {
 namespace {
 
-bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool isDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 
 // The digit run starting at `at`: its first significant digit and its end.
 void digitRun(QStringView s, qsizetype at, qsizetype &significant, qsizetype &end) {

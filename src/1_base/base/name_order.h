@@ -13,7 +13,9 @@ namespace qm {
 
 // Negative, zero or positive as `a` lists before, with or after `b`; zero only for equal names.
 int CompareNames(QStringView a, QStringView b);
-inline bool NameLess(QStringView a, QStringView b) { return CompareNames(a, b) < 0; }
+inline bool NameLess(QStringView a, QStringView b) {
+    return CompareNames(a, b) < 0;
+}
 
 // The names of the entries of `folder` that pass `filters`, in name order.
 QStringList ListFolderNames(const QString &folder, QDir::Filters filters);

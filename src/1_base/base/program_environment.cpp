@@ -16,14 +16,22 @@ std::thread::id guiThread;
 
 }  // namespace
 
-void SetModuleFolder(const QString &folder) { moduleFolder() = folder; }
-QString ModuleFolder() { return moduleFolder(); }
+void SetModuleFolder(const QString &folder) {
+    moduleFolder() = folder;
+}
+QString ModuleFolder() {
+    return moduleFolder();
+}
 
 void SetGuiThread() {
     guiThread = std::this_thread::get_id();
     guiAvailable = true;
 }
-bool GuiAvailable() { return guiAvailable; }
-bool OnGuiThread() { return guiAvailable && std::this_thread::get_id() == guiThread; }
+bool GuiAvailable() {
+    return guiAvailable;
+}
+bool OnGuiThread() {
+    return guiAvailable && std::this_thread::get_id() == guiThread;
+}
 
 }  // namespace qm

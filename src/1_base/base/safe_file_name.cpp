@@ -3,7 +3,9 @@
 namespace qm {
 namespace {
 
-qsizetype utf8Length(QStringView text) { return text.toUtf8().size(); }
+qsizetype utf8Length(QStringView text) {
+    return text.toUtf8().size();
+}
 
 // Drops whole characters from the end (never half a surrogate pair) until `text` fits `bytes`.
 QString cutToBytes(QString text, qsizetype bytes) {
@@ -17,7 +19,8 @@ QString shortened(const QString &name) {
     if (utf8Length(name) <= kMaxFileNameBytes) return name;
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     const QString extension = dot > 0 ? name.mid(dot) : QString();
-    if (extension.isEmpty() || utf8Length(extension) > kMaxFileNameBytes / 2) return cutToBytes(name, kMaxFileNameBytes);
+    if (extension.isEmpty() || utf8Length(extension) > kMaxFileNameBytes / 2)
+        return cutToBytes(name, kMaxFileNameBytes);
     return cutToBytes(name.left(dot), kMaxFileNameBytes - utf8Length(extension)) + extension;
 }
 

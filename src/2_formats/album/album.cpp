@@ -51,7 +51,8 @@ int TQuillmereAlbum::LoadAlbum(const QString &fileName, bool readItems, bool rea
     unsupportedVersion_ = false;
     SourceFileName = fileName;
     itemsReadable_ = false;
-    if (readItems && !readBgmAndCover) return failWith(QStringLiteral("items can only be read with the music and cover"));
+    if (readItems && !readBgmAndCover)
+        return failWith(QStringLiteral("items can only be read with the music and cover"));
     auto file = FileSource::open(fileName);
     if (!file) return failWith(QStringLiteral("cannot open %1").arg(fileName));
     ByteSource &src = *file;
@@ -70,13 +71,13 @@ int TQuillmereAlbum::LoadAlbum(const QString &fileName, bool readItems, bool rea
     if (!src.skip(kSkippedHeaderBytes)) return failWith(QStringLiteral("file is shorter than its header"));
     if (!record(AlbumInfo, "album header")) return -1;
     unsupportedVersion_ = AlbumInfo.Version != QLatin1String(kSupportedVersion);
-    if (unsupportedVersion_)
-        return failWith(QStringLiteral("unsupported album version \"%1\"").arg(AlbumInfo.Version));
+    if (unsupportedVersion_) return failWith(QStringLiteral("unsupported album version \"%1\"").arg(AlbumInfo.Version));
 
     QByteArray offsetField;
     if (!src.readBytes(kOffsetFieldLength, offsetField)) return failWith(QStringLiteral("offset field is missing"));
     DetailDataOffset = parseCountField(offsetField);
-    if (DetailDataOffset < 0) return failWith(QStringLiteral("offset field \"%1\" is not a number").arg(QString::fromLatin1(offsetField)));
+    if (DetailDataOffset < 0)
+        return failWith(QStringLiteral("offset field \"%1\" is not a number").arg(QString::fromLatin1(offsetField)));
 
     if (AlbumInfo.FileCount < 0 || AlbumInfo.VisibleCount < 0 || AlbumInfo.TextItemCount < 0)
         return failWith(QStringLiteral("negative count in the album header"));
@@ -86,7 +87,7 @@ int TQuillmereAlbum::LoadAlbum(const QString &fileName, bool readItems, bool rea
 
     // Every record takes at least its ten-digit count, so a count larger than
     // what is left cannot be honest either.
-    const int64_t settingCount = AlbumInfo.AlbumDispType == adImage ? AlbumInfo.VisibleCount
+    const int64_t settingCount = AlbumInfo.AlbumDispType == adImage   ? AlbumInfo.VisibleCount
                                  : AlbumInfo.AlbumDispType == adThumb ? 1
                                                                       : 0;
     for (int64_t i = 0; i < settingCount; ++i) {
@@ -125,7 +126,8 @@ int TQuillmereAlbum::LoadAlbum(const QString &fileName, bool readItems, bool rea
     }
     StreamPosition = src.position();
 
-    if (!src.seek(DetailDataOffset)) return failWith(QStringLiteral("detail offset %1 lies beyond the end").arg(DetailDataOffset));
+    if (!src.seek(DetailDataOffset))
+        return failWith(QStringLiteral("detail offset %1 lies beyond the end").arg(DetailDataOffset));
     if (!record(DetailData, "detail data")) return -1;
     AlbumCover.Image.Text1 = DetailData.CoverText;
     itemsReadable_ = readBgmAndCover;

@@ -17,6 +17,8 @@ bool ReadAlbumCoverJpeg(const QString &albumFile, QByteArray &jpeg, QString *err
     return true;
 }
 
-void RegisterAlbumCovers() { RegisterEmbeddedPictureReader(FileFormat::Album, &ReadAlbumCoverJpeg); }
+void RegisterAlbumCovers() {
+    RegisterEmbeddedPictureReader(FileFormat::Album, &ReadAlbumCoverJpeg);
+}
 
 }  // namespace qm

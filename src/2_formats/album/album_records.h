@@ -1,8 +1,8 @@
 #pragma once
 // The streamed records of an album file, with their property tables.
 
-#include "stream/property.h"
 #include "layout/layout_records.h"
+#include "stream/property.h"
 
 #include <memory>
 #include <vector>

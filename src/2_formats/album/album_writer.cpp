@@ -36,7 +36,7 @@ bool WriteAlbum(const QString &path, TQuillmereAlbum &album, const QByteArray &m
     head += QByteArray(kOffsetFieldLength, '0');
     if (!out.write(head)) return failed();
 
-    const size_t settings = info.AlbumDispType == adImage ? album.ImageSettings.size()
+    const size_t settings = info.AlbumDispType == adImage   ? album.ImageSettings.size()
                             : info.AlbumDispType == adThumb ? 1
                                                             : 0;
     // Piece by piece, so that a large album is never held twice.
@@ -48,7 +48,8 @@ bool WriteAlbum(const QString &path, TQuillmereAlbum &album, const QByteArray &m
     written = written && out.write(WriteComponentRecord(album.BgmInfo, kAlbumKeyText)) && out.write(music) &&
               out.write(WriteComponentRecord(album.AlbumCover.Setting, kAlbumKeyText)) &&
               out.write(WriteComponent(album.AlbumCover.Image));
-    for (size_t i = 0; written && i < album.AlbumItems.size(); ++i) written = out.write(WriteComponent(*album.AlbumItems[i]));
+    for (size_t i = 0; written && i < album.AlbumItems.size(); ++i)
+        written = out.write(WriteComponent(*album.AlbumItems[i]));
     if (!written) return failed();
 
     const int64_t detailStart = out.size();

@@ -10,8 +10,8 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 
-#include <cerrno>
 #include <unistd.h>
+#include <cerrno>
 
 namespace qm {
 namespace {

@@ -8,9 +8,9 @@
 // the former file or one whose header points at something that is not an
 // index: such a file is detected and started afresh, never trusted.
 
-#include "stream/component_reader.h"
 #include "cachefile/cache_index.h"
 #include "cachefile/cache_records.h"
+#include "stream/component_reader.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -4,7 +4,8 @@ namespace qm {
 using namespace stream;
 
 const EnumType kZekEffectKindType{"TZekEffectKind", {"zekAlpha", "zekBright", "zekMozaic", "zekGiza", "zekNone"}};
-const EnumType kZekAreaPosiType{"TZekAreaPosi", {"apLeftTop", "apRightTop", "apLeftBottom", "apRightBottom", "apDirect"}};
+const EnumType kZekAreaPosiType{"TZekAreaPosi",
+                                {"apLeftTop", "apRightTop", "apLeftBottom", "apRightBottom", "apDirect"}};
 const EnumType kZekAreaJustifyType{"TZekAreaJustify", {"ajNone", "ajWidthOnly", "ajHeightOnly", "ajWidthHeight"}};
 const EnumType kZekTextJustifyType{"TZekTextJustify", {"tjLeftJustify", "tjCenterJustify", "tjRightJustify"}};
 const EnumType kZekTextDecorationType{"TZekTextDecoration", {"tdNone", "tdFraming", "tdShadow", "tdCarves"}};

@@ -134,7 +134,7 @@ inline constexpr int kExecSoftSlots = 6;
 
 struct MakeAlbumSettings {
     QString programPath;
-    QString madeOpenAlbum;   // "true"/"false", passed on unchanged
+    QString madeOpenAlbum;  // "true"/"false", passed on unchanged
     QString madeOpenFolder;
 };
 

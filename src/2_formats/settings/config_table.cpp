@@ -1,7 +1,7 @@
 #include "settings/config_table.h"
 
-#include "settings/config_values.h"
 #include "base/list_text.h"
+#include "settings/config_values.h"
 #include "settings/xml_manager.h"
 
 namespace qm::config {
@@ -10,7 +10,9 @@ namespace {
 const QString kRoot = QStringLiteral("/system_config/");
 }  // namespace
 
-QString KeyReader::text(const QString &key) const { return store_.GetValue(kRoot + key); }
+QString KeyReader::text(const QString &key) const {
+    return store_.GetValue(kRoot + key);
+}
 
 int KeyReader::integer(const QString &key, int fallback) const {
     return parseInteger(text(key)).value_or(fallback);
@@ -50,6 +52,8 @@ void KeyReader::fill(const QString &key, const KeySpec &spec, QSize &out) const 
     out = spec.parse == Parse::IconSize ? parseIconSize(text(key)) : parseWindowSize(text(key));
 }
 
-void KeyReader::fill(const QString &key, const KeySpec &, QStringList &out) const { out = parseListText(text(key)); }
+void KeyReader::fill(const QString &key, const KeySpec &, QStringList &out) const {
+    out = parseListText(text(key));
+}
 
 }  // namespace qm::config

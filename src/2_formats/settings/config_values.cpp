@@ -2,8 +2,12 @@
 
 namespace qm::config {
 
-bool parseFlag(const QString &text) { return text == QLatin1String("true"); }
-QString flagText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+bool parseFlag(const QString &text) {
+    return text == QLatin1String("true");
+}
+QString flagText(bool value) {
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
 
 std::optional<int> parseInteger(const QString &text) {
     const QString t = text.trimmed();

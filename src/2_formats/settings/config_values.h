@@ -19,7 +19,11 @@ std::optional<int> parseInteger(const QString &text);
 // "W x H px": width before the first "x", height from the `heightChars`
 // characters after it, each trimmed; a part that is not a number gives 0.
 QSize parseSizePair(const QString &text, int heightChars);
-inline QSize parseWindowSize(const QString &text) { return parseSizePair(text, 5); }
-inline QSize parseIconSize(const QString &text) { return parseSizePair(text, 4); }
+inline QSize parseWindowSize(const QString &text) {
+    return parseSizePair(text, 5);
+}
+inline QSize parseIconSize(const QString &text) {
+    return parseSizePair(text, 4);
+}
 
 }  // namespace qm::config

@@ -3,10 +3,10 @@
 #include "base/atomic_file_writer.h"
 #include "base/regular_file.h"
 
-#include "settings/config_table.h"
-#include "settings/config_values.h"
 #include "base/list_text.h"
 #include "base/scramble.h"
+#include "settings/config_table.h"
+#include "settings/config_values.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,12 +42,9 @@ constexpr KeyRow<GeneralSettings> kGeneralKeys[] = {
 // The bar flags of the four show groups. The shipped settings give a size-fixed
 // flag to the thumbnail and explorer groups only; the album mode ignores it.
 constexpr KeyRow<TModeLayout> kLayoutKeys[] = {
-    flagKey("sizefixation", &TModeLayout::SizeFixed),
-    flagKey("show_titlebar", &TModeLayout::TitleBar),
-    flagKey("show_menubar", &TModeLayout::MenuBar),
-    flagKey("show_menuarea", &TModeLayout::MenuArea),
-    flagKey("show_titlearea", &TModeLayout::TitleArea),
-    flagKey("show_statusbar", &TModeLayout::StatusBar),
+    flagKey("sizefixation", &TModeLayout::SizeFixed),   flagKey("show_titlebar", &TModeLayout::TitleBar),
+    flagKey("show_menubar", &TModeLayout::MenuBar),     flagKey("show_menuarea", &TModeLayout::MenuArea),
+    flagKey("show_titlearea", &TModeLayout::TitleArea), flagKey("show_statusbar", &TModeLayout::StatusBar),
 };
 
 constexpr QLatin1String kImageShow("image_show/");
@@ -168,12 +165,9 @@ constexpr KeyRow<MakeAlbumSettings> kMakeAlbumKeys[] = {
 // One group per filter, each with its strength in "value".
 constexpr QLatin1String kEffect("effect/");
 constexpr KeyRow<EffectSettings> kEffectKeys[] = {
-    intKey("blur/value", &EffectSettings::blur, 5),
-    intKey("sepia/value", &EffectSettings::sepia, 30),
-    intKey("mozaic/value", &EffectSettings::mozaic, 10),
-    intKey("giza/value", &EffectSettings::giza, 3),
-    intKey("bright/value", &EffectSettings::bright, 30),
-    intKey("mono/value", &EffectSettings::mono, 0),
+    intKey("blur/value", &EffectSettings::blur, 5),      intKey("sepia/value", &EffectSettings::sepia, 30),
+    intKey("mozaic/value", &EffectSettings::mozaic, 10), intKey("giza/value", &EffectSettings::giza, 3),
+    intKey("bright/value", &EffectSettings::bright, 30), intKey("mono/value", &EffectSettings::mono, 0),
     intKey("nega/value", &EffectSettings::nega, 0),
 };
 
@@ -184,7 +178,9 @@ constexpr KeyRow<ExpRelationSettings> kExpRelationKeys[] = {
     flagKey("reference", &ExpRelationSettings::reference),
 };
 
-QString execSoftGroup(int slot) { return QStringLiteral("exec_soft_%1/").arg(slot); }
+QString execSoftGroup(int slot) {
+    return QStringLiteral("exec_soft_%1/").arg(slot);
+}
 
 }  // namespace
 
@@ -258,14 +254,15 @@ TQuillmereViewerConfigration::LoadResult TQuillmereViewerConfigration::Load() {
 
 QString TQuillmereViewerConfigration::loadMessage() const {
     switch (loadResult_) {
-    case LoadResult::Loaded:
-        return {};
-    case LoadResult::Missing:
-        return QStringLiteral("設定ファイルが見つかりません。標準の設定で起動します。");
-    case LoadResult::Damaged:
-        return QStringLiteral("設定ファイルが壊れているため読み込めませんでした。標準の設定で起動します。\r\n"
-                              "設定を変更すると、壊れたファイルは \"%1\" として残されます。")
-            .arg(QFileInfo(settingsFileName()).fileName() + QStringLiteral(".damaged"));
+        case LoadResult::Loaded:
+            return {};
+        case LoadResult::Missing:
+            return QStringLiteral("設定ファイルが見つかりません。標準の設定で起動します。");
+        case LoadResult::Damaged:
+            return QStringLiteral(
+                       "設定ファイルが壊れているため読み込めませんでした。標準の設定で起動します。\r\n"
+                       "設定を変更すると、壊れたファイルは \"%1\" として残されます。")
+                .arg(QFileInfo(settingsFileName()).fileName() + QStringLiteral(".damaged"));
     }
     return {};
 }
@@ -314,10 +311,9 @@ bool TQuillmereViewerConfigration::ClearOpenHistory() {
 }
 
 bool TQuillmereViewerConfigration::SaveEffect(const EffectSettings &values) {
-    const std::pair<const char *, int> entries[] = {{"blur", values.blur},   {"bright", values.bright},
-                                                     {"mono", values.mono},   {"giza", values.giza},
-                                                     {"mozaic", values.mozaic}, {"nega", values.nega},
-                                                     {"sepia", values.sepia}};
+    const std::pair<const char *, int> entries[] = {
+        {"blur", values.blur},     {"bright", values.bright}, {"mono", values.mono},  {"giza", values.giza},
+        {"mozaic", values.mozaic}, {"nega", values.nega},     {"sepia", values.sepia}};
     for (const auto &[name, value] : entries)
         store_.SetValue(QStringLiteral("/system_config/effect/") + QLatin1String(name), QStringLiteral("value"),
                         QString::number(value));

@@ -1,10 +1,10 @@
 #include "settings/theme_file.h"
 
+#include "base/atomic_file_writer.h"
+#include "base/regular_file.h"
 #include "base/scramble.h"
 #include "stream/byte_source.h"
 #include "stream/component_writer.h"
-#include "base/atomic_file_writer.h"
-#include "base/regular_file.h"
 
 #include <QDir>
 #include <QFile>

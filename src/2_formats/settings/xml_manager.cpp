@@ -1,9 +1,9 @@
 #include "settings/xml_manager.h"
 
-#include "base/cp932.h"
-#include "base/scramble.h"
 #include "base/atomic_file_writer.h"
+#include "base/cp932.h"
 #include "base/regular_file.h"
+#include "base/scramble.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -46,28 +46,39 @@ void appendText(QString &out, const QString &text) {
     const bool value = hasContent(text);
     for (QChar c : text) {
         switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case '\r': out += value ? QLatin1String("&#13;") : QLatin1String("\r"); break;
-        case '\n': out += value ? QLatin1String("&#10;") : QLatin1String("\n"); break;
-        default: out += c;
+            case '&':
+                out += QLatin1String("&amp;");
+                break;
+            case '<':
+                out += QLatin1String("&lt;");
+                break;
+            case '>':
+                out += QLatin1String("&gt;");
+                break;
+            case '\r':
+                out += value ? QLatin1String("&#13;") : QLatin1String("\r");
+                break;
+            case '\n':
+                out += value ? QLatin1String("&#10;") : QLatin1String("\n");
+                break;
+            default:
+                out += c;
         }
     }
 }
 
 void appendOpening(QString &out, const pugi::xml_node &node) {
     switch (node.type()) {
-    case pugi::node_element:
-        out += QLatin1Char('<') + QString::fromUtf8(node.name()) +
-               (node.first_child() ? QLatin1String(">") : QLatin1String("/>"));
-        return;
-    case pugi::node_pcdata:
-    case pugi::node_cdata:
-        appendText(out, QString::fromUtf8(node.value()));
-        return;
-    default:
-        return;  // comments and processing instructions are not part of the settings
+        case pugi::node_element:
+            out += QLatin1Char('<') + QString::fromUtf8(node.name()) +
+                   (node.first_child() ? QLatin1String(">") : QLatin1String("/>"));
+            return;
+        case pugi::node_pcdata:
+        case pugi::node_cdata:
+            appendText(out, QString::fromUtf8(node.value()));
+            return;
+        default:
+            return;  // comments and processing instructions are not part of the settings
     }
 }
 
@@ -97,7 +108,9 @@ QByteArray encodeXml(const QString &text) {
         text, [](char32_t code) { return "&#" + QByteArray::number(static_cast<uint32_t>(code)) + ';'; });
 }
 
-bool isTrimmable(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+bool isTrimmable(char c) {
+    return static_cast<unsigned char>(c) <= 0x20;
+}
 
 }  // namespace
 
@@ -135,7 +148,9 @@ QByteArray FormatLines(const QByteArray &text) {
 TZekXmlManager::TZekXmlManager() : doc_(std::make_unique<pugi::xml_document>()) {}
 TZekXmlManager::~TZekXmlManager() = default;
 
-bool TZekXmlManager::hasDocument() const { return loaded_; }
+bool TZekXmlManager::hasDocument() const {
+    return loaded_;
+}
 
 bool TZekXmlManager::LoadFromFile(const QString &fileName, QString *error) {
     QByteArray bytes;
@@ -153,13 +168,15 @@ bool TZekXmlManager::LoadFromText(const QByteArray &plainText, QString *error) {
     const QByteArray utf8 = isShiftJisName(encoding) ? cp932::decode(plainText).toUtf8() : plainText;
     doc_->reset();
     const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata;
-    const pugi::xml_parse_result result = doc_->load_buffer(utf8.constData(), static_cast<size_t>(utf8.size()),
-                                                            options, pugi::encoding_utf8);
+    const pugi::xml_parse_result result =
+        doc_->load_buffer(utf8.constData(), static_cast<size_t>(utf8.size()), options, pugi::encoding_utf8);
     loaded_ = result && doc_->document_element();
     if (!loaded_) {
         if (error)
-            *error = result ? QStringLiteral("the document has no root element")
-                            : QStringLiteral("%1 at offset %2").arg(QString::fromUtf8(result.description())).arg(result.offset);
+            *error =
+                result
+                    ? QStringLiteral("the document has no root element")
+                    : QStringLiteral("%1 at offset %2").arg(QString::fromUtf8(result.description())).arg(result.offset);
         doc_->reset();
     }
     return loaded_;
@@ -191,7 +208,9 @@ pugi::xml_node TZekXmlManager::find(const QString &path) const {
     return findFirst(*doc_, names, 0);
 }
 
-bool TZekXmlManager::FindNode(const QString &path) const { return static_cast<bool>(find(path)); }
+bool TZekXmlManager::FindNode(const QString &path) const {
+    return static_cast<bool>(find(path));
+}
 
 QString TZekXmlManager::GetValue(const QString &path) const {
     QString result;

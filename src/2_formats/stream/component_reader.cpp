@@ -3,8 +3,8 @@
 #include "base/cp932.h"
 #include "base/scramble.h"
 #include "stream/extended_float.h"
-#include "stream/raw_reader.h"
 #include "stream/identifiers.h"
+#include "stream/raw_reader.h"
 #include "stream/tags.h"
 
 #include <QList>
@@ -16,24 +16,42 @@ namespace qm::stream {
 
 const char *tagName(uint8_t tag) {
     switch (tag) {
-    case kTagEnd: return "end";
-    case kTagList: return "list";
-    case kTagInt8: return "int8";
-    case kTagInt16: return "int16";
-    case kTagInt32: return "int32";
-    case kTagExtended: return "extended";
-    case kTagString: return "string";
-    case kTagIdent: return "identifier";
-    case kTagFalse: return "false";
-    case kTagTrue: return "true";
-    case kTagBinary: return "binary";
-    case kTagSet: return "set";
-    case kTagLongString: return "long string";
-    case kTagNil: return "nil";
-    case kTagWideString: return "wide string";
-    case kTagInt64: return "int64";
-    case kTagUtf8String: return "utf8 string";
-    default: return nullptr;
+        case kTagEnd:
+            return "end";
+        case kTagList:
+            return "list";
+        case kTagInt8:
+            return "int8";
+        case kTagInt16:
+            return "int16";
+        case kTagInt32:
+            return "int32";
+        case kTagExtended:
+            return "extended";
+        case kTagString:
+            return "string";
+        case kTagIdent:
+            return "identifier";
+        case kTagFalse:
+            return "false";
+        case kTagTrue:
+            return "true";
+        case kTagBinary:
+            return "binary";
+        case kTagSet:
+            return "set";
+        case kTagLongString:
+            return "long string";
+        case kTagNil:
+            return "nil";
+        case kTagWideString:
+            return "wide string";
+        case kTagInt64:
+            return "int64";
+        case kTagUtf8String:
+            return "utf8 string";
+        default:
+            return nullptr;
     }
 }
 
@@ -135,77 +153,82 @@ void readValue(Reader &r, const Target &target, const QByteArray &path, ReadMode
     }
 
     switch (p.type) {
-    case PropType::Integer:
-        p.setInt(p.field, r.integerPayload(tag));
-        break;
-    case PropType::Boolean:
-        if (tag == kTagTrue || tag == kTagFalse) {
-            p.setInt(p.field, tag == kTagTrue);
-        } else if (tag == kTagIdent) {
-            const QByteArray id = r.shortString();
-            if (id.compare("True", Qt::CaseInsensitive) == 0) p.setInt(p.field, 1);
-            else if (id.compare("False", Qt::CaseInsensitive) == 0) p.setInt(p.field, 0);
-            else fail(QStringLiteral("\"%1\" is not a Boolean").arg(id));
-        } else {
-            wrongTag();
-        }
-        break;
-    case PropType::String:
-        *p.string() = r.stringPayload(tag);
-        break;
-    case PropType::Double:
-        if (tag == kTagExtended) {
-            uint8_t raw[10];
-            for (uint8_t &b : raw) b = r.byte();
-            *p.number() = extendedToDouble(raw);
-        } else if (tag == kTagInt64) {
-            *p.number() = static_cast<double>(r.little<int64_t>());
-        } else {
-            *p.number() = static_cast<double>(r.integerPayload(tag));
-        }
-        break;
-    case PropType::Color:
-    case PropType::Charset:
-        if (tag == kTagIdent) {
-            const QByteArray id = r.shortString();
-            const auto value = p.type == PropType::Color ? colorFromIdentifier(id) : charsetFromIdentifier(id);
-            if (!value) fail(QStringLiteral("unknown identifier \"%1\" for \"%2\"").arg(id, path));
-            p.setInt(p.field, *value);
-        } else {
+        case PropType::Integer:
             p.setInt(p.field, r.integerPayload(tag));
-        }
-        break;
-    case PropType::Enumeration: {
-        if (tag != kTagIdent) wrongTag();
-        const QByteArray id = r.shortString();
-        const int ordinal = p.enumType->ordinalOf(id);
-        // Never store an out-of-range member: the read fails instead.
-        if (ordinal < 0) fail(QStringLiteral("\"%1\" is no member of %2").arg(id, p.enumType->name));
-        p.setInt(p.field, ordinal);
-        break;
-    }
-    case PropType::Set: {
-        if (tag != kTagSet) wrongTag();
-        uint32_t bits = 0;
-        for (QByteArray id = r.shortString(); !id.isEmpty(); id = r.shortString()) {
+            break;
+        case PropType::Boolean:
+            if (tag == kTagTrue || tag == kTagFalse) {
+                p.setInt(p.field, tag == kTagTrue);
+            } else if (tag == kTagIdent) {
+                const QByteArray id = r.shortString();
+                if (id.compare("True", Qt::CaseInsensitive) == 0)
+                    p.setInt(p.field, 1);
+                else if (id.compare("False", Qt::CaseInsensitive) == 0)
+                    p.setInt(p.field, 0);
+                else
+                    fail(QStringLiteral("\"%1\" is not a Boolean").arg(id));
+            } else {
+                wrongTag();
+            }
+            break;
+        case PropType::String:
+            *p.string() = r.stringPayload(tag);
+            break;
+        case PropType::Double:
+            if (tag == kTagExtended) {
+                uint8_t raw[10];
+                for (uint8_t &b : raw) b = r.byte();
+                *p.number() = extendedToDouble(raw);
+            } else if (tag == kTagInt64) {
+                *p.number() = static_cast<double>(r.little<int64_t>());
+            } else {
+                *p.number() = static_cast<double>(r.integerPayload(tag));
+            }
+            break;
+        case PropType::Color:
+        case PropType::Charset:
+            if (tag == kTagIdent) {
+                const QByteArray id = r.shortString();
+                const auto value = p.type == PropType::Color ? colorFromIdentifier(id) : charsetFromIdentifier(id);
+                if (!value) fail(QStringLiteral("unknown identifier \"%1\" for \"%2\"").arg(id, path));
+                p.setInt(p.field, *value);
+            } else {
+                p.setInt(p.field, r.integerPayload(tag));
+            }
+            break;
+        case PropType::Enumeration: {
+            if (tag != kTagIdent) wrongTag();
+            const QByteArray id = r.shortString();
             const int ordinal = p.enumType->ordinalOf(id);
-            if (ordinal < 0 || ordinal >= 32) fail(QStringLiteral("\"%1\" is no member of %2").arg(id, p.enumType->name));
-            bits |= 1u << ordinal;
+            // Never store an out-of-range member: the read fails instead.
+            if (ordinal < 0) fail(QStringLiteral("\"%1\" is no member of %2").arg(id, p.enumType->name));
+            p.setInt(p.field, ordinal);
+            break;
         }
-        p.setInt(p.field, bits);
-        break;
-    }
-    case PropType::Object:
-    case PropType::StringList:
-    case PropType::Picture:
-        wrongTag();
+        case PropType::Set: {
+            if (tag != kTagSet) wrongTag();
+            uint32_t bits = 0;
+            for (QByteArray id = r.shortString(); !id.isEmpty(); id = r.shortString()) {
+                const int ordinal = p.enumType->ordinalOf(id);
+                if (ordinal < 0 || ordinal >= 32)
+                    fail(QStringLiteral("\"%1\" is no member of %2").arg(id, p.enumType->name));
+                bits |= 1u << ordinal;
+            }
+            p.setInt(p.field, bits);
+            break;
+        }
+        case PropType::Object:
+        case PropType::StringList:
+        case PropType::Picture:
+            wrongTag();
     }
 }
 
 void readComponent(Reader &r, Streamable &object, ReadMode mode = ReadMode::Full) {
     r.header();  // the class name is ignored: the caller chose the object
     const QByteArray name = r.shortString();
-    if (!name.isEmpty() && !isIdentifier(name)) fail(QStringLiteral("component name \"%1\" is not an identifier").arg(name));
+    if (!name.isEmpty() && !isIdentifier(name))
+        fail(QStringLiteral("component name \"%1\" is not an identifier").arg(name));
     object.componentName = QString::fromLatin1(name);
     for (uint8_t length = r.byte(); length != 0; length = r.byte()) {
         const QByteArray path = r.bytes(length);
@@ -234,6 +257,5 @@ ReadStatus ReadComponentRecord(ByteSource &source, Streamable &object, QByteArra
         readComponent(inner, object);
     });
 }
-
 
 }  // namespace qm::stream

@@ -70,43 +70,45 @@ public:
 void writeValue(Writer &w, const Property &p) {
     const int64_t v = p.getInt ? p.intValue() : 0;
     switch (p.type) {
-    case PropType::Integer:
-        w.integer(v);
-        break;
-    case PropType::Boolean:
-        w.byte(v ? kTagTrue : kTagFalse);
-        break;
-    case PropType::Color:
-    case PropType::Charset: {
-        const char *id = p.type == PropType::Color ? colorIdentifier(static_cast<int32_t>(v))
-                                                   : charsetIdentifier(static_cast<int32_t>(v));
-        if (id) w.identifier(id);
-        else w.integer(static_cast<int32_t>(v));
-        break;
-    }
-    case PropType::Enumeration: {
-        const char *id = p.enumType->identifierOf(static_cast<int>(v));
-        w.identifier(id ? id : p.enumType->members.front());
-        break;
-    }
-    case PropType::Set:
-        w.byte(kTagSet);
-        for (size_t i = 0; i < p.enumType->members.size() && i < 32; ++i)
-            if (static_cast<uint64_t>(v) & (1ull << i)) w.shortString(p.enumType->members[i]);
-        w.byte(0);
-        break;
-    case PropType::String:
-        w.string(*p.string());
-        break;
-    case PropType::Double: {
-        w.byte(kTagExtended);
-        for (uint8_t b : doubleToExtended(*p.number())) w.byte(b);
-        break;
-    }
-    case PropType::Object:
-    case PropType::StringList:
-    case PropType::Picture:
-        break;  // handled by writeProperties
+        case PropType::Integer:
+            w.integer(v);
+            break;
+        case PropType::Boolean:
+            w.byte(v ? kTagTrue : kTagFalse);
+            break;
+        case PropType::Color:
+        case PropType::Charset: {
+            const char *id = p.type == PropType::Color ? colorIdentifier(static_cast<int32_t>(v))
+                                                       : charsetIdentifier(static_cast<int32_t>(v));
+            if (id)
+                w.identifier(id);
+            else
+                w.integer(static_cast<int32_t>(v));
+            break;
+        }
+        case PropType::Enumeration: {
+            const char *id = p.enumType->identifierOf(static_cast<int>(v));
+            w.identifier(id ? id : p.enumType->members.front());
+            break;
+        }
+        case PropType::Set:
+            w.byte(kTagSet);
+            for (size_t i = 0; i < p.enumType->members.size() && i < 32; ++i)
+                if (static_cast<uint64_t>(v) & (1ull << i)) w.shortString(p.enumType->members[i]);
+            w.byte(0);
+            break;
+        case PropType::String:
+            w.string(*p.string());
+            break;
+        case PropType::Double: {
+            w.byte(kTagExtended);
+            for (uint8_t b : doubleToExtended(*p.number())) w.byte(b);
+            break;
+        }
+        case PropType::Object:
+        case PropType::StringList:
+        case PropType::Picture:
+            break;  // handled by writeProperties
     }
 }
 
@@ -120,35 +122,35 @@ void writeProperties(Writer &w, Streamable &object, const QByteArray &prefix) {
         if (!p.stored || !p.writable) continue;
         const QByteArray path = prefix + p.name;
         switch (p.type) {
-        case PropType::Object:
-            writeProperties(w, *p.object(), path + '.');
-            continue;
-        case PropType::StringList:
-            if (p.lines()->isEmpty()) continue;
-            w.shortString(path + ".Strings");
-            w.byte(kTagList);
-            for (const QString &line : *p.lines()) w.string(line);
-            w.byte(kTagEnd);
-            continue;
-        case PropType::Picture: {
-            const QByteArray &bytes = p.picture()->bytes;
-            if (bytes.isEmpty()) continue;
-            w.shortString(path + ".Data");
-            w.byte(kTagBinary);
-            w.little(static_cast<int32_t>(bytes.size() + 4));
-            w.little(static_cast<int32_t>(bytes.size()));
-            w.raw(bytes);
-            continue;
-        }
-        case PropType::String:
-            if (p.string()->isEmpty()) continue;
-            break;
-        case PropType::Double:
-            if (*p.number() == 0.0) continue;
-            break;
-        default:
-            if (isIntegerLike(p.type) && p.defaultValue && *p.defaultValue == p.intValue()) continue;
-            break;
+            case PropType::Object:
+                writeProperties(w, *p.object(), path + '.');
+                continue;
+            case PropType::StringList:
+                if (p.lines()->isEmpty()) continue;
+                w.shortString(path + ".Strings");
+                w.byte(kTagList);
+                for (const QString &line : *p.lines()) w.string(line);
+                w.byte(kTagEnd);
+                continue;
+            case PropType::Picture: {
+                const QByteArray &bytes = p.picture()->bytes;
+                if (bytes.isEmpty()) continue;
+                w.shortString(path + ".Data");
+                w.byte(kTagBinary);
+                w.little(static_cast<int32_t>(bytes.size() + 4));
+                w.little(static_cast<int32_t>(bytes.size()));
+                w.raw(bytes);
+                continue;
+            }
+            case PropType::String:
+                if (p.string()->isEmpty()) continue;
+                break;
+            case PropType::Double:
+                if (*p.number() == 0.0) continue;
+                break;
+            default:
+                if (isIntegerLike(p.type) && p.defaultValue && *p.defaultValue == p.intValue()) continue;
+                break;
         }
         w.shortString(path);
         writeValue(w, p);

@@ -13,7 +13,7 @@ using TFontStyles = uint32_t;  // bit n = TFontStyle n
 extern const EnumType kFontPitchType;
 extern const EnumType kFontStyleType;
 
-inline constexpr int32_t kDefaultCharset = 1;                        // DEFAULT_CHARSET
+inline constexpr int32_t kDefaultCharset = 1;  // DEFAULT_CHARSET
 inline constexpr int32_t kClWindowText = static_cast<int32_t>(0xFF000008u);
 inline constexpr const char16_t kDefaultFontName[] = u"ＭＳ Ｐゴシック";  // maps to IPAPGothic on screen
 
@@ -34,8 +34,8 @@ public:
     void listProperties(PropertyList &out) override;
 
     bool operator==(const FontRecord &o) const {
-        return Charset == o.Charset && Color == o.Color && Height == o.Height && Name == o.Name &&
-               Pitch == o.Pitch && Style == o.Style;
+        return Charset == o.Charset && Color == o.Color && Height == o.Height && Name == o.Name && Pitch == o.Pitch &&
+               Style == o.Style;
     }
 };
 

@@ -14,58 +14,58 @@ constexpr int kMaxListDepth = 64;
 
 QJsonValue readValue(Reader &r, uint8_t tag, bool keep, int depth) {
     switch (tag) {
-    case kTagInt8:
-    case kTagInt16:
-    case kTagInt32:
-        return static_cast<double>(r.integerPayload(tag));
-    case kTagInt64:
-        return static_cast<double>(r.little<int64_t>());
-    case kTagExtended: {
-        uint8_t raw[10];
-        for (uint8_t &b : raw) b = r.byte();
-        return extendedToDouble(raw);
-    }
-    case kTagString:
-    case kTagLongString:
-    case kTagUtf8String:
-    case kTagWideString:
-        if (!keep && tag != kTagString) {  // pass over long payloads without reading them
+        case kTagInt8:
+        case kTagInt16:
+        case kTagInt32:
+            return static_cast<double>(r.integerPayload(tag));
+        case kTagInt64:
+            return static_cast<double>(r.little<int64_t>());
+        case kTagExtended: {
+            uint8_t raw[10];
+            for (uint8_t &b : raw) b = r.byte();
+            return extendedToDouble(raw);
+        }
+        case kTagString:
+        case kTagLongString:
+        case kTagUtf8String:
+        case kTagWideString:
+            if (!keep && tag != kTagString) {  // pass over long payloads without reading them
+                const int64_t n = r.length32();
+                const int64_t bytes = tag == kTagWideString ? n * 2 : n;
+                if (!r.src_.skip(bytes)) fail(QStringLiteral("string runs past the end"));
+                return {};
+            }
+            return r.stringPayload(tag);
+        case kTagIdent:
+            return QString::fromLatin1(r.shortString());
+        case kTagFalse:
+            return false;
+        case kTagTrue:
+            return true;
+        case kTagNil:
+            return QJsonValue::Null;
+        case kTagBinary: {
             const int64_t n = r.length32();
-            const int64_t bytes = tag == kTagWideString ? n * 2 : n;
-            if (!r.src_.skip(bytes)) fail(QStringLiteral("string runs past the end"));
-            return {};
+            if (!r.src_.skip(n)) fail(QStringLiteral("binary value of %1 bytes runs past the end").arg(n));
+            return QJsonObject{{QStringLiteral("binaryLength"), static_cast<double>(n)}};
         }
-        return r.stringPayload(tag);
-    case kTagIdent:
-        return QString::fromLatin1(r.shortString());
-    case kTagFalse:
-        return false;
-    case kTagTrue:
-        return true;
-    case kTagNil:
-        return QJsonValue::Null;
-    case kTagBinary: {
-        const int64_t n = r.length32();
-        if (!r.src_.skip(n)) fail(QStringLiteral("binary value of %1 bytes runs past the end").arg(n));
-        return QJsonObject{{QStringLiteral("binaryLength"), static_cast<double>(n)}};
-    }
-    case kTagSet: {
-        QJsonArray members;
-        for (QByteArray id = r.shortString(); !id.isEmpty(); id = r.shortString())
-            if (keep) members.append(QString::fromLatin1(id));
-        return members;
-    }
-    case kTagList: {
-        if (depth >= kMaxListDepth) fail(QStringLiteral("lists nested too deeply"));
-        QJsonArray items;
-        for (uint8_t t = r.byte(); t != kTagEnd; t = r.byte()) {
-            QJsonValue v = readValue(r, t, keep, depth + 1);
-            if (keep) items.append(v);
+        case kTagSet: {
+            QJsonArray members;
+            for (QByteArray id = r.shortString(); !id.isEmpty(); id = r.shortString())
+                if (keep) members.append(QString::fromLatin1(id));
+            return members;
         }
-        return items;
-    }
-    default:
-        fail(QStringLiteral("unknown tag %1 at offset %2").arg(tag).arg(r.src_.position() - 1));
+        case kTagList: {
+            if (depth >= kMaxListDepth) fail(QStringLiteral("lists nested too deeply"));
+            QJsonArray items;
+            for (uint8_t t = r.byte(); t != kTagEnd; t = r.byte()) {
+                QJsonValue v = readValue(r, t, keep, depth + 1);
+                if (keep) items.append(v);
+            }
+            return items;
+        }
+        default:
+            fail(QStringLiteral("unknown tag %1 at offset %2").arg(tag).arg(r.src_.position() - 1));
     }
 }
 

@@ -5,9 +5,15 @@
 
 namespace qm::stream {
 namespace {
-uint32_t be16(const uchar *p) { return (uint32_t(p[0]) << 8) | p[1]; }
-uint32_t le16(const uchar *p) { return p[0] | (uint32_t(p[1]) << 8); }
-int32_t le32(const uchar *p) { return static_cast<int32_t>(le16(p) | (le16(p + 2) << 16)); }
+uint32_t be16(const uchar *p) {
+    return (uint32_t(p[0]) << 8) | p[1];
+}
+uint32_t le16(const uchar *p) {
+    return p[0] | (uint32_t(p[1]) << 8);
+}
+int32_t le32(const uchar *p) {
+    return static_cast<int32_t>(le16(p) | (le16(p + 2) << 16));
+}
 }  // namespace
 
 QSize jpegSize(const QByteArray &bytes) {

@@ -29,10 +29,20 @@ Property plain(const char *name, PropType type, void *field) {
 }
 }  // namespace
 
-Property stringProp(const char *name, QString *field) { return plain(name, PropType::String, field); }
-Property doubleProp(const char *name, double *field) { return plain(name, PropType::Double, field); }
-Property objectProp(const char *name, Streamable *field) { return plain(name, PropType::Object, field); }
-Property linesProp(const char *name, QStringList *field) { return plain(name, PropType::StringList, field); }
-Property pictureProp(const char *name, PictureData *field) { return plain(name, PropType::Picture, field); }
+Property stringProp(const char *name, QString *field) {
+    return plain(name, PropType::String, field);
+}
+Property doubleProp(const char *name, double *field) {
+    return plain(name, PropType::Double, field);
+}
+Property objectProp(const char *name, Streamable *field) {
+    return plain(name, PropType::Object, field);
+}
+Property linesProp(const char *name, QStringList *field) {
+    return plain(name, PropType::StringList, field);
+}
+Property pictureProp(const char *name, PictureData *field) {
+    return plain(name, PropType::Picture, field);
+}
 
 }  // namespace qm::stream

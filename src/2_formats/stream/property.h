@@ -23,17 +23,17 @@ struct EnumType {
 };
 
 enum class PropType {
-    Integer,     // 32-bit signed
+    Integer,  // 32-bit signed
     Boolean,
     String,
     Double,
-    Color,       // TColor
-    Charset,     // TFontCharset
-    Enumeration, // identifier of an EnumType
-    Set,         // bit i = member with ordinal i
-    Object,      // nested Streamable, written with a "Name." prefix
-    StringList,  // defined property "Strings"
-    Picture,     // defined property "Data"
+    Color,        // TColor
+    Charset,      // TFontCharset
+    Enumeration,  // identifier of an EnumType
+    Set,          // bit i = member with ordinal i
+    Object,       // nested Streamable, written with a "Name." prefix
+    StringList,   // defined property "Strings"
+    Picture,      // defined property "Data"
 };
 
 class Streamable;
@@ -115,10 +115,18 @@ Property integerLike(const char *name, PropType type, T *field, const EnumType *
     return p;
 }
 
-inline Property intProp(const char *name, int32_t *field) { return integerLike(name, PropType::Integer, field); }
-inline Property colorProp(const char *name, int32_t *field) { return integerLike(name, PropType::Color, field); }
-inline Property charsetProp(const char *name, int32_t *field) { return integerLike(name, PropType::Charset, field); }
-inline Property boolProp(const char *name, bool *field) { return integerLike(name, PropType::Boolean, field); }
+inline Property intProp(const char *name, int32_t *field) {
+    return integerLike(name, PropType::Integer, field);
+}
+inline Property colorProp(const char *name, int32_t *field) {
+    return integerLike(name, PropType::Color, field);
+}
+inline Property charsetProp(const char *name, int32_t *field) {
+    return integerLike(name, PropType::Charset, field);
+}
+inline Property boolProp(const char *name, bool *field) {
+    return integerLike(name, PropType::Boolean, field);
+}
 template <class E>
 Property enumProp(const char *name, E *field, const EnumType &type) {
     return integerLike(name, PropType::Enumeration, field, &type);

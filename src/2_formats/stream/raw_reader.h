@@ -21,7 +21,9 @@ struct StreamError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-[[noreturn]] inline void fail(const QString &message) { throw StreamError(message.toStdString()); }
+[[noreturn]] inline void fail(const QString &message) {
+    throw StreamError(message.toStdString());
+}
 
 class Reader {
 public:
@@ -36,7 +38,8 @@ public:
     template <class T>
     T little() {
         uint8_t raw[sizeof(T)];
-        if (!src_.read(raw, sizeof(T))) fail(QStringLiteral("unexpected end of data at offset %1").arg(src_.position()));
+        if (!src_.read(raw, sizeof(T)))
+            fail(QStringLiteral("unexpected end of data at offset %1").arg(src_.position()));
         uint64_t v = 0;
         for (size_t i = sizeof(T); i-- > 0;) v = (v << 8) | raw[i];
         return static_cast<T>(v);
@@ -75,35 +78,42 @@ public:
 
     int64_t integerPayload(uint8_t tag) {
         switch (tag) {
-        case kTagInt8: return little<int8_t>();
-        case kTagInt16: return little<int16_t>();
-        case kTagInt32: return little<int32_t>();
-        default: fail(QStringLiteral("tag %1 is not an integer").arg(tag));
+            case kTagInt8:
+                return little<int8_t>();
+            case kTagInt16:
+                return little<int16_t>();
+            case kTagInt32:
+                return little<int32_t>();
+            default:
+                fail(QStringLiteral("tag %1 is not an integer").arg(tag));
         }
     }
 
     QString stringPayload(uint8_t tag) {
         switch (tag) {
-        case kTagString: return cp932::decode(shortString());
-        case kTagLongString: return cp932::decode(bytes(length32()));
-        case kTagUtf8String: return QString::fromUtf8(bytes(length32()));
-        case kTagWideString: {
-            const int64_t units = length32();
-            if (units > src_.remaining() / 2) fail(QStringLiteral("wide string runs past the end"));
-            const QByteArray raw = bytes(units * 2);
-            QString s(static_cast<qsizetype>(units), Qt::Uninitialized);
-            for (qsizetype i = 0; i < s.size(); ++i)
-                s[i] = QChar(static_cast<char16_t>(static_cast<uint8_t>(raw[2 * i]) |
-                                                   (static_cast<uint8_t>(raw[2 * i + 1]) << 8)));
-            return s;
-        }
-        default: fail(QStringLiteral("tag %1 is not a string").arg(tag));
+            case kTagString:
+                return cp932::decode(shortString());
+            case kTagLongString:
+                return cp932::decode(bytes(length32()));
+            case kTagUtf8String:
+                return QString::fromUtf8(bytes(length32()));
+            case kTagWideString: {
+                const int64_t units = length32();
+                if (units > src_.remaining() / 2) fail(QStringLiteral("wide string runs past the end"));
+                const QByteArray raw = bytes(units * 2);
+                QString s(static_cast<qsizetype>(units), Qt::Uninitialized);
+                for (qsizetype i = 0; i < s.size(); ++i)
+                    s[i] = QChar(static_cast<char16_t>(static_cast<uint8_t>(raw[2 * i]) |
+                                                       (static_cast<uint8_t>(raw[2 * i + 1]) << 8)));
+                return s;
+            }
+            default:
+                fail(QStringLiteral("tag %1 is not a string").arg(tag));
         }
     }
 
     ByteSource &src_;
 };
-
 
 template <class Body>
 ReadStatus guarded(Body body) {
@@ -116,6 +126,5 @@ ReadStatus guarded(Body body) {
         return ReadStatus::failure(QStringLiteral("out of memory"));
     }
 }
-
 
 }  // namespace qm::stream::detail

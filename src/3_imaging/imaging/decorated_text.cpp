@@ -1,7 +1,7 @@
 #include "imaging/decorated_text.h"
 
-#include "imaging/pixels/bitmap.h"
 #include "imaging/fonts.h"
+#include "imaging/pixels/bitmap.h"
 #include "stream/font_record.h"
 
 #include <QColor>

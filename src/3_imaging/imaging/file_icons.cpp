@@ -51,8 +51,7 @@ QImage drawBuiltIn(bool folder) {
 QImage themeIcon(const QFileInfo &info) {
     // Theme icons need the GUI's platform integration, and pixmaps the GUI thread.
     if (!OnGuiThread()) return {};
-    const QString name = info.isDir() ? QStringLiteral("folder")
-                                      : QMimeDatabase().mimeTypeForFile(info).iconName();
+    const QString name = info.isDir() ? QStringLiteral("folder") : QMimeDatabase().mimeTypeForFile(info).iconName();
     QIcon icon = QIcon::fromTheme(name);
     if (icon.isNull() && !info.isDir())
         icon = QIcon::fromTheme(QMimeDatabase().mimeTypeForFile(info).genericIconName());

@@ -10,10 +10,14 @@
 namespace qm::imaging {
 namespace {
 
-inline uint8_t clamp8(int64_t v) { return static_cast<uint8_t>(std::clamp<int64_t>(v, 0, 255)); }
+inline uint8_t clamp8(int64_t v) {
+    return static_cast<uint8_t>(std::clamp<int64_t>(v, 0, 255));
+}
 
 // Bytes per pixel of the formats the in-place operations accept; 0 for others.
-int pixelBytes(const QImage &image) { return is24(image) ? 3 : is32(image) ? 4 : 0; }
+int pixelBytes(const QImage &image) {
+    return is24(image) ? 3 : is32(image) ? 4 : 0;
+}
 
 // Runs `perPixel(uchar *bgr)` over every pixel's blue, green and red bytes.
 template <class PerPixel>
@@ -173,8 +177,8 @@ void TZekImageEffect::Blur(int radius) {
             for (int c = 0; c < 3; ++c) {
                 // sum × ceil(2^40 / count) >> 40 is the exact quotient while the
                 // sum stays below 2^24 and the count below 2^16 (radius ≤ 127).
-                const uint32_t value = exactReciprocal ? static_cast<uint32_t>((window[c] * reciprocal) >> 40)
-                                                       : window[c] / count;
+                const uint32_t value =
+                    exactReciprocal ? static_cast<uint32_t>((window[c] * reciprocal) >> 40) : window[c] / count;
                 const uint32_t delta = value - p[c];  // modular: adding it applies the change
                 p[c] = static_cast<uint8_t>(value);
                 column[size_t(x) * 3 + c] += delta;

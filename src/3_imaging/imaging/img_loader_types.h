@@ -9,8 +9,23 @@ namespace qm::imaging {
 class PictureRowSink;
 
 enum TFileKind {
-    fkUnknown, fkSusie, fkBitmap, fkJpeg, fkIcon, fkCursor, fkAniCursor, fkEnhMetafile, fkMetafile,
-    fkExe, fkDll, fkHtml, fkText, fkMail, fkFolder, fkHooked, fkAvi,
+    fkUnknown,
+    fkSusie,
+    fkBitmap,
+    fkJpeg,
+    fkIcon,
+    fkCursor,
+    fkAniCursor,
+    fkEnhMetafile,
+    fkMetafile,
+    fkExe,
+    fkDll,
+    fkHtml,
+    fkText,
+    fkMail,
+    fkFolder,
+    fkHooked,
+    fkAvi,
 };
 // The identifier, e.g. "fkJpeg".
 const char *fileKindName(TFileKind kind);

@@ -3,19 +3,19 @@
 #include "base/program_environment.h"
 #include "base/regular_file.h"
 
-#include "imaging/pixels/bitmap.h"
-#include "imaging/pixels/memory_budget.h"
-#include "imaging/shrinking_sink.h"
+#include "base/file_kinds.h"
 #include "imaging/codecs/bmp_codec.h"
 #include "imaging/codecs/icon_decoder.h"
 #include "imaging/codecs/jpeg_decoder.h"
 #include "imaging/codecs/jpeg_metadata.h"
 #include "imaging/codecs/picture_file.h"
-#include "imaging/modules/optional_modules.h"
-#include "imaging/resize.h"
-#include "imaging/text_page.h"
 #include "imaging/file_icons.h"
-#include "base/file_kinds.h"
+#include "imaging/modules/optional_modules.h"
+#include "imaging/pixels/bitmap.h"
+#include "imaging/pixels/memory_budget.h"
+#include "imaging/resize.h"
+#include "imaging/shrinking_sink.h"
+#include "imaging/text_page.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -25,17 +25,17 @@
 #include <QTextDocument>
 
 #include <cmath>
-#include <new>
 #include <functional>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace qm::imaging {
 
 const char *fileKindName(TFileKind kind) {
-    static const char *const names[] = {"fkUnknown", "fkSusie",       "fkBitmap",   "fkJpeg", "fkIcon",  "fkCursor",
-                                        "fkAniCursor", "fkEnhMetafile", "fkMetafile", "fkExe",  "fkDll",   "fkHtml",
-                                        "fkText",    "fkMail",        "fkFolder",   "fkHooked", "fkAvi"};
+    static const char *const names[] = {"fkUnknown",   "fkSusie",       "fkBitmap",   "fkJpeg",   "fkIcon", "fkCursor",
+                                        "fkAniCursor", "fkEnhMetafile", "fkMetafile", "fkExe",    "fkDll",  "fkHtml",
+                                        "fkText",      "fkMail",        "fkFolder",   "fkHooked", "fkAvi"};
     return kind >= fkUnknown && kind <= fkAvi ? names[kind] : "fkUnknown";
 }
 
@@ -49,7 +49,9 @@ protected:
 };
 
 // Text pages and rich pages need fonts, which need a GUI session.
-bool canRenderText() { return GuiAvailable(); }
+bool canRenderText() {
+    return GuiAvailable();
+}
 
 QImage paintDevice(int width, int height, int32_t background) {
     QImage image(width, height, kFormat24);
@@ -62,7 +64,9 @@ QImage paintDevice(int width, int height, int32_t background) {
 
 }  // namespace
 
-TImgUtil::TImgUtil() { Font.setPointSize(12); }
+TImgUtil::TImgUtil() {
+    Font.setPointSize(12);
+}
 
 void TImgUtil::setAviFramePos(int percent) {
     if (percent >= 0 && percent <= 100) aviFramePos_ = percent;
@@ -75,20 +79,34 @@ TFileKind TImgUtil::detectKind(const QString &fileName) const {
     const qm::FileKind *kind = FindFileKind(fileName);  // the member FileKind hides the type
     if (!kind || !(kind->roles & kLoaderBuiltIn)) return fkUnknown;
     switch (kind->format) {
-    case FileFormat::Bitmap: return fkBitmap;
-    case FileFormat::Jpeg: return fkJpeg;
-    case FileFormat::Icon: return fkIcon;
-    case FileFormat::Cursor: return fkCursor;
-    case FileFormat::AniCursor: return fkAniCursor;
-    case FileFormat::EnhMetafile: return fkEnhMetafile;
-    case FileFormat::Metafile: return fkMetafile;
-    case FileFormat::Executable: return fkExe;
-    case FileFormat::Library: return fkDll;
-    case FileFormat::Html: return fkHtml;
-    case FileFormat::Mail: return fkMail;
-    case FileFormat::Text: return fkText;
-    case FileFormat::Avi: return fkAvi;
-    default: return fkUnknown;
+        case FileFormat::Bitmap:
+            return fkBitmap;
+        case FileFormat::Jpeg:
+            return fkJpeg;
+        case FileFormat::Icon:
+            return fkIcon;
+        case FileFormat::Cursor:
+            return fkCursor;
+        case FileFormat::AniCursor:
+            return fkAniCursor;
+        case FileFormat::EnhMetafile:
+            return fkEnhMetafile;
+        case FileFormat::Metafile:
+            return fkMetafile;
+        case FileFormat::Executable:
+            return fkExe;
+        case FileFormat::Library:
+            return fkDll;
+        case FileFormat::Html:
+            return fkHtml;
+        case FileFormat::Mail:
+            return fkMail;
+        case FileFormat::Text:
+            return fkText;
+        case FileFormat::Avi:
+            return fkAvi;
+        default:
+            return fkUnknown;
     }
 }
 
@@ -105,17 +123,17 @@ int TImgUtil::LoadFile(const QString &fileName, int boxWidth, int boxHeight, int
     }
     FileKind = detectKind(fileName);
     switch (FileKind) {
-    case fkUnknown:
-    case fkIcon:
-    case fkCursor:
-    case fkAniCursor:
-    case fkExe:
-    case fkDll:
-    case fkFolder:
-        takeIcon(fileName);
-        return 0;
-    default:
-        break;
+        case fkUnknown:
+        case fkIcon:
+        case fkCursor:
+        case fkAniCursor:
+        case fkExe:
+        case fkDll:
+        case fkFolder:
+            takeIcon(fileName);
+            return 0;
+        default:
+            break;
     }
     bool decoded = false;
     {
@@ -135,62 +153,62 @@ int TImgUtil::LoadFile(const QString &fileName, int boxWidth, int boxHeight, int
 
 bool TImgUtil::decode(const QString &fileName, int boxWidth, int boxHeight) {
     switch (FileKind) {
-    case fkJpeg:
-        return decodeJpeg(fileName, boxWidth, boxHeight);
-    case fkText:
-        return decodeTextPage(fileName, boxWidth, boxHeight);
-    case fkHtml:
-    case fkMail:
-        return decodeRichPage(fileName, boxWidth, boxHeight);
-    case fkBitmap: {
-        QByteArray bytes;
-        Decoded decoded;
-        if (!ReadPictureFile(fileName, bytes, &lastError_) || !DecodeBmp(bytes, decoded, &lastError_)) return false;
-        Bitmap = decoded.image;
-        BitsPerPixel = decoded.bitsPerPixel;
-        break;
-    }
-    case fkHooked: {
-        int bits = 24;
-        // A fitted or thumbnail view takes the rows shrunk as they are decoded, where the format allows.
-        ShrinkingSink sink([&](QSize decoded) { return scaledSize(decoded, boxWidth, boxHeight); },
-                           colorFromTColor(BKColor));
-        if (!Hook->LoadFileToBitmap(fileName, Bitmap, bits, GetType == igtNormal ? nullptr : &sink)) return false;
-        BitsPerPixel = bits;
-        if (sink.accepted()) {
-            Bitmap = sink.result();
+        case fkJpeg:
+            return decodeJpeg(fileName, boxWidth, boxHeight);
+        case fkText:
+            return decodeTextPage(fileName, boxWidth, boxHeight);
+        case fkHtml:
+        case fkMail:
+            return decodeRichPage(fileName, boxWidth, boxHeight);
+        case fkBitmap: {
+            QByteArray bytes;
+            Decoded decoded;
+            if (!ReadPictureFile(fileName, bytes, &lastError_) || !DecodeBmp(bytes, decoded, &lastError_)) return false;
+            Bitmap = decoded.image;
+            BitsPerPixel = decoded.bitsPerPixel;
+            break;
+        }
+        case fkHooked: {
+            int bits = 24;
+            // A fitted or thumbnail view takes the rows shrunk as they are decoded, where the format allows.
+            ShrinkingSink sink([&](QSize decoded) { return scaledSize(decoded, boxWidth, boxHeight); },
+                               colorFromTColor(BKColor));
+            if (!Hook->LoadFileToBitmap(fileName, Bitmap, bits, GetType == igtNormal ? nullptr : &sink)) return false;
+            BitsPerPixel = bits;
+            if (sink.accepted()) {
+                Bitmap = sink.result();
+                BitsPerPixel = 24;
+                OrgWidth = sink.sourceSize().width();
+                OrgHeight = sink.sourceSize().height();
+                return true;
+            }
+            break;
+        }
+        case fkAvi: {
+            Decoded decoded;
+            if (!IsRegularFile(fileName)) {  // the video library would wait on a pipe
+                lastError_ = QStringLiteral("%1 is not a regular file").arg(fileName);
+                return false;
+            }
+            if (!DecodeVideoFrame(fileName, aviFramePos_, decoded, &lastError_)) return false;
+            Bitmap = to24(decoded.image);
             BitsPerPixel = 24;
-            OrgWidth = sink.sourceSize().width();
-            OrgHeight = sink.sourceSize().height();
-            return true;
+            break;
         }
-        break;
-    }
-    case fkAvi: {
-        Decoded decoded;
-        if (!IsRegularFile(fileName)) {  // the video library would wait on a pipe
-            lastError_ = QStringLiteral("%1 is not a regular file").arg(fileName);
-            return false;
+        case fkMetafile: {
+            // Drawn by ImageMagick's WMF reader onto the background colour.
+            QByteArray bytes;
+            Decoded decoded;
+            if (!ReadPictureFile(fileName, bytes, &lastError_) || !DecodeWithMagick(bytes, "WMF", decoded, &lastError_))
+                return false;
+            if (!ChargePicture(decoded.image.width(), decoded.image.height(), 3)) return false;
+            Bitmap = FlattenOver(decoded.image, colorFromTColor(BKColor));
+            BitsPerPixel = 24;
+            break;
         }
-        if (!DecodeVideoFrame(fileName, aviFramePos_, decoded, &lastError_)) return false;
-        Bitmap = to24(decoded.image);
-        BitsPerPixel = 24;
-        break;
-    }
-    case fkMetafile: {
-        // Drawn by ImageMagick's WMF reader onto the background colour.
-        QByteArray bytes;
-        Decoded decoded;
-        if (!ReadPictureFile(fileName, bytes, &lastError_) || !DecodeWithMagick(bytes, "WMF", decoded, &lastError_))
+        default:  // enhanced metafiles: no Linux decoder reads them, the icon stands in
+            lastError_ = QStringLiteral("no decoder for %1").arg(QLatin1String(fileKindName(FileKind)));
             return false;
-        if (!ChargePicture(decoded.image.width(), decoded.image.height(), 3)) return false;
-        Bitmap = FlattenOver(decoded.image, colorFromTColor(BKColor));
-        BitsPerPixel = 24;
-        break;
-    }
-    default:  // enhanced metafiles: no Linux decoder reads them, the icon stands in
-        lastError_ = QStringLiteral("no decoder for %1").arg(QLatin1String(fileKindName(FileKind)));
-        return false;
     }
     OrgWidth = Bitmap.width();
     OrgHeight = Bitmap.height();
@@ -246,15 +264,15 @@ QSize TImgUtil::scaledSize(QSize decoded, int boxWidth, int boxHeight) const {
     const int w = decoded.width();
     const int h = decoded.height();
     switch (GetType) {
-    case igtNormal:
-        return decoded;
-    case igtPreview:
-        return FitInBox(w, h, boxWidth, boxHeight);
-    case igtStretch:
-        return (w < boxWidth && h < boxHeight) ? EnlargeToBox(w, h, boxWidth, boxHeight)
-                                               : FitInBox(w, h, boxWidth, boxHeight);
-    case igtFit:
-        return QSize(boxWidth, boxHeight);
+        case igtNormal:
+            return decoded;
+        case igtPreview:
+            return FitInBox(w, h, boxWidth, boxHeight);
+        case igtStretch:
+            return (w < boxWidth && h < boxHeight) ? EnlargeToBox(w, h, boxWidth, boxHeight)
+                                                   : FitInBox(w, h, boxWidth, boxHeight);
+        case igtFit:
+            return QSize(boxWidth, boxHeight);
     }
     return decoded;
 }

@@ -23,16 +23,16 @@ public:
     // holds the file's icon). Callers of igtNormal pass a 0 × 0 box.
     int LoadFile(const QString &fileName, int boxWidth, int boxHeight, int iconIndex = 0);
 
-    QImage Bitmap;                 // the result of the last load
-    int BitsPerPixel = 24;         // depth of the decoded pixels (a BMP keeps its own)
+    QImage Bitmap;          // the result of the last load
+    int BitsPerPixel = 24;  // depth of the decoded pixels (a BMP keeps its own)
     TFileKind FileKind = fkUnknown;
-    int OrgWidth = 0;              // size as decoded (upright), before the scaling step
+    int OrgWidth = 0;  // size as decoded (upright), before the scaling step
     int OrgHeight = 0;
     TGetType GetType = igtPreview;
-    int32_t BKColor = 0xFFFFFF;    // behind icons and text pages
-    QFont Font;                    // for text pages; 12 points
-    bool FastDct = true;           // the JPEG decoder's fast integer transform
-    TImgCustom *Hook = nullptr;    // not owned
+    int32_t BKColor = 0xFFFFFF;  // behind icons and text pages
+    QFont Font;                  // for text pages; 12 points
+    bool FastDct = true;         // the JPEG decoder's fast integer transform
+    TImgCustom *Hook = nullptr;  // not owned
 
     int aviFramePos() const { return aviFramePos_; }
     void setAviFramePos(int percent);  // outside 0 … 100 is ignored

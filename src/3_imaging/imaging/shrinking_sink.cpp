@@ -37,10 +37,13 @@ void ShrinkingSink::rowDone(int) {
     }
     // The same per-pixel work the loader applies to a whole picture of this format.
     const QImage one(row_.data(), source_.width(), 1, rowBytes_, format_);
-    const QImage bgr = one.hasAlphaChannel() ? FlattenOver(one, background_) : one.convertToFormat(QImage::Format_BGR888);
+    const QImage bgr =
+        one.hasAlphaChannel() ? FlattenOver(one, background_) : one.convertToFormat(QImage::Format_BGR888);
     shrinker_->push(bgr.constScanLine(0));
 }
 
-QImage ShrinkingSink::result() const { return shrinker_ ? shrinker_->result() : QImage(); }
+QImage ShrinkingSink::result() const {
+    return shrinker_ ? shrinker_->result() : QImage();
+}
 
 }  // namespace qm::imaging

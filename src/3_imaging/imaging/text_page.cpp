@@ -2,18 +2,23 @@
 
 #include "base/cp932.h"
 
-
 namespace qm::imaging {
 namespace {
 
-bool isShiftJisLead(uchar c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+bool isShiftJisLead(uchar c) {
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
 
 // Well-formed UTF-8: lead bytes followed by the right number of
 // continuation bytes, nothing cut at the end.
 bool isValidUtf8(const QByteArray &bytes) {
     for (qsizetype i = 0; i < bytes.size();) {
         const auto lead = static_cast<uchar>(bytes[i]);
-        const int follow = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
+        const int follow = lead < 0x80             ? 0
+                           : (lead & 0xE0) == 0xC0 ? 1
+                           : (lead & 0xF0) == 0xE0 ? 2
+                           : (lead & 0xF8) == 0xF0 ? 3
+                                                   : -1;
         if (follow < 0 || (follow == 1 && lead < 0xC2) || i + follow >= bytes.size()) return false;
         for (int k = 1; k <= follow; ++k)
             if ((static_cast<uchar>(bytes[i + k]) & 0xC0) != 0x80) return false;
@@ -26,7 +31,6 @@ bool isValidUtf8(const QByteArray &bytes) {
 QString decodeText(const QByteArray &bytes) {
     return isValidUtf8(bytes) ? QString::fromUtf8(bytes) : cp932::decode(bytes);
 }
-
 
 // Drops a character that the column limit cut in two at the end of a line.
 void dropCutCharacter(QByteArray &line) {
@@ -47,7 +51,9 @@ void dropCutCharacter(QByteArray &line) {
 
 }  // namespace
 
-QString DecodePageText(const QByteArray &bytes) { return decodeText(bytes); }
+QString DecodePageText(const QByteArray &bytes) {
+    return decodeText(bytes);
+}
 
 QStringList ReadTextPageLines(QIODevice &file, int maxLines, int maxChars) {
     // Only as many lines and columns as the page can show are read.
@@ -71,8 +77,10 @@ QStringList ReadTextPageLines(QIODevice &file, int maxLines, int maxChars) {
                 column = 0;
                 cut = false;
             } else if (c != '\r') {
-                if (column <= maxChars) lines.back().append(c);
-                else cut = true;
+                if (column <= maxChars)
+                    lines.back().append(c);
+                else
+                    cut = true;
                 ++column;
             }
         }

@@ -2,8 +2,8 @@
 // The program's loader hook: GIF, PNG, TIFF and the other content-tested
 // formats, album covers, and every extension a picture plug-in declares.
 
-#include "imaging/img_loader_types.h"
 #include "base/file_kinds.h"
+#include "imaging/img_loader_types.h"
 
 #include <functional>
 

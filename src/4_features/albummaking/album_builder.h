@@ -13,17 +13,17 @@ namespace qm {
 
 struct AlbumBuildOptions {
     TQuillmereAlbumDisp displayType = adThumb;
-    int perPage = 4;        // adImage: picture slots on a page (1 … 64)
-    int thumbSize = 120;    // thumbnail box edge
+    int perPage = 4;      // adImage: picture slots on a page (1 … 64)
+    int thumbSize = 120;  // thumbnail box edge
     QString name;
     QString description;
     QString author;
-    QString coverPicture;   // empty: no cover
+    QString coverPicture;  // empty: no cover
     QString coverText;
-    QString background;     // empty: no background picture
+    QString background;  // empty: no background picture
     bool backgroundCentered = true;
     bool backgroundStretched = false;
-    QString music;          // MP3 file; empty: no music
+    QString music;  // MP3 file; empty: no music
     QString musicTitle;
     QMap<int, QString> comments;  // by item index
     QStringList texts;            // free text boxes; "\n" separates lines

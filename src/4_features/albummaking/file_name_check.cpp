@@ -3,7 +3,8 @@
 namespace qm {
 
 FileNameCheck CheckFileName(const QString &name) {
-    if (name.startsWith(QLatin1Char('.'))) return {false, QStringLiteral("ファイル名の先頭にピリオドは入力できません。")};
+    if (name.startsWith(QLatin1Char('.')))
+        return {false, QStringLiteral("ファイル名の先頭にピリオドは入力できません。")};
     static const char forbidden[] = "/\\:*?\"<>|#{}%&~";
     QString found;
     for (const char *c = forbidden; *c; ++c)

@@ -13,13 +13,20 @@ QString FormatNameFor(const QString &fileName) {
 
 QString DepthName(int bitsPerPixel) {
     switch (bitsPerPixel) {
-    case 1: return QStringLiteral("モノクロカラー(1bit)");
-    case 4: return QStringLiteral("１６色(4bit)");
-    case 8: return QStringLiteral("２５６色(8bit)");
-    case 16: return QStringLiteral("Ｈｉｇｈ Ｃｏｌｏｒ (16bit)");
-    case 24: return QStringLiteral("Ｔｒｕｅ Ｃｏｌｏｒ (24bit)");
-    case 32: return QStringLiteral("最高画質 Ｔｒｕｅ Ｃｏｌｏｒ (32bit)");
-    default: return {};
+        case 1:
+            return QStringLiteral("モノクロカラー(1bit)");
+        case 4:
+            return QStringLiteral("１６色(4bit)");
+        case 8:
+            return QStringLiteral("２５６色(8bit)");
+        case 16:
+            return QStringLiteral("Ｈｉｇｈ Ｃｏｌｏｒ (16bit)");
+        case 24:
+            return QStringLiteral("Ｔｒｕｅ Ｃｏｌｏｒ (24bit)");
+        case 32:
+            return QStringLiteral("最高画質 Ｔｒｕｅ Ｃｏｌｏｒ (32bit)");
+        default:
+            return {};
     }
 }
 

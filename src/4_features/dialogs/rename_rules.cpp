@@ -6,9 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
 #include <fcntl.h>
 #include <stdio.h>
+#include <cerrno>
 
 namespace qm::dialogs {
 

@@ -1,7 +1,7 @@
 #include "music/mp3_id3.h"
 
-#include "music/id3_taglib_hooks.h"
 #include "base/regular_file.h"
+#include "music/id3_taglib_hooks.h"
 
 #include <QFile>
 

@@ -12,14 +12,14 @@ namespace {
 
 QString mimeXml() {
     return QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-        "  <mime-type type=\"%1\">\n"
-        "    <comment>Quillmere album</comment>\n"
-        "    <comment xml:lang=\"ja\">クイルミアアルバムファイル</comment>\n"
-        "    <glob pattern=\"*.albm\"/>\n"
-        "  </mime-type>\n"
-        "</mime-info>\n")
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+               "  <mime-type type=\"%1\">\n"
+               "    <comment>Quillmere album</comment>\n"
+               "    <comment xml:lang=\"ja\">クイルミアアルバムファイル</comment>\n"
+               "    <glob pattern=\"*.albm\"/>\n"
+               "  </mime-type>\n"
+               "</mime-info>\n")
         .arg(QLatin1String(kAlbumMimeType));
 }
 
@@ -46,8 +46,10 @@ QString defaultFor(const QString &listPath, const QString &mimeType) {
     bool inDefaults = false;
     for (const QByteArray &raw : file.readAll().split('\n')) {
         const QString line = QString::fromUtf8(raw).trimmed();
-        if (line.startsWith(QLatin1Char('['))) inDefaults = line == QLatin1String("[Default Applications]");
-        else if (inDefaults && line.startsWith(mimeType + QLatin1Char('='))) return line.mid(mimeType.size() + 1);
+        if (line.startsWith(QLatin1Char('[')))
+            inDefaults = line == QLatin1String("[Default Applications]");
+        else if (inDefaults && line.startsWith(mimeType + QLatin1Char('=')))
+            return line.mid(mimeType.size() + 1);
     }
     return {};
 }
@@ -104,7 +106,8 @@ AssociationResult RegisterAlbumAssociation(const QString &programPath, QString *
     QFile existing(list);
     const QByteArray current = existing.open(QIODevice::ReadOnly) ? existing.readAll() : QByteArray();
     const bool written =
-        QDir().mkpath(mimeFolder + QStringLiteral("/packages")) && QDir().mkpath(applications) && QDir().mkpath(config) &&
+        QDir().mkpath(mimeFolder + QStringLiteral("/packages")) && QDir().mkpath(applications) &&
+        QDir().mkpath(config) &&
         WriteFileAtomically(mimeFolder + QStringLiteral("/packages/quillmere-album.xml"), mimeXml().toUtf8(), error) &&
         WriteFileAtomically(QDir(applications).filePath(QLatin1String(kViewerDesktopEntry)),
                             desktopEntry(programPath).toUtf8(), error) &&

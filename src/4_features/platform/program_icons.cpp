@@ -28,9 +28,12 @@ DesktopEntry readEntry(const QString &file) {
     bool mainGroup = false;
     for (const QByteArray &raw : bytes.split('\n')) {
         const QString line = QString::fromUtf8(raw).trimmed();
-        if (line.startsWith(QLatin1Char('['))) mainGroup = line == QLatin1String("[Desktop Entry]");
-        else if (mainGroup && line.startsWith(QLatin1String("Exec="))) entry.exec = line.mid(5);
-        else if (mainGroup && line.startsWith(QLatin1String("Icon="))) entry.icon = line.mid(5);
+        if (line.startsWith(QLatin1Char('[')))
+            mainGroup = line == QLatin1String("[Desktop Entry]");
+        else if (mainGroup && line.startsWith(QLatin1String("Exec=")))
+            entry.exec = line.mid(5);
+        else if (mainGroup && line.startsWith(QLatin1String("Icon=")))
+            entry.icon = line.mid(5);
     }
     return entry;
 }

@@ -22,7 +22,8 @@ bool MoveToTrash(const QString &path, QString *error) {
         if (!QDir().mkpath(QDir(dataHome).filePath(QLatin1String(sub))))
             return failWith(QStringLiteral("cannot create the trash in %1").arg(dataHome));
     QString inTrash;
-    if (!QFile::moveToTrash(path, &inTrash)) return failWith(QStringLiteral("%1 could not be moved to the trash").arg(path));
+    if (!QFile::moveToTrash(path, &inTrash))
+        return failWith(QStringLiteral("%1 could not be moved to the trash").arg(path));
     // Check that it really arrived where a trash can find it.
     if (QFileInfo::exists(path) || inTrash.isEmpty() || !QFileInfo(inTrash).exists())
         return failWith(QStringLiteral("%1 did not reach the trash").arg(path));

@@ -1,9 +1,9 @@
 #include "thumbs/album_page.h"
 
-#include "imaging/pixels/bitmap.h"
 #include "imaging/codecs/jpeg_decoder.h"
 #include "imaging/codecs/jpeg_metadata.h"
 #include "imaging/decorated_text.h"
+#include "imaging/pixels/bitmap.h"
 #include "imaging/resize.h"
 #include "thumbs/thumb_item.h"
 #include "view/comment_box.h"
@@ -21,13 +21,17 @@ namespace {
 
 constexpr int32_t kBoxBorder = 0x888888;
 
-QStringList splitLines(const QString &text) { return text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r"))); }
+QStringList splitLines(const QString &text) {
+    return text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+}
 
 int styleFor(TZekTextDecoration decoration) {
     return decoration == tdFraming ? dtsOutlined : decoration == tdShadow ? dtsShadow : dtsPlain;
 }
 
-int percentWeight(double percent) { return int(std::ceil(percent / 100.0 * 255.0)); }
+int percentWeight(double percent) {
+    return int(std::ceil(percent / 100.0 * 255.0));
+}
 
 QImage filledBox(const QSize &size, int32_t color, bool border) {
     QImage box(size, kFormat32);
@@ -41,13 +45,18 @@ QImage filledBox(const QSize &size, int32_t color, bool border) {
 }
 
 // The part of `page` under `rect` as a 32-bit bitmap (outside the page: black).
-QImage pieceOf(const QImage &page, const QRect &rect) { return to32(page).copy(rect); }
+QImage pieceOf(const QImage &page, const QRect &rect) {
+    return to32(page).copy(rect);
+}
 
 int justifiedOffset(TZekTextJustify justify, int room, int lineWidth, int rightMargin) {
     switch (justify) {
-    case tjCenterJustify: return (room - lineWidth) / 2;
-    case tjRightJustify: return room - lineWidth - rightMargin;
-    default: return 0;
+        case tjCenterJustify:
+            return (room - lineWidth) / 2;
+        case tjRightJustify:
+            return room - lineWidth - rightMargin;
+        default:
+            return 0;
     }
 }
 
@@ -63,24 +72,35 @@ PlacedBitmap AlbumTextItemBox(const TQuillmereTextItem &item, const QSize &panel
         tw = std::max(tw, metrics.horizontalAdvance(line));
         th += metrics.height();
     }
-    const QSize box = a.AreaJustify == ajWidthHeight
-                          ? QSize(a.MarginLeft + tw + a.MarginRight + 10, a.MarginTop + th + a.MarginBottom + 10)
-                          : QSize(a.MarginLeft + a.AreaWidth + a.MarginRight, a.MarginTop + a.AreaHeight + a.MarginBottom);
+    const QSize box =
+        a.AreaJustify == ajWidthHeight
+            ? QSize(a.MarginLeft + tw + a.MarginRight + 10, a.MarginTop + th + a.MarginBottom + 10)
+            : QSize(a.MarginLeft + a.AreaWidth + a.MarginRight, a.MarginTop + a.AreaHeight + a.MarginBottom);
     if (box.width() <= 0 || box.height() <= 0) return {};
     QPoint at;
     switch (a.AreaPosi) {
-    case apLeftTop: at = {5, 5}; break;
-    case apRightTop: at = {panel.width() - box.width() - 5, 5}; break;
-    case apLeftBottom: at = {5, panel.height() - box.height()}; break;
-    case apRightBottom: at = {panel.width() - box.width() - 5, panel.height() - box.height()}; break;
-    case apDirect: at = {a.AreaLeft, a.AreaTop}; break;
+        case apLeftTop:
+            at = {5, 5};
+            break;
+        case apRightTop:
+            at = {panel.width() - box.width() - 5, 5};
+            break;
+        case apLeftBottom:
+            at = {5, panel.height() - box.height()};
+            break;
+        case apRightBottom:
+            at = {panel.width() - box.width() - 5, panel.height() - box.height()};
+            break;
+        case apDirect:
+            at = {a.AreaLeft, a.AreaTop};
+            break;
     }
     QImage image = pieceOf(page, QRect(at, box));
     if (a.FrameEnable) image = BlendOver(image, filledBox(box, a.FrameColor, false), percentWeight(a.AreaEffectValue));
     int y = a.MarginTop;
     for (const QString &line : item.TextLines) {
-        const int x = a.MarginLeft + justifiedOffset(a.TextJustify, box.width(), metrics.horizontalAdvance(line),
-                                                     a.MarginRight);
+        const int x =
+            a.MarginLeft + justifiedOffset(a.TextJustify, box.width(), metrics.horizontalAdvance(line), a.MarginRight);
         DrawDecoratedText(styleFor(a.TextDecoration), x, y, image, a.FontFramingColor, font, line);
         y += metrics.height();
     }
@@ -126,8 +146,8 @@ PlacedBitmap AlbumCoverText(const TQuillmereCoverItem &cover, const QSize &panel
     int y = s.MarginTop;
     for (int i = 0; i < lines.size(); ++i) {
         if (i > 0) y += metrics.height();
-        const int o = std::max(0, justifiedOffset(s.TextJustify, content.width(),
-                                                  metrics.horizontalAdvance(lines[i]), 0));
+        const int o =
+            std::max(0, justifiedOffset(s.TextJustify, content.width(), metrics.horizontalAdvance(lines[i]), 0));
         DrawDecoratedText(styleFor(s.TextDecoration), s.MarginLeft + o + 1, y + v, image, s.FontFramingColor, font,
                           lines[i]);
     }
@@ -169,8 +189,8 @@ PlacedBitmap AlbumCaptionBox(const CaptionStyle &style, const QString &comment, 
         h = a.MarginTop + lineHeight * int(lines.size()) + a.MarginBottom;
     if (w <= 0 || h <= 0) return {};
     const QPoint at(a.AreaCentering ? (style.referenceWidth - w) / 2 + a.AreaLeft : a.AreaLeft, a.AreaTop);
-    QImage image = BlendOver(filledBox(QSize(w, h), a.AreaColor, true), pieceOf(background, QRect(at, QSize(w, h))),
-                             style.veil);
+    QImage image =
+        BlendOver(filledBox(QSize(w, h), a.AreaColor, true), pieceOf(background, QRect(at, QSize(w, h))), style.veil);
     const int room = h - a.MarginTop - a.MarginBottom;
     int taken = 0, count = 0;
     for (const QString &line : lines) {
@@ -182,10 +202,10 @@ PlacedBitmap AlbumCaptionBox(const CaptionStyle &style, const QString &comment, 
     const int v = (room - taken) / 2;
     const int textRoom = w - a.MarginLeft - a.MarginRight;
     for (int i = 0; i < count; ++i) {
-        const QString line = view::FitLine(lines[i], textRoom,
-                                           [&](const QString &t) { return metrics.horizontalAdvance(t); });
+        const QString line =
+            view::FitLine(lines[i], textRoom, [&](const QString &t) { return metrics.horizontalAdvance(t); });
         const int lw = metrics.horizontalAdvance(line);
-        const int x = a.TextJustify == tjCenterJustify ? (w - lw) / 2
+        const int x = a.TextJustify == tjCenterJustify  ? (w - lw) / 2
                       : a.TextJustify == tjRightJustify ? w - lw - a.MarginRight
                                                         : a.MarginLeft;
         DrawDecoratedText(dtsOutlined, x + 1, a.MarginTop + i * lineHeight + v + 1, image, a.FontFramingColor, font,
@@ -202,8 +222,9 @@ bool AlbumPageFlow::Start(TQuillmereAlbum &album, const QSize &panel) {
     if (album.AlbumInfo.AlbumDispType == adItem || album.ImageSettings.empty()) return false;
     const TZekArea &first = album.ImageSettings.front()->Image;
     const TQuillmereAlbumInfo &info = album.AlbumInfo;
-    area_ = fixedSlots_ ? QMargins() : QMargins(info.ImageAreaMarginLeft, info.ImageAreaMarginTop,
-                                                info.ImageAreaMarginRight, info.ImageAreaMarginBottom);
+    area_ = fixedSlots_ ? QMargins()
+                        : QMargins(info.ImageAreaMarginLeft, info.ImageAreaMarginTop, info.ImageAreaMarginRight,
+                                   info.ImageAreaMarginBottom);
     cell_ = QMargins(first.MarginLeft, first.MarginTop, first.MarginRight, first.MarginBottom);
     box_ = QSize(first.AreaWidth, first.AreaHeight);
     flow_ = QPoint(area_.left() + cell_.left(), area_.top() + cell_.top());
@@ -212,8 +233,8 @@ bool AlbumPageFlow::Start(TQuillmereAlbum &album, const QSize &panel) {
 
 TQuillmereImageSetting *AlbumPageFlow::Slot() const {
     if (!album_) return nullptr;
-    if (fixedSlots_) return drawn_ < int(album_->ImageSettings.size()) ? album_->ImageSettings[size_t(drawn_)].get()
-                                                                      : nullptr;
+    if (fixedSlots_)
+        return drawn_ < int(album_->ImageSettings.size()) ? album_->ImageSettings[size_t(drawn_)].get() : nullptr;
     // The flow slot moves with the cells, so that its caption follows them.
     TQuillmereImageSetting *slot = album_->ImageSettings.front().get();
     slot->Image.AreaLeft = flow_.x();

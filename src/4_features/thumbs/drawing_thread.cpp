@@ -39,7 +39,9 @@ struct TZekThreadDrawCanvas::Shared {
 TZekThreadDrawCanvas::TZekThreadDrawCanvas(QObject *uiContext)
     : shared_(std::make_shared<Shared>()), uiContext_(uiContext) {}
 
-TZekThreadDrawCanvas::~TZekThreadDrawCanvas() { stop(); }
+TZekThreadDrawCanvas::~TZekThreadDrawCanvas() {
+    stop();
+}
 
 void TZekThreadDrawCanvas::start(Pass pass) {
     thread_ = std::thread([this, pass = std::move(pass), shared = shared_] {
@@ -102,7 +104,8 @@ bool TZekThreadDrawCanvas::Synchronize(const std::function<void()> &step) {
     lock.unlock();
     // A queued call serves the step in the UI thread's event loop; it holds
     // the shared state, so a late call after the thread is gone does nothing.
-    QMetaObject::invokeMethod(uiContext_, [shared = shared_] { shared->serve(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        uiContext_, [shared = shared_] { shared->serve(); }, Qt::QueuedConnection);
     lock.lock();
     shared_->changed.wait(lock, [this] { return shared_->pendingDone; });
     if (shared_->pendingError) std::rethrow_exception(std::exchange(shared_->pendingError, nullptr));

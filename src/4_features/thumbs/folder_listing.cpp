@@ -12,8 +12,10 @@ namespace qm {
 namespace {
 uint32_t attributesOf(const QFileInfo &info) {
     uint32_t attributes = 0;
-    if (info.isDir()) attributes |= kAttrDirectory;
-    else attributes |= kAttrArchive;
+    if (info.isDir())
+        attributes |= kAttrDirectory;
+    else
+        attributes |= kAttrArchive;
     if (info.fileName().startsWith(QLatin1Char('.'))) attributes |= kAttrHidden;
     if (!info.isWritable()) attributes |= kAttrReadOnly;
     return attributes;

@@ -21,12 +21,11 @@ enum : uint32_t {
 };
 
 struct FolderEntry {
-    QString path;       // folder + "/" + name
+    QString path;  // folder + "/" + name
     uint32_t attributes = 0;
     int64_t size = 0;
-    QString date;       // last write, local time, "YYYY/MM/DD"
+    QString date;  // last write, local time, "YYYY/MM/DD"
 };
-
 
 // The entries of `folder` the panel shows; plain folders are skipped.
 std::vector<FolderEntry> ListThumbnailFolder(const QString &folder, const SusieExtList &susieExts);

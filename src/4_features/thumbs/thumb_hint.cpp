@@ -1,7 +1,7 @@
 #include "thumbs/thumb_hint.h"
 
-#include "dialogs/image_facts.h"
 #include "base/common_helpers.h"
+#include "dialogs/image_facts.h"
 #include "thumbs/thumb_item.h"
 
 #include <QFileInfo>
@@ -26,14 +26,22 @@ QString PixelFormatText(int pixelFormat) {
 
 int PixelFormatCode(int bitsPerPixel) {
     switch (bitsPerPixel) {
-    case 1: return 1;
-    case 4: return 2;
-    case 8: return 3;
-    case 15: return 4;
-    case 16: return 5;
-    case 24: return 6;
-    case 32: return 7;
-    default: return 0;
+        case 1:
+            return 1;
+        case 4:
+            return 2;
+        case 8:
+            return 3;
+        case 15:
+            return 4;
+        case 16:
+            return 5;
+        case 24:
+            return 6;
+        case 32:
+            return 7;
+        default:
+            return 0;
     }
 }
 
@@ -49,9 +57,11 @@ QString FolderCellHint(const TZekThumbItem &item) {
 
 QString AlbumCellHint(const TZekThumbItem &item, const QString &albumName) {
     return QStringList{QStringLiteral("ファイル名 ： ") + QFileInfo(item.FileName).fileName(),
-                       QStringLiteral("アルバム名 ： ") + albumName, sizeLine(item),
+                       QStringLiteral("アルバム名 ： ") + albumName,
+                       sizeLine(item),
                        QStringLiteral("ファイルサイズ ： ") + FormatFileSize(item.FileSize),
-                       QStringLiteral("イメージコメント"), item.Comment}
+                       QStringLiteral("イメージコメント"),
+                       item.Comment}
         .join(kLineBreak);
 }
 

@@ -1,7 +1,7 @@
 #include "thumbs/thumb_item.h"
 
-#include "imaging/pixels/bitmap.h"
 #include "imaging/image_effect.h"
+#include "imaging/pixels/bitmap.h"
 
 #include <QPainter>
 
@@ -11,9 +11,11 @@ namespace qm {
 using namespace imaging;
 
 namespace {
-constexpr int kAnimationInterval = 1;   // ms; the veil and the brightness
-constexpr int kMosaicInterval = 45;     // ms; a mosaic dissolves in visible steps
-bool animated(TZekEffectKind kind) { return kind == zekAlpha || kind == zekBright || kind == zekMozaic; }
+constexpr int kAnimationInterval = 1;  // ms; the veil and the brightness
+constexpr int kMosaicInterval = 45;    // ms; a mosaic dissolves in visible steps
+bool animated(TZekEffectKind kind) {
+    return kind == zekAlpha || kind == zekBright || kind == zekMozaic;
+}
 }  // namespace
 
 QImage BlendOver(const QImage &under, const QImage &over, int a) {
@@ -93,33 +95,34 @@ void TZekThumbItem::RenderEffect(int32_t v) {
     Compose();
     if (CellBitmap.isNull()) return;
     switch (EffectKind) {
-    case zekAlpha: {
-        QImage under = BackImage.isNull() ? QImage() : to32(BackImage).copy(ImageArea.left(), ImageArea.top(),
-                                                                          CellBitmap.width(), CellBitmap.height());
-        if (under.isNull()) return;
-        CellBitmap = BlendOver(CellBitmap, under, v);
-        break;
-    }
-    case zekBright: {
-        QImage copy = CellBitmap.copy();
-        TZekImageEffect effect;
-        effect.TargetBitmap = &copy;
-        effect.ScaleBrightness(v / 100.0);
-        CellBitmap = copy;
-        break;
-    }
-    case zekMozaic: {
-        if (v <= 0) return;
-        QImage copy = to32(CellBitmap).copy();
-        TZekImageEffect effect;
-        effect.TargetBitmap = &copy;
-        effect.Mosaic(v, v);
-        CellBitmap = copy;
-        break;
-    }
-    case zekGiza:
-    case zekNone:
-        break;
+        case zekAlpha: {
+            QImage under = BackImage.isNull() ? QImage()
+                                              : to32(BackImage).copy(ImageArea.left(), ImageArea.top(),
+                                                                     CellBitmap.width(), CellBitmap.height());
+            if (under.isNull()) return;
+            CellBitmap = BlendOver(CellBitmap, under, v);
+            break;
+        }
+        case zekBright: {
+            QImage copy = CellBitmap.copy();
+            TZekImageEffect effect;
+            effect.TargetBitmap = &copy;
+            effect.ScaleBrightness(v / 100.0);
+            CellBitmap = copy;
+            break;
+        }
+        case zekMozaic: {
+            if (v <= 0) return;
+            QImage copy = to32(CellBitmap).copy();
+            TZekImageEffect effect;
+            effect.TargetBitmap = &copy;
+            effect.Mosaic(v, v);
+            CellBitmap = copy;
+            break;
+        }
+        case zekGiza:
+        case zekNone:
+            break;
     }
 }
 
@@ -127,16 +130,18 @@ void TZekThumbItem::SetEffectState(TZekEffectState state) {
     effectState_ = state;
     if (!animated(EffectKind)) return;
     switch (state) {
-    case esRest:
-        stopTimer();  // a cell drawn anew rests, whatever it was animating
-        RenderEffect(baseValue_);
-        break;
-    case esHover:
-    case esLeave: startTimer(EffectKind == zekMozaic ? kMosaicInterval : kAnimationInterval); break;
-    case esRaw:
-        stopTimer();
-        drawOnCanvas();
-        break;
+        case esRest:
+            stopTimer();  // a cell drawn anew rests, whatever it was animating
+            RenderEffect(baseValue_);
+            break;
+        case esHover:
+        case esLeave:
+            startTimer(EffectKind == zekMozaic ? kMosaicInterval : kAnimationInterval);
+            break;
+        case esRaw:
+            stopTimer();
+            drawOnCanvas();
+            break;
     }
 }
 
@@ -160,17 +165,33 @@ void TZekThumbItem::AnimationStep() {
     auto stop = [this] { stopTimer(); };
     if (effectState_ == esHover) {
         switch (EffectKind) {
-        case zekAlpha: v <= 0 ? stop() : show(v - 10); break;
-        case zekBright: v < baseValue_ + 30 ? show(v + 5) : stop(); break;
-        case zekMozaic: v <= 0 ? stop() : show(v - 5); break;
-        default: stop(); break;
+            case zekAlpha:
+                v <= 0 ? stop() : show(v - 10);
+                break;
+            case zekBright:
+                v < baseValue_ + 30 ? show(v + 5) : stop();
+                break;
+            case zekMozaic:
+                v <= 0 ? stop() : show(v - 5);
+                break;
+            default:
+                stop();
+                break;
         }
     } else if (effectState_ == esLeave) {
         switch (EffectKind) {
-        case zekAlpha: v < baseValue_ ? show(v + 10) : stop(); break;
-        case zekBright: v > baseValue_ ? show(v - 5) : stop(); break;
-        case zekMozaic: v >= baseValue_ ? stop() : show(v + 5); break;
-        default: stop(); break;
+            case zekAlpha:
+                v < baseValue_ ? show(v + 10) : stop();
+                break;
+            case zekBright:
+                v > baseValue_ ? show(v - 5) : stop();
+                break;
+            case zekMozaic:
+                v >= baseValue_ ? stop() : show(v + 5);
+                break;
+            default:
+                stop();
+                break;
         }
     } else {
         stop();

@@ -33,15 +33,15 @@ public:
     TZekThumbItem(const TZekThumbItem &) = delete;
     TZekThumbItem &operator=(const TZekThumbItem &) = delete;
 
-    QImage CellBitmap;          // what is drawn on the page
-    QImage Picture;             // the thumbnail as read, never re-encoded
-    QImage BackImage;           // the panel's composed background (shared, not changed)
+    QImage CellBitmap;  // what is drawn on the page
+    QImage Picture;     // the thumbnail as read, never re-encoded
+    QImage BackImage;   // the panel's composed background (shared, not changed)
     bool Loaded = false;
     uint32_t FileAttr = 0;
     int32_t FileSize = 0;
-    QString FileDate;           // "YYYY/MM/DD"
+    QString FileDate;  // "YYYY/MM/DD"
     QString FileName;
-    QRect ImageArea;            // left, top inclusive; right, bottom exclusive (see imageAreaContains)
+    QRect ImageArea;  // left, top inclusive; right, bottom exclusive (see imageAreaContains)
     int32_t BackColor = 0xFFFFFF;
     int32_t CellHeight = 0;
     int32_t CellWidth = 0;

@@ -5,7 +5,9 @@
 namespace qm {
 
 namespace {
-int ceilDiv(int a, int b) { return a <= 0 ? 0 : (a + b - 1) / b; }
+int ceilDiv(int a, int b) {
+    return a <= 0 ? 0 : (a + b - 1) / b;
+}
 }  // namespace
 
 void ThumbPager::ComputeGrid(const TZekThumbnailSettings &s, const QMargins &m, const QSize &client) {
@@ -23,7 +25,9 @@ void ThumbPager::setContent(int cellCount, bool album, bool hasCover) {
     hasCover_ = album && hasCover;
 }
 
-int ThumbPager::pageLast() const { return std::min(TopIndex + PageItemCount, cellCount_) - 1; }
+int ThumbPager::pageLast() const {
+    return std::min(TopIndex + PageItemCount, cellCount_) - 1;
+}
 
 bool ThumbPager::FirstPage() {
     if (PageNo == 1) return false;

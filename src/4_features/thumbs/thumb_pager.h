@@ -20,7 +20,10 @@ public:
 
     // What is paged: the number of cells, and for albums whether page 1 is a cover.
     void setContent(int cellCount, bool album, bool hasCover);
-    void Reset() { PageNo = 1; TopIndex = 0; }
+    void Reset() {
+        PageNo = 1;
+        TopIndex = 0;
+    }
 
     bool FirstPage();
     bool PrevPage();

@@ -1,7 +1,7 @@
 #include "view/comment_box.h"
 
-#include "imaging/pixels/bitmap.h"
 #include "imaging/decorated_text.h"
+#include "imaging/pixels/bitmap.h"
 
 #include <QFontMetrics>
 #include <QRegularExpression>
@@ -54,7 +54,9 @@ CommentBox BuildCommentBox(const QImage &shown, const QString &comment, const TR
         for (int x = 0; x < boxWidth * 4; ++x)
             if (x % 4 != 3) b[x] = blendByte(b[x], p[x], a);
     }
-    const int style = setting.FontDec == QLatin1String("framing") ? 1 : setting.FontDec == QLatin1String("shadow") ? 2 : 0;
+    const int style = setting.FontDec == QLatin1String("framing")  ? 1
+                      : setting.FontDec == QLatin1String("shadow") ? 2
+                                                                   : 0;
     int y = 10 + 1;
     for (const QString &raw : lines) {
         const QString line = FitLine(raw, boxWidth, [&](const QString &t) { return metrics.horizontalAdvance(t); });

@@ -17,8 +17,8 @@ namespace qm::view {
 bool ShouldDrawComment(int zoom, int controlHeight, const QString &comment);
 
 struct CommentBox {
-    QRect rect;     // where the box goes, in the shown picture's coordinates
-    QImage image;   // 32-bit
+    QRect rect;    // where the box goes, in the shown picture's coordinates
+    QImage image;  // 32-bit
 };
 
 // Builds the box for `comment` over `shown` (the picture as displayed).

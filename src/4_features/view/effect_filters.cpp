@@ -44,14 +44,20 @@ QString RangeText(EffectFilter filter) {
 
 PictureEditor::Filter MakeFilter(EffectFilter filter, int value) {
     switch (filter) {
-    case EffectFilter::Blur: return [value](TZekImageEffect &e) { e.Blur(value); };
-    case EffectFilter::Bright:
-        return [value](TZekImageEffect &e) { e.Bright(static_cast<int16_t>(std::clamp(value, -32768, 32767))); };
-    case EffectFilter::Monochrome: return [](TZekImageEffect &e) { e.Monochrome(); };
-    case EffectFilter::GizaMosaic: return [value](TZekImageEffect &e) { e.GizaMosaic(value); };
-    case EffectFilter::Mosaic: return [value](TZekImageEffect &e) { e.Mosaic(value, value); };
-    case EffectFilter::Negative: return [](TZekImageEffect &e) { e.Negative(); };
-    case EffectFilter::Sepia: break;
+        case EffectFilter::Blur:
+            return [value](TZekImageEffect &e) { e.Blur(value); };
+        case EffectFilter::Bright:
+            return [value](TZekImageEffect &e) { e.Bright(static_cast<int16_t>(std::clamp(value, -32768, 32767))); };
+        case EffectFilter::Monochrome:
+            return [](TZekImageEffect &e) { e.Monochrome(); };
+        case EffectFilter::GizaMosaic:
+            return [value](TZekImageEffect &e) { e.GizaMosaic(value); };
+        case EffectFilter::Mosaic:
+            return [value](TZekImageEffect &e) { e.Mosaic(value, value); };
+        case EffectFilter::Negative:
+            return [](TZekImageEffect &e) { e.Negative(); };
+        case EffectFilter::Sepia:
+            break;
     }
     return [value](TZekImageEffect &e) { e.Sepia(value); };
 }

@@ -16,17 +16,21 @@ enum class EffectFilter { Blur, Bright, Monochrome, GizaMosaic, Mosaic, Negative
 
 struct EffectFilterInfo {
     EffectFilter filter;
-    const char16_t *caption;    // as listed in the filter settings dialog
+    const char16_t *caption;     // as listed in the filter settings dialog
     int EffectSettings::*value;  // its stored value
-    int maximum;                // −1: the filter takes no value
+    int maximum;                 // −1: the filter takes no value
 };
 
 // In the order the filter settings dialog lists them.
 std::span<const EffectFilterInfo> EffectFilters();
 const EffectFilterInfo &InfoOf(EffectFilter filter);
 
-inline int &StoredValue(EffectSettings &settings, EffectFilter filter) { return settings.*InfoOf(filter).value; }
-inline int StoredValue(const EffectSettings &settings, EffectFilter filter) { return settings.*InfoOf(filter).value; }
+inline int &StoredValue(EffectSettings &settings, EffectFilter filter) {
+    return settings.*InfoOf(filter).value;
+}
+inline int StoredValue(const EffectSettings &settings, EffectFilter filter) {
+    return settings.*InfoOf(filter).value;
+}
 
 // The text as a value (0 when not a number) when it lies in the filter's range.
 std::optional<int> ValidFilterValue(EffectFilter filter, const QString &text);

@@ -24,7 +24,9 @@ void copyPixels(const QImage &from, QImage &into, QPoint at) {
                     source.constScanLine(y - at.y()) + (target.left() - at.x()) * bpp, size_t(target.width()) * bpp);
 }
 
-QImage editable(const QImage &picture) { return is24(picture) || is32(picture) ? picture : to24(picture); }
+QImage editable(const QImage &picture) {
+    return is24(picture) || is32(picture) ? picture : to24(picture);
+}
 
 }  // namespace
 
@@ -94,13 +96,19 @@ void PictureEditor::rotateAngle(int degrees) {
 
 StampLayout LayoutStampedText(const TRecTextDrawSetting &s, QSize box, const QList<int> &lineWidths, int totalHeight) {
     StampLayout layout;
-    if (s.VertJustify == QLatin1String("TopJustify")) layout.firstLineY = s.MarginTopBottom;
-    else if (s.VertJustify == QLatin1String("CenterJustify")) layout.firstLineY = (box.height() - totalHeight) / 2;
-    else layout.firstLineY = box.height() - 2 * s.MarginTopBottom - totalHeight;
+    if (s.VertJustify == QLatin1String("TopJustify"))
+        layout.firstLineY = s.MarginTopBottom;
+    else if (s.VertJustify == QLatin1String("CenterJustify"))
+        layout.firstLineY = (box.height() - totalHeight) / 2;
+    else
+        layout.firstLineY = box.height() - 2 * s.MarginTopBottom - totalHeight;
     for (int width : lineWidths) {
-        if (s.HorzJustify == QLatin1String("LeftJustify")) layout.lineX.append(s.MarginLeftRight);
-        else if (s.HorzJustify == QLatin1String("CenterJustify")) layout.lineX.append((box.width() - width) / 2);
-        else layout.lineX.append(box.width() - width - s.MarginLeftRight - 5);
+        if (s.HorzJustify == QLatin1String("LeftJustify"))
+            layout.lineX.append(s.MarginLeftRight);
+        else if (s.HorzJustify == QLatin1String("CenterJustify"))
+            layout.lineX.append((box.width() - width) / 2);
+        else
+            layout.lineX.append(box.width() - width - s.MarginLeftRight - 5);
     }
     return layout;
 }

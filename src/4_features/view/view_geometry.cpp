@@ -5,7 +5,9 @@
 namespace qm::view {
 namespace {
 
-int roundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
+int roundHalfEven(double v) {
+    return static_cast<int>(std::nearbyint(v));
+}
 
 template <class Round>
 QSize fit(QSize picture, QSize view, Round round) {
@@ -18,7 +20,9 @@ QSize fit(QSize picture, QSize view, Round round) {
 
 }  // namespace
 
-QSize FitToView(QSize picture, QSize view) { return fit(picture, view, roundHalfEven); }
+QSize FitToView(QSize picture, QSize view) {
+    return fit(picture, view, roundHalfEven);
+}
 QSize FitToViewFloor(QSize picture, QSize view) {
     return fit(picture, view, [](double v) { return static_cast<int>(std::floor(v)); });
 }

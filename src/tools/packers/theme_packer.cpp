@@ -38,7 +38,8 @@ bool PackTheme(const QString &folder, const QString &outFile, QString *error) {
     const QDir dir(folder);
     QFile manifestFile(dir.filePath(QStringLiteral("theme.json")));
     if (!manifestFile.open(QIODevice::ReadOnly))
-        return failWith(error, QStringLiteral("cannot read %1: %2").arg(manifestFile.fileName(), manifestFile.errorString()));
+        return failWith(error,
+                        QStringLiteral("cannot read %1: %2").arg(manifestFile.fileName(), manifestFile.errorString()));
     QJsonParseError parseError;
     const QJsonObject manifest = QJsonDocument::fromJson(manifestFile.readAll(), &parseError).object();
     if (parseError.error != QJsonParseError::NoError)

@@ -101,15 +101,20 @@ int create(const QStringList &rawArgs) {
 
     AlbumBuildOptions options;
     const QString type = args.value(QStringLiteral("--type"), QStringLiteral("thumb"));
-    if (type == QLatin1String("thumb")) options.displayType = adThumb;
-    else if (type == QLatin1String("image")) options.displayType = adImage;
-    else if (type == QLatin1String("item")) options.displayType = adItem;
-    else return usage(QStringLiteral("--type must be thumb, image or item"));
+    if (type == QLatin1String("thumb"))
+        options.displayType = adThumb;
+    else if (type == QLatin1String("image"))
+        options.displayType = adImage;
+    else if (type == QLatin1String("item"))
+        options.displayType = adItem;
+    else
+        return usage(QStringLiteral("--type must be thumb, image or item"));
     for (const auto &[option, target, most] : {std::tuple{QStringLiteral("--per-page"), &options.perPage, 64},
                                                std::tuple{QStringLiteral("--thumb-size"), &options.thumbSize, 1000}}) {
         if (!args.has(option)) continue;
         const auto v = args.integer(option);
-        if (!v || *v < 1 || *v > most) return usage(QStringLiteral("%1 takes a number from 1 to %2").arg(option).arg(most));
+        if (!v || *v < 1 || *v > most)
+            return usage(QStringLiteral("%1 takes a number from 1 to %2").arg(option).arg(most));
         *target = static_cast<int>(*v);
     }
     options.name = args.value(QStringLiteral("--name"));

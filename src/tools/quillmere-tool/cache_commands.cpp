@@ -2,9 +2,9 @@
 
 #include "tool_io.h"
 
+#include "base/common_helpers.h"
 #include "cachefile/cache_file.h"
 #include "thumbs/cache/img_cache_ctrl.h"
-#include "base/common_helpers.h"
 #include "tool_loader.h"
 
 #include <QDir>

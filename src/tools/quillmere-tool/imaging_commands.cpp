@@ -3,15 +3,15 @@
 #include "tool_io.h"
 
 #include "base/atomic_file_writer.h"
-#include "imaging/pixels/bitmap.h"
+#include "base/file_kinds.h"
 #include "imaging/codecs/bmp_codec.h"
 #include "imaging/decorated_text.h"
 #include "imaging/image_effect.h"
 #include "imaging/img_util.h"
+#include "imaging/pixels/bitmap.h"
 #include "imaging/resize.h"
 #include "imaging/zek_img_load.h"
 #include "tool_loader.h"
-#include "base/file_kinds.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -30,14 +30,17 @@ bool writePicture(const QImage &image, int bitsPerPixel, const QString &path, QS
     const QString ext = LowerExtension(path);
     if (ext == QLatin1String(".bmp")) {
         const int depth = bitsPerPixel <= 8 && image.format() == QImage::Format_Indexed8
-                              ? (bitsPerPixel <= 1 ? 1 : bitsPerPixel <= 4 ? 4 : 8)
+                              ? (bitsPerPixel <= 1   ? 1
+                                 : bitsPerPixel <= 4 ? 4
+                                                     : 8)
                               : (bitsPerPixel == 32 ? 32 : 24);
         return WriteFileAtomically(path, EncodeBmp(image, depth), &error);
     }
     if (ext == QLatin1String(".png")) {
         QByteArray bytes;
         QBuffer buffer(&bytes);
-        if (buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG")) return WriteFileAtomically(path, bytes, &error);
+        if (buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG"))
+            return WriteFileAtomically(path, bytes, &error);
         error = QStringLiteral("cannot encode %1").arg(path);
         return false;
     }
@@ -51,7 +54,8 @@ bool readPicture(const QString &path, QImage &image, int &bitsPerPixel, QString 
     TImgUtil &loader = tool.util;
     loader.GetType = igtNormal;
     if (loader.LoadFile(path, 0, 0) != 0 || loader.FileKind == fkUnknown || loader.Bitmap.isNull()) {
-        error = loader.lastError().isEmpty() ? QStringLiteral("%1 is not a readable picture").arg(path) : loader.lastError();
+        error = loader.lastError().isEmpty() ? QStringLiteral("%1 is not a readable picture").arg(path)
+                                             : loader.lastError();
         return false;
     }
     image = loader.Bitmap;
@@ -69,7 +73,8 @@ bool parseBox(const QString &text, QSize &box) {
 int load(const QStringList &raw) {
     const Args args(raw, {QStringLiteral("--mode"), QStringLiteral("--box"), QStringLiteral("--out")}, {});
     if (!args.ok()) return usage(args.error());
-    if (args.positional().size() != 1) return usage(QStringLiteral("load FILE [--mode normal|preview|stretch|fit] [--box WxH] [--out OUT]"));
+    if (args.positional().size() != 1)
+        return usage(QStringLiteral("load FILE [--mode normal|preview|stretch|fit] [--box WxH] [--out OUT]"));
     static const std::map<QString, TGetType> modes{{QStringLiteral("normal"), igtNormal},
                                                    {QStringLiteral("preview"), igtPreview},
                                                    {QStringLiteral("stretch"), igtStretch},
@@ -79,24 +84,26 @@ int load(const QStringList &raw) {
     QSize box(0, 0);
     if (args.has(QStringLiteral("--box")) && !parseBox(args.value(QStringLiteral("--box")), box))
         return usage(QStringLiteral("--box takes WxH"));
-    if (mode->second != igtNormal && !args.has(QStringLiteral("--box"))) return usage(QStringLiteral("this mode needs --box"));
+    if (mode->second != igtNormal && !args.has(QStringLiteral("--box")))
+        return usage(QStringLiteral("this mode needs --box"));
 
     ToolLoader tool;
     TImgUtil &loader = tool.util;
     loader.GetType = mode->second;
     const int result = loader.LoadFile(args.positional().front(), box.width(), box.height());
     QJsonObject json{{QStringLiteral("result"), result},
-               {QStringLiteral("fileKind"), QString::fromLatin1(fileKindName(loader.FileKind))},
-               {QStringLiteral("orgWidth"), loader.OrgWidth},
-               {QStringLiteral("orgHeight"), loader.OrgHeight},
-               {QStringLiteral("width"), loader.Bitmap.width()},
-               {QStringLiteral("height"), loader.Bitmap.height()},
-               {QStringLiteral("bitsPerPixel"), loader.BitsPerPixel}};
+                     {QStringLiteral("fileKind"), QString::fromLatin1(fileKindName(loader.FileKind))},
+                     {QStringLiteral("orgWidth"), loader.OrgWidth},
+                     {QStringLiteral("orgHeight"), loader.OrgHeight},
+                     {QStringLiteral("width"), loader.Bitmap.width()},
+                     {QStringLiteral("height"), loader.Bitmap.height()},
+                     {QStringLiteral("bitsPerPixel"), loader.BitsPerPixel}};
     if (result != 0) json.insert(QStringLiteral("error"), loader.lastError());
     printJson(json);
     if (args.has(QStringLiteral("--out")) && !loader.Bitmap.isNull()) {
         QString error;
-        if (!writePicture(loader.Bitmap, loader.BitsPerPixel, args.value(QStringLiteral("--out")), error)) return fail(error);
+        if (!writePicture(loader.Bitmap, loader.BitsPerPixel, args.value(QStringLiteral("--out")), error))
+            return fail(error);
     }
     return result == 0 ? kOk : kFailed;
 }
@@ -105,7 +112,8 @@ int resize(const QStringList &args) {
     if (args.size() != 4) return usage(QStringLiteral("resize IN W H OUT"));
     bool okW = false, okH = false;
     const int w = args[1].toInt(&okW), h = args[2].toInt(&okH);
-    if (!okW || !okH || w <= 0 || h <= 0 || w > 65535 || h > 65535) return usage(QStringLiteral("W and H are sizes in pixels"));
+    if (!okW || !okH || w <= 0 || h <= 0 || w > 65535 || h > 65535)
+        return usage(QStringLiteral("W and H are sizes in pixels"));
     QImage image;
     int bits = 24;
     QString error;
@@ -127,7 +135,8 @@ int filter(const QStringList &args) {
         {QStringLiteral("negative"), {false, [](auto &e, int) { e.Negative(); }}},
         {QStringLiteral("blur"), {true, [](auto &e, int v) { e.Blur(v); }}},
         {QStringLiteral("giza"), {true, [](auto &e, int v) { e.GizaMosaic(v); }}},
-        {QStringLiteral("bright"), {true, [](auto &e, int v) { e.Bright(static_cast<int16_t>(std::clamp(v, -32768, 32767))); }}},
+        {QStringLiteral("bright"),
+         {true, [](auto &e, int v) { e.Bright(static_cast<int16_t>(std::clamp(v, -32768, 32767))); }}},
         {QStringLiteral("mirror"), {false, [](auto &e, int) { e.Mirror(); }}},
         {QStringLiteral("flip"), {false, [](auto &e, int) { e.FlipTopBottom(); }}},
         {QStringLiteral("rotateright"), {false, [](auto &e, int) { e.RotateRight(); }}},
@@ -161,7 +170,9 @@ int filter(const QStringList &args) {
         if (!ok) return usage(QStringLiteral("filter %1 VALUE IN OUT").arg(name));
         rest.removeFirst();
     }
-    if (rest.size() != 2) return usage(QStringLiteral("filter %1 %2IN OUT").arg(name, found->second.takesValue ? QStringLiteral("VALUE ") : QString()));
+    if (rest.size() != 2)
+        return usage(QStringLiteral("filter %1 %2IN OUT")
+                         .arg(name, found->second.takesValue ? QStringLiteral("VALUE ") : QString()));
     if (!readPicture(rest[0], image, bits, error)) return fail(error);
     // Filters work on 24-bit pictures; indexed pictures are widened first.
     if (!is32(image)) image = to24(image);
@@ -172,17 +183,25 @@ int filter(const QStringList &args) {
 }
 
 int text(const QStringList &raw) {
-    const QStringList valued{QStringLiteral("--x"),    QStringLiteral("--y"),     QStringLiteral("--style"),
-                             QStringLiteral("--font"), QStringLiteral("--size"),  QStringLiteral("--color"),
+    const QStringList valued{QStringLiteral("--x"),
+                             QStringLiteral("--y"),
+                             QStringLiteral("--style"),
+                             QStringLiteral("--font"),
+                             QStringLiteral("--size"),
+                             QStringLiteral("--color"),
                              QStringLiteral("--decoration-color")};
     const Args args(raw, valued, {QStringLiteral("--bold"), QStringLiteral("--italic")});
     if (!args.ok()) return usage(args.error());
     if (args.positional().size() != 3)
-        return usage(QStringLiteral("text IN OUT --x X --y Y --style N --font NAME --size PT --color C --decoration-color C TEXT"));
-    auto number = [&](const QString &option, qint64 fallback) { return args.has(option) ? args.integer(option) : std::optional<qint64>(fallback); };
+        return usage(QStringLiteral(
+            "text IN OUT --x X --y Y --style N --font NAME --size PT --color C --decoration-color C TEXT"));
+    auto number = [&](const QString &option, qint64 fallback) {
+        return args.has(option) ? args.integer(option) : std::optional<qint64>(fallback);
+    };
     const auto x = number(QStringLiteral("--x"), 0), y = number(QStringLiteral("--y"), 0);
     const auto style = number(QStringLiteral("--style"), 0), size = number(QStringLiteral("--size"), 12);
-    const auto color = number(QStringLiteral("--color"), 0), decoration = number(QStringLiteral("--decoration-color"), 0xFFFFFF);
+    const auto color = number(QStringLiteral("--color"), 0),
+               decoration = number(QStringLiteral("--decoration-color"), 0xFFFFFF);
     if (!x || !y || !style || !size || !color || !decoration) return usage(QStringLiteral("numbers are expected"));
     QImage image;
     int bits = 24;

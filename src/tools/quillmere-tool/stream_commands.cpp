@@ -16,11 +16,15 @@
 namespace qm::tool {
 
 int streamCommand(const QStringList &rawArgs) {
-    if (rawArgs.value(0) != QLatin1String("dump")) return usage(QStringLiteral("unknown stream command \"%1\"").arg(rawArgs.value(0)));
-    const Args args(rawArgs.mid(1), {QStringLiteral("--offset"), QStringLiteral("--key")}, {QStringLiteral("--framed")});
+    if (rawArgs.value(0) != QLatin1String("dump"))
+        return usage(QStringLiteral("unknown stream command \"%1\"").arg(rawArgs.value(0)));
+    const Args args(rawArgs.mid(1), {QStringLiteral("--offset"), QStringLiteral("--key")},
+                    {QStringLiteral("--framed")});
     if (!args.ok()) return usage(args.error());
-    if (args.positional().size() != 1) return usage(QStringLiteral("stream dump FILE [--offset N] [--framed] [--key TEXT]"));
-    const auto offset = args.has(QStringLiteral("--offset")) ? args.integer(QStringLiteral("--offset")) : std::optional<qint64>(0);
+    if (args.positional().size() != 1)
+        return usage(QStringLiteral("stream dump FILE [--offset N] [--framed] [--key TEXT]"));
+    const auto offset =
+        args.has(QStringLiteral("--offset")) ? args.integer(QStringLiteral("--offset")) : std::optional<qint64>(0);
     if (!offset || *offset < 0) return usage(QStringLiteral("--offset takes a byte offset"));
     const QByteArray key = args.value(QStringLiteral("--key")).toUtf8();
     const bool framed = args.has(QStringLiteral("--framed"));
@@ -35,7 +39,8 @@ int streamCommand(const QStringList &rawArgs) {
         const QByteArray field = bytes.mid(*offset, 10);
         const int64_t count = stream::parseCountField(field);
         if (field.size() < 10 || count < 0) return fail(QStringLiteral("no record length at offset %1").arg(*offset));
-        if (count > bytes.size() - *offset - 10) return fail(QStringLiteral("record of %1 bytes runs past the end").arg(count));
+        if (count > bytes.size() - *offset - 10)
+            return fail(QStringLiteral("record of %1 bytes runs past the end").arg(count));
         QByteArray payload = bytes.mid(*offset + 10, count);
         ScrambleMemoryStream(payload, key);
         stream::MemorySource source(payload);
@@ -61,7 +66,8 @@ int streamCommand(const QStringList &rawArgs) {
             }
             streams.append(component);
         }
-        if (streams.isEmpty()) return fail(error.isEmpty() ? QStringLiteral("no component stream at offset %1").arg(*offset) : error);
+        if (streams.isEmpty())
+            return fail(error.isEmpty() ? QStringLiteral("no component stream at offset %1").arg(*offset) : error);
         result = {{QStringLiteral("streams"), streams}};
         if (!error.isEmpty()) result.insert(QStringLiteral("error"), error);
     }

@@ -3,8 +3,8 @@
 #include "tool_io.h"
 
 #include "packers/theme_packer.h"
-#include "stream/json_export.h"
 #include "settings/theme_file.h"
+#include "stream/json_export.h"
 
 #include <QJsonArray>
 
@@ -18,9 +18,8 @@ int themeCommand(const QStringList &args) {
         if (rest.size() != 1) return usage(QStringLiteral("theme info FILE"));
         TQuilViewResourceInfo info;
         QJsonArray pictures;
-        const stream::ReadStatus status = ReadThemeFile(rest[0], info, [&](TQuilViewResourceFile &picture) {
-            pictures.append(stream::toJson(picture));
-        });
+        const stream::ReadStatus status = ReadThemeFile(
+            rest[0], info, [&](TQuilViewResourceFile &picture) { pictures.append(stream::toJson(picture)); });
         if (!status) return fail(QStringLiteral("%1: %2").arg(rest[0], status.error));
         printJson({{QStringLiteral("Info"), stream::toJson(info)}, {QStringLiteral("Files"), pictures}});
         return kOk;

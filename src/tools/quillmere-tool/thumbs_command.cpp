@@ -3,11 +3,11 @@
 #include "tool_io.h"
 
 #include "base/atomic_file_writer.h"
+#include "base/file_kinds.h"
 #include "base/name_order.h"
 #include "imaging/codecs/jpeg_encoder.h"
 #include "imaging/img_util.h"
 #include "imaging/zek_img_load.h"
-#include "base/file_kinds.h"
 #include "thumbs/cache/img_cache_ctrl.h"
 #include "tool_loader.h"
 

@@ -2,10 +2,10 @@
 // A loader set up as the viewer sets it up: the hook, and the picture
 // plug-ins of the program's "plugin" folder with their extension list.
 
+#include "base/file_kinds.h"
 #include "imaging/img_util.h"
 #include "imaging/plugins/susie_host.h"
 #include "imaging/zek_img_load.h"
-#include "base/file_kinds.h"
 
 namespace qm::tool {
 

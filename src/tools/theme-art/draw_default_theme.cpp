@@ -30,40 +30,37 @@ namespace {
 // ---------------------------------------------------------------- palette --
 
 namespace colour {
-const QColor face{0xEE, 0xF3, 0xF8};       // button face
-const QColor border{0x8C, 0xA0, 0xB6};     // 1-px button frame
-const QColor glyph{0x2C, 0x3E, 0x56};      // icon strokes and fills
-const QColor tint{0xBE, 0xD0, 0xE3};       // secondary fill inside icons
-const QColor barTop{0xFD, 0xFE, 0xFF};     // menu button area gradient
+const QColor face{0xEE, 0xF3, 0xF8};    // button face
+const QColor border{0x8C, 0xA0, 0xB6};  // 1-px button frame
+const QColor glyph{0x2C, 0x3E, 0x56};   // icon strokes and fills
+const QColor tint{0xBE, 0xD0, 0xE3};    // secondary fill inside icons
+const QColor barTop{0xFD, 0xFE, 0xFF};  // menu button area gradient
 const QColor barBottom{0xDA, 0xE4, 0xEF};
 const QColor barLine{0xA9, 0xB9, 0xCB};
-const QColor titleTop{0xFF, 0xFF, 0xFF};   // title area gradient; the bottom
-const QColor titleBottom{0xEA, 0xF0, 0xF6}; // stays close to BackColor (white)
+const QColor titleTop{0xFF, 0xFF, 0xFF};     // title area gradient; the bottom
+const QColor titleBottom{0xEA, 0xF0, 0xF6};  // stays close to BackColor (white)
 const QColor titleLine{0xC4, 0xD0, 0xDD};
 const QColor accent{0x3A, 0x79, 0xA8};
 const QColor splashLeft{0x22, 0x45, 0x74};
 const QColor splashRight{0x2E, 0x86, 0x96};
-} // namespace colour
+}  // namespace colour
 
 // ------------------------------------------------------------ basic helpers --
 
-QImage newImage(int w, int h, const QColor &fill = Qt::white)
-{
+QImage newImage(int w, int h, const QColor &fill = Qt::white) {
     // RGB32 so the saved PNGs are 24-bit with no alpha channel.
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(fill);
     return img;
 }
 
-void beginPainting(QPainter &p, QImage &img)
-{
+void beginPainting(QPainter &p, QImage &img) {
     p.begin(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
 }
 
-QLinearGradient verticalGradient(int height, const QColor &top, const QColor &bottom)
-{
+QLinearGradient verticalGradient(int height, const QColor &top, const QColor &bottom) {
     QLinearGradient g(0, 0, 0, height);
     g.setColorAt(0, top);
     g.setColorAt(1, bottom);
@@ -72,8 +69,7 @@ QLinearGradient verticalGradient(int height, const QColor &top, const QColor &bo
 
 // Japanese text uses IPA P Gothic; the other families only matter on a machine
 // where it is missing, so the generator still produces something usable.
-QFont japaneseFont(int pixelSize)
-{
+QFont japaneseFont(int pixelSize) {
     QFont f;
     f.setFamilies({"IPAPGothic", "IPAGothic", "Noto Sans CJK JP", "DejaVu Sans"});
     f.setStyleHint(QFont::SansSerif);
@@ -82,8 +78,7 @@ QFont japaneseFont(int pixelSize)
 }
 
 // The Latin word mark is set in a serif to read as a name rather than a label.
-QFont wordMarkFont(int pixelSize)
-{
+QFont wordMarkFont(int pixelSize) {
     QFont f;
     f.setFamilies({"DejaVu Serif", "IPAPGothic"});
     f.setStyleHint(QFont::Serif);
@@ -94,25 +89,22 @@ QFont wordMarkFont(int pixelSize)
 
 // Shrinks `font` until `text` fits in `width`; keeps the text whole whichever
 // fallback font ends up being used.
-QFont fittedFont(QFont font, const QString &text, qreal width)
-{
+QFont fittedFont(QFont font, const QString &text, qreal width) {
     while (font.pixelSize() > 8 && QFontMetricsF(font).horizontalAdvance(text) > width)
         font.setPixelSize(font.pixelSize() - 1);
     return font;
 }
 
 // Text with a 1-px light line below it, the usual "engraved" look on light bars.
-void drawEngravedText(QPainter &p, const QRectF &box, int flags, const QString &text,
-                      const QColor &ink, const QColor &highlight)
-{
+void drawEngravedText(QPainter &p, const QRectF &box, int flags, const QString &text, const QColor &ink,
+                      const QColor &highlight) {
     p.setPen(highlight);
     p.drawText(box.translated(0, 1), flags, text);
     p.setPen(ink);
     p.drawText(box, flags, text);
 }
 
-bool save(const QImage &img, const QString &dir, const QString &name)
-{
+bool save(const QImage &img, const QString &dir, const QString &name) {
     const QString path = QDir(dir).filePath(name);
     if (!img.save(path, "PNG")) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
@@ -125,8 +117,7 @@ bool save(const QImage &img, const QString &dir, const QString &name)
 
 // The program's mark: a feather leaning right, with the shaft cut out of it.
 // Drawn in a unit box and mapped onto `box`, so one shape serves every size.
-void drawQuill(QPainter &p, const QRectF &box, const QColor &ink, const QColor &cut)
-{
+void drawQuill(QPainter &p, const QRectF &box, const QColor &ink, const QColor &cut) {
     QPainterPath vane;
     vane.moveTo(0.16, 0.90);
     vane.cubicTo(0.10, 0.52, 0.42, 0.12, 0.92, 0.05);
@@ -177,36 +168,30 @@ constexpr int kButtonH = 31;
 // Glyphs are drawn around the button centre in a ±10 box.
 using GlyphFn = std::function<void(QPainter &)>;
 
-QPen glyphPen(qreal width = 1.6)
-{
+QPen glyphPen(qreal width = 1.6) {
     return QPen(colour::glyph, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
-void strokeGlyph(QPainter &p, const QPainterPath &path, qreal width = 1.6,
-                 const QBrush &fill = Qt::NoBrush)
-{
+void strokeGlyph(QPainter &p, const QPainterPath &path, qreal width = 1.6, const QBrush &fill = Qt::NoBrush) {
     p.setPen(glyphPen(width));
     p.setBrush(fill);
     p.drawPath(path);
 }
 
-void fillGlyph(QPainter &p, const QPainterPath &path, const QColor &c = colour::glyph)
-{
+void fillGlyph(QPainter &p, const QPainterPath &path, const QColor &c = colour::glyph) {
     p.setPen(Qt::NoPen);
     p.setBrush(c);
     p.drawPath(path);
 }
 
-QPainterPath polygonPath(std::initializer_list<QPointF> pts)
-{
+QPainterPath polygonPath(std::initializer_list<QPointF> pts) {
     QPainterPath path;
     path.addPolygon(QPolygonF(pts));
     path.closeSubpath();
     return path;
 }
 
-QImage drawButton(const GlyphFn &glyph)
-{
+QImage drawButton(const GlyphFn &glyph) {
     QImage img = newImage(kButtonW, kButtonH, colour::face);
     QPainter p;
     beginPainting(p, img);
@@ -221,8 +206,7 @@ QImage drawButton(const GlyphFn &glyph)
 }
 
 // Closed folder body with its tab; shared by "open" and "parent folder".
-QPainterPath folderBack()
-{
+QPainterPath folderBack() {
     QPainterPath path;
     path.moveTo(-10, 7);
     path.lineTo(-10, -6.5);
@@ -236,8 +220,7 @@ QPainterPath folderBack()
 
 // Arc around the origin from startDeg over spanDeg (Qt angles: counter-
 // clockwise, 0 = 3 o'clock) with a solid arrow head at its end.
-void drawArcArrow(QPainter &p, qreal radius, qreal startDeg, qreal spanDeg)
-{
+void drawArcArrow(QPainter &p, qreal radius, qreal startDeg, qreal spanDeg) {
     const QRectF circle(-radius, -radius, 2 * radius, 2 * radius);
     QPainterPath arc;
     arc.arcMoveTo(circle, startDeg);
@@ -247,15 +230,13 @@ void drawArcArrow(QPainter &p, qreal radius, qreal startDeg, qreal spanDeg)
     const qreal a = (startDeg + spanDeg) * std::numbers::pi / 180.0;
     const qreal sign = spanDeg < 0 ? -1.0 : 1.0;
     const QPointF end(radius * std::cos(a), -radius * std::sin(a));
-    const QPointF dir(-std::sin(a) * sign, -std::cos(a) * sign); // direction of travel
+    const QPointF dir(-std::sin(a) * sign, -std::cos(a) * sign);  // direction of travel
     const QPointF normal(-dir.y(), dir.x());
-    fillGlyph(p, polygonPath({end + dir * 3.6, end - dir * 1.0 + normal * 3.6,
-                              end - dir * 1.0 - normal * 3.6}));
+    fillGlyph(p, polygonPath({end + dir * 3.6, end - dir * 1.0 + normal * 3.6, end - dir * 1.0 - normal * 3.6}));
 }
 
 // Lens and handle shared by the three zoom buttons; returns the lens centre.
-QPointF drawMagnifier(QPainter &p)
-{
+QPointF drawMagnifier(QPainter &p) {
     const QPointF centre(-2, -2);
     QPainterPath lens;
     lens.addEllipse(centre, 7, 7);
@@ -267,22 +248,18 @@ QPointF drawMagnifier(QPainter &p)
     return centre;
 }
 
-void glyphOpen(QPainter &p)
-{
+void glyphOpen(QPainter &p) {
     strokeGlyph(p, folderBack(), 1.5, colour::tint);
     // Front flap tilted forward: an open folder.
-    strokeGlyph(p, polygonPath({{-10, 7}, {-6.5, -1}, {11.5, -1}, {10, 7}}), 1.5,
-                colour::face);
+    strokeGlyph(p, polygonPath({{-10, 7}, {-6.5, -1}, {11.5, -1}, {10, 7}}), 1.5, colour::face);
 }
 
-void glyphChangeMode(QPainter &p)
-{
+void glyphChangeMode(QPainter &p) {
     drawArcArrow(p, 7.5, 100, 140);
     drawArcArrow(p, 7.5, 280, 140);
 }
 
-void glyphSlideShow(QPainter &p)
-{
+void glyphSlideShow(QPainter &p) {
     QPainterPath screen;
     screen.addRoundedRect(QRectF(-10, -8.5, 20, 14), 1.5, 1.5);
     strokeGlyph(p, screen, 1.5);
@@ -295,8 +272,7 @@ void glyphSlideShow(QPainter &p)
     fillGlyph(p, polygonPath({{-2.8, -5.5}, {4.2, -1.5}, {-2.8, 2.5}}));
 }
 
-void glyphSaveAs(QPainter &p)
-{
+void glyphSaveAs(QPainter &p) {
     fillGlyph(p, polygonPath({{-9, -9}, {6, -9}, {9, -6}, {9, 9}, {-9, 9}}));
     // Shutter with its slot, and the paper label.
     QPainterPath shutter;
@@ -316,8 +292,7 @@ void glyphSaveAs(QPainter &p)
     strokeGlyph(p, lines, 1.0);
 }
 
-void glyphDelete(QPainter &p)
-{
+void glyphDelete(QPainter &p) {
     QPainterPath lid;
     lid.moveTo(-9, -5.5);
     lid.lineTo(9, -5.5);
@@ -326,8 +301,7 @@ void glyphDelete(QPainter &p)
     lid.lineTo(3, -8.5);
     lid.lineTo(3, -5.5);
     strokeGlyph(p, lid, 1.6);
-    strokeGlyph(p, polygonPath({{-7, -5.5}, {-5.8, 9}, {5.8, 9}, {7, -5.5}}), 1.6,
-                colour::tint);
+    strokeGlyph(p, polygonPath({{-7, -5.5}, {-5.8, 9}, {5.8, 9}, {7, -5.5}}), 1.6, colour::tint);
     QPainterPath ribs;
     for (qreal x : {-3.0, 0.0, 3.0}) {
         ribs.moveTo(x, -2.5);
@@ -336,8 +310,7 @@ void glyphDelete(QPainter &p)
     strokeGlyph(p, ribs, 1.2);
 }
 
-void glyphZoomIn(QPainter &p)
-{
+void glyphZoomIn(QPainter &p) {
     const QPointF c = drawMagnifier(p);
     QPainterPath plus;
     plus.moveTo(c + QPointF(-3.5, 0));
@@ -347,8 +320,7 @@ void glyphZoomIn(QPainter &p)
     strokeGlyph(p, plus, 1.8);
 }
 
-void glyphZoomOut(QPainter &p)
-{
+void glyphZoomOut(QPainter &p) {
     const QPointF c = drawMagnifier(p);
     QPainterPath minus;
     minus.moveTo(c + QPointF(-3.5, 0));
@@ -356,8 +328,7 @@ void glyphZoomOut(QPainter &p)
     strokeGlyph(p, minus, 1.8);
 }
 
-void glyphOriginalSize(QPainter &p)
-{
+void glyphOriginalSize(QPainter &p) {
     const QPointF c = drawMagnifier(p);
     // A plain square: "1:1" in digits is unreadable inside a 12-px lens.
     QPainterPath square;
@@ -365,8 +336,7 @@ void glyphOriginalSize(QPainter &p)
     strokeGlyph(p, square, 1.5, colour::tint);
 }
 
-void glyphFitWindow(QPainter &p)
-{
+void glyphFitWindow(QPainter &p) {
     QPainterPath arrows;
     for (int sx : {-1, 1}) {
         for (int sy : {-1, 1}) {
@@ -380,14 +350,12 @@ void glyphFitWindow(QPainter &p)
     strokeGlyph(p, arrows, 1.7);
 }
 
-void glyphTriangle(QPainter &p, int direction)
-{
+void glyphTriangle(QPainter &p, int direction) {
     const qreal d = direction;
     fillGlyph(p, polygonPath({{-4.5 * d, -8}, {-4.5 * d, 8}, {6.5 * d, 0}}));
 }
 
-void glyphAbout(QPainter &p)
-{
+void glyphAbout(QPainter &p) {
     QPainterPath ring;
     ring.addEllipse(QPointF(0, 0), 9.5, 9.5);
     strokeGlyph(p, ring, 1.6, colour::tint);
@@ -397,8 +365,7 @@ void glyphAbout(QPainter &p)
     fillGlyph(p, i);
 }
 
-void glyphParentFolder(QPainter &p)
-{
+void glyphParentFolder(QPainter &p) {
     p.translate(0, 1);
     strokeGlyph(p, folderBack(), 1.5, colour::tint);
     QPainterPath shaft;
@@ -408,8 +375,7 @@ void glyphParentFolder(QPainter &p)
     fillGlyph(p, polygonPath({{-4, 0.5}, {0, -4}, {4, 0.5}}));
 }
 
-void glyphMusic(QPainter &p)
-{
+void glyphMusic(QPainter &p) {
     // Two beamed eighth notes.
     const QPointF heads[] = {{-5.2, 6.2}, {5.0, 4.4}};
     const qreal stemTop[] = {-5.2, -7.0};
@@ -431,28 +397,24 @@ void glyphMusic(QPainter &p)
     }
     strokeGlyph(p, stems, 1.5);
     const qreal x0 = heads[0].x() + 2.7 - 0.75, x1 = heads[1].x() + 2.7 + 0.75;
-    fillGlyph(p, polygonPath({{x0, stemTop[0]}, {x1, stemTop[1]},
-                              {x1, stemTop[1] + 3.0}, {x0, stemTop[0] + 3.0}}));
+    fillGlyph(p, polygonPath({{x0, stemTop[0]}, {x1, stemTop[1]}, {x1, stemTop[1] + 3.0}, {x0, stemTop[0] + 3.0}}));
 }
 
 // ------------------------------------------------------------- bars/titles --
 
 // Menu button area: every column is identical, so the picture tiles sideways.
-void paintMenuBar(QPainter &p, int w, int h)
-{
+void paintMenuBar(QPainter &p, int w, int h) {
     p.fillRect(0, 0, w, h, verticalGradient(h, colour::barTop, colour::barBottom));
     p.fillRect(0, 0, w, 1, Qt::white);
     p.fillRect(0, h - 1, w, 1, colour::barLine);
 }
 
-void paintTitleBar(QPainter &p, int w, int h)
-{
+void paintTitleBar(QPainter &p, int w, int h) {
     p.fillRect(0, 0, w, h, verticalGradient(h, colour::titleTop, colour::titleBottom));
     p.fillRect(0, h - 1, w, 1, colour::titleLine);
 }
 
-QImage drawMenuBack()
-{
+QImage drawMenuBack() {
     QImage img = newImage(64, 33);
     QPainter p;
     beginPainting(p, img);
@@ -461,8 +423,7 @@ QImage drawMenuBack()
     return img;
 }
 
-QImage drawMenuTitle()
-{
+QImage drawMenuTitle() {
     QImage img = newImage(160, 33);
     QPainter p;
     beginPainting(p, img);
@@ -470,14 +431,12 @@ QImage drawMenuTitle()
     drawQuill(p, QRectF(10, 7, 18, 18), colour::accent, colour::barBottom);
     const QRectF textBox(32, 0, 124, 32);
     p.setFont(fittedFont(wordMarkFont(15), "Quillmere Viewer", textBox.width()));
-    drawEngravedText(p, textBox, Qt::AlignLeft | Qt::AlignVCenter,
-                     "Quillmere Viewer", colour::glyph, Qt::white);
+    drawEngravedText(p, textBox, Qt::AlignLeft | Qt::AlignVCenter, "Quillmere Viewer", colour::glyph, Qt::white);
     p.end();
     return img;
 }
 
-QImage drawTitleBack()
-{
+QImage drawTitleBack() {
     QImage img = newImage(64, 24);
     QPainter p;
     beginPainting(p, img);
@@ -486,8 +445,7 @@ QImage drawTitleBack()
     return img;
 }
 
-QImage drawPanelTitle(const QString &text)
-{
+QImage drawPanelTitle(const QString &text) {
     QImage img = newImage(72, 24);
     QPainter p;
     beginPainting(p, img);
@@ -497,16 +455,14 @@ QImage drawPanelTitle(const QString &text)
     p.setBrush(colour::accent);
     p.drawRoundedRect(QRectF(6, 6, 3, 12), 1.5, 1.5);
     p.setFont(japaneseFont(13));
-    drawEngravedText(p, QRectF(14, 0, 58, 23), Qt::AlignLeft | Qt::AlignVCenter, text,
-                     colour::glyph, Qt::white);
+    drawEngravedText(p, QRectF(14, 0, 58, 23), Qt::AlignLeft | Qt::AlignVCenter, text, colour::glyph, Qt::white);
     p.end();
     return img;
 }
 
 // ------------------------------------------------------------------ splash --
 
-QImage drawSplash()
-{
+QImage drawSplash() {
     const int w = 432, h = 88;
     QImage img = newImage(w, h);
     QPainter p;
@@ -522,8 +478,7 @@ QImage drawSplash()
     for (int k = 0; k < 2; ++k) {
         QPainterPath swell;
         swell.moveTo(0, h);
-        swell.cubicTo(w * 0.30, h * (0.55 + 0.2 * k), w * 0.62, h * (1.05 - 0.25 * k), w,
-                      h * (0.35 + 0.25 * k));
+        swell.cubicTo(w * 0.30, h * (0.55 + 0.2 * k), w * 0.62, h * (1.05 - 0.25 * k), w, h * (0.35 + 0.25 * k));
         swell.lineTo(w, h);
         swell.closeSubpath();
         p.setBrush(QColor(255, 255, 255, 14 + 8 * k));
@@ -556,8 +511,7 @@ QImage drawSplash()
 
 // Draws `fn` at every whole-tile offset so shapes crossing an edge continue on
 // the opposite side and the tile repeats without seams.
-void drawWrapped(QPainter &p, int size, const std::function<void(QPainter &)> &fn)
-{
+void drawWrapped(QPainter &p, int size, const std::function<void(QPainter &)> &fn) {
     for (int dx : {-size, 0, size}) {
         for (int dy : {-size, 0, size}) {
             p.save();
@@ -568,8 +522,7 @@ void drawWrapped(QPainter &p, int size, const std::function<void(QPainter &)> &f
     }
 }
 
-QImage drawWallpaper()
-{
+QImage drawWallpaper() {
     const int size = 128;
     const QColor base(0xFB, 0xFC, 0xFE);
     const QColor motif(0xEE, 0xF2, 0xF8);
@@ -600,8 +553,7 @@ struct Entry {
     std::function<QImage()> draw;
 };
 
-std::vector<Entry> themeEntries()
-{
+std::vector<Entry> themeEntries() {
     return {
         {"A-1", "splash.png", "スプラッシュ", drawSplash},
         {"B-1", "btn_open.png", "ファイルを開く", [] { return drawButton(glyphOpen); }},
@@ -613,27 +565,22 @@ std::vector<Entry> themeEntries()
         {"B-7", "btn_zoomout.png", "縮小", [] { return drawButton(glyphZoomOut); }},
         {"B-8", "btn_actualsize.png", "原寸表示", [] { return drawButton(glyphOriginalSize); }},
         {"B-9", "btn_fit.png", "ウィンドウに合わせる", [] { return drawButton(glyphFitWindow); }},
-        {"B-10", "btn_prev.png", "前のページ",
-         [] { return drawButton([](QPainter &p) { glyphTriangle(p, -1); }); }},
-        {"B-11", "btn_next.png", "次のページ",
-         [] { return drawButton([](QPainter &p) { glyphTriangle(p, 1); }); }},
+        {"B-10", "btn_prev.png", "前のページ", [] { return drawButton([](QPainter &p) { glyphTriangle(p, -1); }); }},
+        {"B-11", "btn_next.png", "次のページ", [] { return drawButton([](QPainter &p) { glyphTriangle(p, 1); }); }},
         {"B-12", "btn_about.png", "バージョン情報", [] { return drawButton(glyphAbout); }},
         {"B-13", "btn_parent.png", "親フォルダ", [] { return drawButton(glyphParentFolder); }},
         {"B-14", "btn_music.png", "アルバムの音楽", [] { return drawButton(glyphMusic); }},
         {"C-1", "menu_back.png", "メニューボタン背景", drawMenuBack},
         {"C-2", "menu_title.png", "メニュータイトル", drawMenuTitle},
         {"D-1", "title_back.png", "タイトル背景", drawTitleBack},
-        {"D-2", "title_address.png", "アドレスタイトル",
-         [] { return drawPanelTitle(QString::fromUtf8("アドレス")); }},
-        {"D-3", "title_album.png", "アルバムタイトル",
-         [] { return drawPanelTitle(QString::fromUtf8("アルバム")); }},
+        {"D-2", "title_address.png", "アドレスタイトル", [] { return drawPanelTitle(QString::fromUtf8("アドレス")); }},
+        {"D-3", "title_album.png", "アルバムタイトル", [] { return drawPanelTitle(QString::fromUtf8("アルバム")); }},
         {"E-1", "wallpaper.png", "サムネイル壁紙", drawWallpaper},
     };
 }
 
 // Written by hand rather than with QJsonDocument, which would sort the keys.
-bool writeThemeJson(const QString &dir, const std::vector<Entry> &entries)
-{
+bool writeThemeJson(const QString &dir, const std::vector<Entry> &entries) {
     QFile file(QDir(dir).filePath("theme.json"));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
@@ -641,30 +588,29 @@ bool writeThemeJson(const QString &dir, const std::vector<Entry> &entries)
     }
     QTextStream out(&file);
     out.setEncoding(QStringConverter::Utf8);
-    out << QString::fromUtf8("{\n"
-           "  \"Software\": \"Quillmere Viewer\",\n"
-           "  \"QuilViewVersion\": \"1.0\",\n"
-           "  \"ThemeName\": \"スタンダード\",\n"
-           "  \"Author\": \"Quillmere Viewer project\",\n"
-           "  \"Comment\": \"標準のテーマ\",\n"
-           "  \"BackColor\": 16777215,\n"
-           "  \"ArranLeftOnly\": false,\n"
-           "  \"Credate\": \"2026/12/15\",\n"
-           "  \"files\": [\n");
+    out << QString::fromUtf8(
+        "{\n"
+        "  \"Software\": \"Quillmere Viewer\",\n"
+        "  \"QuilViewVersion\": \"1.0\",\n"
+        "  \"ThemeName\": \"スタンダード\",\n"
+        "  \"Author\": \"Quillmere Viewer project\",\n"
+        "  \"Comment\": \"標準のテーマ\",\n"
+        "  \"BackColor\": 16777215,\n"
+        "  \"ArranLeftOnly\": false,\n"
+        "  \"Credate\": \"2026/12/15\",\n"
+        "  \"files\": [\n");
     for (size_t i = 0; i < entries.size(); ++i) {
         const Entry &e = entries[i];
-        out << "    {\"Location\": \"" << e.location << "\", \"FileName\": \"" << e.fileName
-            << "\", \"Comment\": \"" << QString::fromUtf8(e.comment) << "\"}"
-            << (i + 1 < entries.size() ? ",\n" : "\n");
+        out << "    {\"Location\": \"" << e.location << "\", \"FileName\": \"" << e.fileName << "\", \"Comment\": \""
+            << QString::fromUtf8(e.comment) << "\"}" << (i + 1 < entries.size() ? ",\n" : "\n");
     }
     out << "  ]\n}\n";
     return true;
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     QGuiApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s <output-folder>\n", argv[0]);
@@ -680,8 +626,7 @@ int main(int argc, char **argv)
 
     const std::vector<Entry> entries = themeEntries();
     bool ok = true;
-    for (const Entry &e : entries)
-        ok = save(e.draw(), dir, e.fileName) && ok;
+    for (const Entry &e : entries) ok = save(e.draw(), dir, e.fileName) && ok;
     ok = writeThemeJson(dir, entries) && ok;
     return ok ? 0 : 1;
 }

@@ -2,8 +2,8 @@
 
 #include "imaging/pixels/memory_budget.h"
 
-#include "imaging/pixels/bitmap.h"
 #include "imaging/codecs/byte_fields.h"
+#include "imaging/pixels/bitmap.h"
 
 #include <algorithm>
 #include <bit>
@@ -66,7 +66,8 @@ bool decodeRle(const uchar *src, qint64 size, int bits, QImage &image, bool bott
         } else {  // absolute run, padded to a 16-bit boundary
             const qint64 bytes = bits == 8 ? value : (value + 1) / 2;
             if (i + bytes > size) return false;
-            for (int k = 0; k < value; ++k) put(bits == 8 ? src[i + k] : (k & 1 ? src[i + k / 2] & 0x0F : src[i + k / 2] >> 4));
+            for (int k = 0; k < value; ++k)
+                put(bits == 8 ? src[i + k] : (k & 1 ? src[i + k / 2] & 0x0F : src[i + k / 2] >> 4));
             i += bytes + (bytes & 1);
         }
         if (y >= h) return true;
@@ -111,7 +112,8 @@ bool DecodeBmp(const QByteArray &bytes, Decoded &out, QString *error) {
             masks[2] = le32(p + 62);
         }
         if (headerSize >= 56) masks[3] = le32(p + 66);
-        if (compression != kBitFields && compression != kAlphaBitFields) masks[3] = 0;  // masks count only with bit fields
+        if (compression != kBitFields && compression != kAlphaBitFields)
+            masks[3] = 0;                                                // masks count only with bit fields
         if (headerSize == 64 && compression == 3) compression = 0xFFFF;  // OS/2 Huffman, not supported
     }
     const bool bottomUp = height > 0;
@@ -197,8 +199,8 @@ bool DecodeBmp(const QByteArray &bytes, Decoded &out, QString *error) {
 
 QByteArray EncodeBmp(const QImage &source, int bitsPerPixel) {
     const bool indexed = bitsPerPixel <= 8;
-    QImage image = indexed ? source.convertToFormat(QImage::Format_Indexed8)
-                           : (bitsPerPixel == 32 ? to32(source) : to24(source));
+    QImage image =
+        indexed ? source.convertToFormat(QImage::Format_Indexed8) : (bitsPerPixel == 32 ? to32(source) : to24(source));
     if (indexed) {  // the palette may be longer than the depth; the indices used must fit
         int highest = 0;
         for (int y = 0; y < image.height(); ++y) {

@@ -59,11 +59,13 @@ bool DecodeGif(const QByteArray &bytes, Decoded &out, QString *error) {
         if (record == EXTENSION_RECORD_TYPE) {
             int code = 0;
             GifByteType *extension = nullptr;
-            if (DGifGetExtension(gif.get(), &code, &extension) == GIF_ERROR) return failWith(QStringLiteral("broken GIF extension"));
+            if (DGifGetExtension(gif.get(), &code, &extension) == GIF_ERROR)
+                return failWith(QStringLiteral("broken GIF extension"));
             if (code == GRAPHICS_EXT_FUNC_CODE && extension && extension[0] >= 4 && (extension[1] & 1))
                 transparent = extension[4];
             while (extension)
-                if (DGifGetExtensionNext(gif.get(), &extension) == GIF_ERROR) return failWith(QStringLiteral("broken GIF extension"));
+                if (DGifGetExtensionNext(gif.get(), &extension) == GIF_ERROR)
+                    return failWith(QStringLiteral("broken GIF extension"));
         }
     } while (record != IMAGE_DESC_RECORD_TYPE && record != TERMINATE_RECORD_TYPE);
     if (record != IMAGE_DESC_RECORD_TYPE || DGifGetImageDesc(gif.get()) == GIF_ERROR)
@@ -97,12 +99,14 @@ bool DecodeGif(const QByteArray &bytes, Decoded &out, QString *error) {
         static const int start[4] = {0, 4, 2, 1}, step[4] = {8, 8, 4, 2};
         for (int pass = 0; pass < 4; ++pass)
             for (int row = start[pass]; row < frame.Height; row += step[pass]) {
-                if (DGifGetLine(gif.get(), line.data(), frame.Width) == GIF_ERROR) return failWith(QStringLiteral("broken GIF data"));
+                if (DGifGetLine(gif.get(), line.data(), frame.Width) == GIF_ERROR)
+                    return failWith(QStringLiteral("broken GIF data"));
                 storeRow(row);
             }
     } else {
         for (int row = 0; row < frame.Height; ++row) {
-            if (DGifGetLine(gif.get(), line.data(), frame.Width) == GIF_ERROR) return failWith(QStringLiteral("broken GIF data"));
+            if (DGifGetLine(gif.get(), line.data(), frame.Width) == GIF_ERROR)
+                return failWith(QStringLiteral("broken GIF data"));
             storeRow(row);
         }
     }

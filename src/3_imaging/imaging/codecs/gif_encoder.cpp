@@ -55,8 +55,7 @@ QByteArray EncodeGif(const QImage &source) {
     GifFileType *gif = EGifOpen(&out, writeToBuffer, &status);
     if (!gif) return {};
     const bool ok = EGifPutScreenDesc(gif, w, h, 8, 0, map.get()) != GIF_ERROR &&
-                    EGifPutImageDesc(gif, 0, 0, w, h, false, nullptr) != GIF_ERROR &&
-                    [&] {
+                    EGifPutImageDesc(gif, 0, 0, w, h, false, nullptr) != GIF_ERROR && [&] {
                         for (int y = 0; y < h; ++y)
                             if (EGifPutLine(gif, indices.data() + size_t(y) * w, w) == GIF_ERROR) return false;
                         return true;

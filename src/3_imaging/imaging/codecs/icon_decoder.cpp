@@ -3,8 +3,8 @@
 #include "imaging/pixels/memory_budget.h"
 
 #include "imaging/codecs/bmp_codec.h"
-#include "imaging/codecs/png_decoder.h"
 #include "imaging/codecs/byte_fields.h"
+#include "imaging/codecs/png_decoder.h"
 
 #include <cstdlib>
 
@@ -22,7 +22,8 @@ bool decodeDib(const QByteArray &dib, QImage &out) {
     const int32_t width = static_cast<int32_t>(le32(p + 4));
     const int32_t doubledHeight = static_cast<int32_t>(le32(p + 8));
     const uint32_t bits = le16(p + 14);
-    if (headerSize < 40 || headerSize > uint32_t(dib.size()) || width <= 0 || doubledHeight <= 0 || doubledHeight % 2) return false;
+    if (headerSize < 40 || headerSize > uint32_t(dib.size()) || width <= 0 || doubledHeight <= 0 || doubledHeight % 2)
+        return false;
     const int height = doubledHeight / 2;
     uint32_t colors = le32(p + 32);
     if (bits <= 8 && colors == 0) colors = 1u << bits;
@@ -49,7 +50,8 @@ bool decodeDib(const QByteArray &dib, QImage &out) {
     bool alphaUsed = false;
     if (bits == 32) {
         for (int y = 0; y < height; ++y) {
-            const uchar *row = reinterpret_cast<const uchar *>(file.constData()) + offset + colorStride * (height - 1 - y);
+            const uchar *row =
+                reinterpret_cast<const uchar *>(file.constData()) + offset + colorStride * (height - 1 - y);
             auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
             for (int x = 0; x < width; ++x) {
                 line[x] = (line[x] & 0x00FFFFFF) | (uint32_t(row[4 * x + 3]) << 24);
@@ -74,7 +76,8 @@ bool decodeDib(const QByteArray &dib, QImage &out) {
 
 bool DecodeIcon(const QByteArray &bytes, Decoded &out, QString *error) {
     const auto *p = reinterpret_cast<const uchar *>(bytes.constData());
-    if (bytes.size() < 6 || le16(p) != 0 || (le16(p + 2) != 1 && le16(p + 2) != 2)) return failWith(error, "not an icon file");
+    if (bytes.size() < 6 || le16(p) != 0 || (le16(p + 2) != 1 && le16(p + 2) != 2))
+        return failWith(error, "not an icon file");
     const uint32_t count = le16(p + 4);
     if (count == 0 || 6 + qint64(count) * 16 > bytes.size()) return failWith(error, "icon directory runs past the end");
     int best = -1;
@@ -91,7 +94,8 @@ bool DecodeIcon(const QByteArray &bytes, Decoded &out, QString *error) {
     }
     const uchar *e = p + 6 + 16 * best;
     const uint32_t size = le32(e + 8), offset = le32(e + 12);
-    if (offset >= uint32_t(bytes.size()) || size > uint32_t(bytes.size()) - offset) return failWith(error, "icon entry runs past the end");
+    if (offset >= uint32_t(bytes.size()) || size > uint32_t(bytes.size()) - offset)
+        return failWith(error, "icon entry runs past the end");
     const QByteArray data = bytes.mid(offset, size);
     Decoded decoded;
     if (data.startsWith("\x89PNG")) {
@@ -107,7 +111,8 @@ bool DecodeIcon(const QByteArray &bytes, Decoded &out, QString *error) {
 
 bool DecodeAniCursor(const QByteArray &bytes, Decoded &out, QString *error) {
     // RIFF "ACON": the first "icon" chunk (inside a "fram" list) is an icon file.
-    if (bytes.size() < 12 || !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "ACON") return failWith(error, "not an animated cursor");
+    if (bytes.size() < 12 || !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "ACON")
+        return failWith(error, "not an animated cursor");
     const auto *p = reinterpret_cast<const uchar *>(bytes.constData());
     qint64 i = 12;
     while (i + 8 <= bytes.size()) {

@@ -15,7 +15,7 @@ constexpr uchar kApp1 = 0xE1;
 constexpr uchar kApp2 = 0xE2;
 constexpr char kExifId[] = "Exif\0\0";  // 6 bytes with the two NULs
 constexpr qsizetype kExifIdSize = 6;
-constexpr char kXmpId[] = "http://ns.adobe.com/xap/1.0/";        // followed by a NUL
+constexpr char kXmpId[] = "http://ns.adobe.com/xap/1.0/";  // followed by a NUL
 constexpr char kXmpExtensionId[] = "http://ns.adobe.com/xmp/extension/";
 constexpr char kIccId[] = "ICC_PROFILE";  // followed by a NUL
 constexpr uint16_t kOrientationTag = 0x0112;
@@ -40,7 +40,7 @@ std::vector<Segment> headerSegments(const uchar *data, qsizetype size) {
         while (code < size && data[code] == 0xFF) ++code;  // fill bytes
         if (code + 3 > size) break;
         const uchar marker = data[code];
-        if (marker == 0xDA || marker == 0xD9) break;  // start of scan, end of image
+        if (marker == 0xDA || marker == 0xD9) break;                 // start of scan, end of image
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // no length field
             at = code + 1;
             continue;
@@ -56,12 +56,16 @@ std::vector<Segment> headerSegments(const uchar *data, qsizetype size) {
 bool startsWith(const uchar *data, const Segment &segment, const char *id, qsizetype idSize) {
     return segment.end - segment.payload >= idSize && std::memcmp(data + segment.payload, id, size_t(idSize)) == 0;
 }
-bool isExif(const uchar *data, const Segment &s) { return s.marker == kApp1 && startsWith(data, s, kExifId, kExifIdSize); }
-bool isXmp(const uchar *data, const Segment &s) {
-    return s.marker == kApp1 && (startsWith(data, s, kXmpId, sizeof kXmpId) ||
-                                 startsWith(data, s, kXmpExtensionId, sizeof kXmpExtensionId));
+bool isExif(const uchar *data, const Segment &s) {
+    return s.marker == kApp1 && startsWith(data, s, kExifId, kExifIdSize);
 }
-bool isIcc(const uchar *data, const Segment &s) { return s.marker == kApp2 && startsWith(data, s, kIccId, sizeof kIccId); }
+bool isXmp(const uchar *data, const Segment &s) {
+    return s.marker == kApp1 &&
+           (startsWith(data, s, kXmpId, sizeof kXmpId) || startsWith(data, s, kXmpExtensionId, sizeof kXmpExtensionId));
+}
+bool isIcc(const uchar *data, const Segment &s) {
+    return s.marker == kApp2 && startsWith(data, s, kIccId, sizeof kIccId);
+}
 
 // The TIFF structure inside an Exif segment, read with its own byte order.
 class TiffBlock {
@@ -71,9 +75,12 @@ public:
     // False when the header is not a TIFF header.
     bool open() {
         if (size_ < 8) return false;
-        if (data_[0] == 'I' && data_[1] == 'I') bigEndian_ = false;
-        else if (data_[0] == 'M' && data_[1] == 'M') bigEndian_ = true;
-        else return false;
+        if (data_[0] == 'I' && data_[1] == 'I')
+            bigEndian_ = false;
+        else if (data_[0] == 'M' && data_[1] == 'M')
+            bigEndian_ = true;
+        else
+            return false;
         return u16(2) == 42;
     }
     // The first directory's entries, when the whole directory and its link lie inside the block.
@@ -158,14 +165,22 @@ int JpegOrientation(const QByteArray &bytes) {
 
 QImage ApplyOrientation(const QImage &stored, int orientation) {
     switch (orientation) {
-    case 2: return stored.mirrored(true, false);
-    case 3: return stored.mirrored(true, true);
-    case 4: return stored.mirrored(false, true);
-    case 5: return stored.transformed(QTransform().rotate(90)).mirrored(true, false);
-    case 6: return stored.transformed(QTransform().rotate(90));
-    case 7: return stored.transformed(QTransform().rotate(90)).mirrored(false, true);
-    case 8: return stored.transformed(QTransform().rotate(270));
-    default: return stored;
+        case 2:
+            return stored.mirrored(true, false);
+        case 3:
+            return stored.mirrored(true, true);
+        case 4:
+            return stored.mirrored(false, true);
+        case 5:
+            return stored.transformed(QTransform().rotate(90)).mirrored(true, false);
+        case 6:
+            return stored.transformed(QTransform().rotate(90));
+        case 7:
+            return stored.transformed(QTransform().rotate(90)).mirrored(false, true);
+        case 8:
+            return stored.transformed(QTransform().rotate(270));
+        default:
+            return stored;
     }
 }
 

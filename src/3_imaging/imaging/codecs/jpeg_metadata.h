@@ -15,7 +15,9 @@ int JpegOrientation(const uchar *data, qint64 size);
 int JpegOrientation(const QByteArray &bytes);
 
 // Orientations 5 … 8 turn the picture by a quarter: width and height trade places.
-inline bool OrientationSwapsAxes(int orientation) { return orientation >= 5 && orientation <= 8; }
+inline bool OrientationSwapsAxes(int orientation) {
+    return orientation >= 5 && orientation <= 8;
+}
 inline QSize OrientedSize(QSize stored, int orientation) {
     return OrientationSwapsAxes(orientation) ? stored.transposed() : stored;
 }

@@ -23,7 +23,9 @@ void readFromMemory(png_structp png, png_bytep out, png_size_t length) {
 }
 
 void onWarning(png_structp, png_const_charp) {}
-[[noreturn]] void onError(png_structp png, png_const_charp) { png_longjmp(png, 1); }  // reported as a value
+[[noreturn]] void onError(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}  // reported as a value
 
 // Decodes without gamma correction: samples are shown as stored, as
 // pictures are everywhere else in the viewer.

@@ -27,7 +27,9 @@ tmsize_t readProc(thandle_t h, void *buffer, tmsize_t size) {
     file->position += n;
     return static_cast<tmsize_t>(n);
 }
-tmsize_t writeProc(thandle_t, void *, tmsize_t) { return 0; }
+tmsize_t writeProc(thandle_t, void *, tmsize_t) {
+    return 0;
+}
 toff_t seekProc(thandle_t h, toff_t offset, int whence) {
     auto *file = static_cast<MemoryFile *>(h);
     const auto total = static_cast<toff_t>(file->bytes->size());
@@ -35,9 +37,15 @@ toff_t seekProc(thandle_t h, toff_t offset, int whence) {
     file->position = base + offset;
     return file->position;
 }
-int closeProc(thandle_t) { return 0; }
-toff_t sizeProc(thandle_t h) { return static_cast<toff_t>(static_cast<MemoryFile *>(h)->bytes->size()); }
-int mapProc(thandle_t, void **, toff_t *) { return 0; }
+int closeProc(thandle_t) {
+    return 0;
+}
+toff_t sizeProc(thandle_t h) {
+    return static_cast<toff_t>(static_cast<MemoryFile *>(h)->bytes->size());
+}
+int mapProc(thandle_t, void **, toff_t *) {
+    return 0;
+}
 void unmapProc(thandle_t, void *, toff_t) {}
 
 // libtiff prints warnings and errors to stderr by default; readers report
@@ -73,8 +81,10 @@ static bool streamRows(TIFF *tif, uint32_t width, uint32_t height, PictureRowSin
     image.req_orientation = ORIENTATION_TOPLEFT;
     // Bands of whole strips (or tile rows): a band cutting a strip would decode that strip again.
     uint32_t bandRows = 0;
-    if (TIFFIsTiled(tif)) TIFFGetField(tif, TIFFTAG_TILELENGTH, &bandRows);
-    else TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &bandRows);
+    if (TIFFIsTiled(tif))
+        TIFFGetField(tif, TIFFTAG_TILELENGTH, &bandRows);
+    else
+        TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &bandRows);
     bandRows = std::clamp<uint32_t>(bandRows, 1, height);
     if (!ChargePicture(width, bandRows, 4)) {
         TIFFRGBAImageEnd(&image);
@@ -105,8 +115,8 @@ bool DecodeTiff(const QByteArray &bytes, Decoded &out, QString *error, PictureRo
         return false;
     };
     MemoryFile file{&bytes};
-    TIFF *tif = TIFFClientOpen("memory", "rm", &file, readProc, writeProc, seekProc, closeProc, sizeProc, mapProc,
-                               unmapProc);
+    TIFF *tif =
+        TIFFClientOpen("memory", "rm", &file, readProc, writeProc, seekProc, closeProc, sizeProc, mapProc, unmapProc);
     if (!tif) return failWith("not a TIFF file");
     uint32_t width = 0, height = 0;
     uint16_t bitsPerSample = 8, samplesPerPixel = 1, extraSamples = 0;

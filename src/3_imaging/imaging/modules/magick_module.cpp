@@ -63,4 +63,6 @@ extern "C" __attribute__((visibility("default"))) int qm_magick_decode(const uin
     }
 }
 
-extern "C" __attribute__((visibility("default"))) void qm_module_free(void *memory) { std::free(memory); }
+extern "C" __attribute__((visibility("default"))) void qm_module_free(void *memory) {
+    std::free(memory);
+}

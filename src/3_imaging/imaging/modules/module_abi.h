@@ -12,8 +12,8 @@ extern "C" {
 typedef struct QmModulePixels {
     int32_t width;
     int32_t height;
-    int32_t bitsPerPixel;  /* depth of the file's own pixels */
-    uint8_t *bgra;         /* width × height × 4 bytes B,G,R,A, freed with qm_module_free */
+    int32_t bitsPerPixel; /* depth of the file's own pixels */
+    uint8_t *bgra;        /* width × height × 4 bytes B,G,R,A, freed with qm_module_free */
 } QmModulePixels;
 
 /* Asked once the picture's size is known and before its pixels are

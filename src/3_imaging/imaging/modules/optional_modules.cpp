@@ -2,8 +2,8 @@
 
 #include "base/program_environment.h"
 
-#include "imaging/pixels/memory_budget.h"
 #include "imaging/modules/module_abi.h"
+#include "imaging/pixels/memory_budget.h"
 
 #include <QCoreApplication>
 #include <QDir>

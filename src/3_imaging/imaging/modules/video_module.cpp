@@ -54,13 +54,15 @@ extern "C" __attribute__((visibility("default"))) int qm_video_frame(const char 
     int rc = avformat_open_input(&s.format, path, nullptr, &options);
     av_dict_free(&options);
     if (rc < 0) return fail(error, errorSize, "cannot open the video", rc);
-    if ((rc = avformat_find_stream_info(s.format, nullptr)) < 0) return fail(error, errorSize, "no stream information", rc);
+    if ((rc = avformat_find_stream_info(s.format, nullptr)) < 0)
+        return fail(error, errorSize, "no stream information", rc);
     const AVCodec *decoder = nullptr;
     const int index = av_find_best_stream(s.format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
     if (index < 0 || !decoder) return fail(error, errorSize, "no video stream");
     AVStream *stream = s.format->streams[index];
     s.codec = avcodec_alloc_context3(decoder);
-    if (!s.codec || avcodec_parameters_to_context(s.codec, stream->codecpar) < 0 || avcodec_open2(s.codec, decoder, nullptr) < 0)
+    if (!s.codec || avcodec_parameters_to_context(s.codec, stream->codecpar) < 0 ||
+        avcodec_open2(s.codec, decoder, nullptr) < 0)
         return fail(error, errorSize, "no decoder for the video stream");
 
     // The frame number is percent × frames div 100; its time from the frame rate.
@@ -115,4 +117,6 @@ extern "C" __attribute__((visibility("default"))) int qm_video_frame(const char 
     return 0;
 }
 
-extern "C" __attribute__((visibility("default"))) void qm_module_free(void *memory) { std::free(memory); }
+extern "C" __attribute__((visibility("default"))) void qm_module_free(void *memory) {
+    std::free(memory);
+}

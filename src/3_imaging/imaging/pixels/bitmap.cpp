@@ -12,7 +12,9 @@ namespace qm::imaging {
 
 namespace {
 constexpr size_t kHugePage = size_t(2) << 20;
-void releaseHugeImage(void *memory) { std::free(memory); }
+void releaseHugeImage(void *memory) {
+    std::free(memory);
+}
 }  // namespace
 
 QImage AllocateImage(int width, int height, QImage::Format format) {
@@ -28,9 +30,13 @@ QImage AllocateImage(int width, int height, QImage::Format format) {
     return QImage(static_cast<uchar *>(memory), width, height, stride, format, releaseHugeImage, memory);
 }
 
-QImage to24(const QImage &image) { return is24(image) ? image : image.convertToFormat(kFormat24); }
+QImage to24(const QImage &image) {
+    return is24(image) ? image : image.convertToFormat(kFormat24);
+}
 
-QImage to32(const QImage &image) { return is32(image) ? image : image.convertToFormat(kFormat32); }
+QImage to32(const QImage &image) {
+    return is32(image) ? image : image.convertToFormat(kFormat32);
+}
 
 QImage FlattenOver(const QImage &image, const QColor &background) {
     if (!image.hasAlphaChannel()) return image;

@@ -15,7 +15,9 @@ namespace qm::imaging {
 inline constexpr QImage::Format kFormat24 = QImage::Format_BGR888;
 inline constexpr QImage::Format kFormat32 = QImage::Format_RGB32;
 
-inline bool is24(const QImage &image) { return image.format() == kFormat24; }
+inline bool is24(const QImage &image) {
+    return image.format() == kFormat24;
+}
 inline bool is32(const QImage &image) {
     return image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32;
 }

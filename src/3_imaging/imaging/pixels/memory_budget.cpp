@@ -69,7 +69,9 @@ bool DecodeCancelRequested() {
     return cancelled();
 }
 
-DecodeBudgetScope::DecodeBudgetScope() : outer_(currentScope) { currentScope = this; }
+DecodeBudgetScope::DecodeBudgetScope() : outer_(currentScope) {
+    currentScope = this;
+}
 
 DecodeBudgetScope::~DecodeBudgetScope() {
     currentScope = outer_;

@@ -2,9 +2,9 @@
 // Start-up's plug-in step: load the picture plug-ins the settings ask for
 // and build the extension list every loader hook uses.
 
+#include "base/file_kinds.h"
 #include "imaging/plugins/susie_host.h"
 #include "settings/config_groups.h"
-#include "base/file_kinds.h"
 
 namespace qm::imaging {
 

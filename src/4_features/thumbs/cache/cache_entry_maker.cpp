@@ -1,10 +1,10 @@
 #include "thumbs/cache/cache_entry_maker.h"
 
+#include "base/common_helpers.h"
 #include "imaging/codecs/jpeg_decoder.h"
 #include "imaging/codecs/jpeg_encoder.h"
 #include "imaging/img_util.h"
 #include "imaging/pixels/memory_budget.h"
-#include "base/common_helpers.h"
 
 #include <limits>
 

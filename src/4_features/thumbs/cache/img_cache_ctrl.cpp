@@ -1,13 +1,13 @@
 #include "thumbs/cache/img_cache_ctrl.h"
 
+#include "base/common_helpers.h"
+#include "cachefile/cache_index.h"
 #include "imaging/img_util.h"
 #include "imaging/resize.h"
 #include "stream/byte_source.h"
 #include "stream/component_writer.h"
 #include "thumbs/cache/cache_entry_maker.h"
-#include "cachefile/cache_index.h"
 #include "thumbs/cache/picture_folder.h"
-#include "base/common_helpers.h"
 
 #include <QDateTime>
 #include <QDir>

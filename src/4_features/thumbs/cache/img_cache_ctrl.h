@@ -10,10 +10,10 @@
 // working on the same file is noticed. A damaged file is started afresh.
 // Not for use by two threads at once.
 
+#include "base/common_helpers.h"
 #include "base/file_kinds.h"
 #include "cachefile/cache_file.h"
 #include "cachefile/cache_records.h"
-#include "base/common_helpers.h"
 
 #include <QHash>
 #include <QImage>

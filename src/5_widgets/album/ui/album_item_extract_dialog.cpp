@@ -2,8 +2,8 @@
 #include "imaging/codecs/jpeg_decoder.h"
 
 #include "albummaking/item_extraction.h"
-#include "thumbs/album_page.h"
 #include "base/common_helpers.h"
+#include "thumbs/album_page.h"
 #include "thumbs/ui/folder_dialogs.h"
 
 #include <QCheckBox>
@@ -30,7 +30,8 @@ TfrmAlbumItemExp::TfrmAlbumItemExp(const QString &albumFileName, QWidget *parent
                       0, 0, 1, 3);
     layout->addWidget(new QLabel(QStringLiteral("アルバムに格納されているイメージ"), this), 1, 0, 1, 3);
     list_ = new QTreeWidget(this);
-    list_->setHeaderLabels({QStringLiteral("ファイル名"), QStringLiteral("イメージコメント"), QStringLiteral("サイズ")});
+    list_->setHeaderLabels(
+        {QStringLiteral("ファイル名"), QStringLiteral("イメージコメント"), QStringLiteral("サイズ")});
     list_->setRootIsDecorated(false);
     layout->addWidget(list_, 2, 0, 1, 2);
     preview_ = new QLabel(this);
@@ -56,7 +57,8 @@ TfrmAlbumItemExp::TfrmAlbumItemExp(const QString &albumFileName, QWidget *parent
 
     if (album_.LoadAlbum(albumFileName, true, true) == 0) {
         for (const auto &item : album_.AlbumItems) {
-            auto *row = new QTreeWidgetItem(list_, {item->FileName, item->ImageComment, FormatFileSize(item->FileSize)});
+            auto *row =
+                new QTreeWidgetItem(list_, {item->FileName, item->ImageComment, FormatFileSize(item->FileSize)});
             row->setCheckState(0, Qt::Checked);
         }
     }

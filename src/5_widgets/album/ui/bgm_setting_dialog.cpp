@@ -57,8 +57,10 @@ TfrmBgmSetting::TfrmBgmSetting(TQuillmereBgmInfo &info, BgmControl control, QWid
 // Enter moves to the next control; only the buttons themselves act.
 void TfrmBgmSetting::keyPressEvent(QKeyEvent *event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (auto *button = qobject_cast<QPushButton *>(focusWidget())) button->click();
-        else focusNextChild();
+        if (auto *button = qobject_cast<QPushButton *>(focusWidget()))
+            button->click();
+        else
+            focusNextChild();
         return;
     }
     QDialog::keyPressEvent(event);

@@ -16,7 +16,9 @@ TZekImageButton::TZekImageButton(QWidget *parent) : QAbstractButton(parent) {
     connect(&timer_, &QTimer::timeout, this, &TZekImageButton::tick);
 }
 
-QSize TZekImageButton::sizeHint() const { return picture_.isNull() ? QSize(32, 31) : picture_.size(); }
+QSize TZekImageButton::sizeHint() const {
+    return picture_.isNull() ? QSize(32, 31) : picture_.size();
+}
 
 void TZekImageButton::SetPictures(const QImage &bitmap) {
     enabledPicture_ = bitmap;
@@ -75,23 +77,23 @@ void TZekImageButton::leaveEvent(QEvent *event) {
 void TZekImageButton::tick() {
     working_ = picture_;
     switch (state_) {
-    case FadingOut:
-        weight_ -= 10;
-        if (weight_ < 1) state_ = Stopping;
-        break;
-    case FadingIn:
-        weight_ += 10;
-        if (weight_ >= neutralAlpha_) state_ = Stopping;
-        break;
-    case Stopping:
-        timer_.stop();
-        break;
-    default:
-        timer_.stop();
-        if (alphaType_ == atBaseToBack) {
-            update();
-            return;
-        }
+        case FadingOut:
+            weight_ -= 10;
+            if (weight_ < 1) state_ = Stopping;
+            break;
+        case FadingIn:
+            weight_ += 10;
+            if (weight_ >= neutralAlpha_) state_ = Stopping;
+            break;
+        case Stopping:
+            timer_.stop();
+            break;
+        default:
+            timer_.stop();
+            if (alphaType_ == atBaseToBack) {
+                update();
+                return;
+            }
     }
     if (alphaType_ != atNone) working_ = veiled(weight_);
     update();

@@ -10,7 +10,8 @@
 
 namespace qm::dialogs {
 
-TFrmCustomRotate::TFrmCustomRotate(QWidget *parent) : QDialog(parent), angle_(new QLineEdit(QStringLiteral("0"), this)) {
+TFrmCustomRotate::TFrmCustomRotate(QWidget *parent)
+    : QDialog(parent), angle_(new QLineEdit(QStringLiteral("0"), this)) {
     setWindowTitle(QStringLiteral("角度を指定して回転する"));
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setAutoDefault(false);  // Enter in the box moves on to the button instead of confirming
@@ -25,7 +26,9 @@ TFrmCustomRotate::TFrmCustomRotate(QWidget *parent) : QDialog(parent), angle_(ne
     LeaveRoomForTitle(this);
 }
 
-int TFrmCustomRotate::angle() const { return angle_->text().trimmed().toInt(); }
+int TFrmCustomRotate::angle() const {
+    return angle_->text().trimmed().toInt();
+}
 
 bool TFrmCustomRotate::eventFilter(QObject *watched, QEvent *event) {
     if (watched == angle_ && event->type() == QEvent::KeyPress) {

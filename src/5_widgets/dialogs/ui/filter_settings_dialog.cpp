@@ -19,8 +19,13 @@ constexpr int kPreviewWidth = 320, kPreviewHeight = 240;
 }
 
 TFrmImageFilterSetting::TFrmImageFilterSetting(const QImage &picture, const EffectSettings &values, QWidget *parent)
-    : QDialog(parent), source_(picture), values_(values), list_(new QListWidget(this)), value_(new QLineEdit(this)),
-      range_(new QLabel(QStringLiteral("設定するフェクトを選択"), this)), preview_(new QLabel(this)) {
+    : QDialog(parent),
+      source_(picture),
+      values_(values),
+      list_(new QListWidget(this)),
+      value_(new QLineEdit(this)),
+      range_(new QLabel(QStringLiteral("設定するフェクトを選択"), this)),
+      preview_(new QLabel(this)) {
     setWindowTitle(QStringLiteral("イメージフィルタの設定"));
     // Previews filter a copy no larger than the pane: a large picture would make every keystroke wait.
     if (!source_.isNull()) imaging::ShrinkToFit(source_, kPreviewWidth * 2, kPreviewHeight * 2);
@@ -50,7 +55,9 @@ TFrmImageFilterSetting::TFrmImageFilterSetting(const QImage &picture, const Effe
     showPreview();
 }
 
-QString TFrmImageFilterSetting::rangeText() const { return range_->text(); }
+QString TFrmImageFilterSetting::rangeText() const {
+    return range_->text();
+}
 
 void TFrmImageFilterSetting::selectFilter(int row) {
     if (row < 0 || row >= int(view::EffectFilters().size())) return;
@@ -91,8 +98,8 @@ void TFrmImageFilterSetting::showPreview() {
         preview_->clear();
         return;
     }
-    preview_->setPixmap(QPixmap::fromImage(previewed_).scaled(preview_->size(), Qt::KeepAspectRatio,
-                                                              Qt::SmoothTransformation));
+    preview_->setPixmap(
+        QPixmap::fromImage(previewed_).scaled(preview_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 void TFrmImageFilterSetting::accept() {

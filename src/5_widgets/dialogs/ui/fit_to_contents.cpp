@@ -2,10 +2,10 @@
 
 #include <QApplication>
 #include <QGridLayout>
-#include <QMessageBox>
-#include <QSpacerItem>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QStyle>
 #include <QStyleOptionFrame>
 
@@ -43,8 +43,8 @@ int TitleBarWidth(const QString &title) {
 }
 
 void LeaveRoomForTitle(QWidget *dialog) {
-    dialog->setMinimumWidth(std::min(std::max(dialog->minimumWidth(), TitleBarWidth(dialog->windowTitle())),
-                                     mostWidth(dialog)));
+    dialog->setMinimumWidth(
+        std::min(std::max(dialog->minimumWidth(), TitleBarWidth(dialog->windowTitle())), mostWidth(dialog)));
 }
 
 void LeaveRoomForTitle(QMessageBox *box) {

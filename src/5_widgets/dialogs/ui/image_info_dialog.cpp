@@ -1,13 +1,13 @@
 #include "dialogs/ui/image_info_dialog.h"
 
 #include "album/album.h"
+#include "base/common_helpers.h"
+#include "base/file_kinds.h"
 #include "dialogs/image_facts.h"
 #include "dialogs/ui/fit_to_contents.h"
 #include "imaging/codecs/bmp_codec.h"
 #include "imaging/img_util.h"
 #include "imaging/zek_img_load.h"
-#include "base/file_kinds.h"
-#include "base/common_helpers.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -37,10 +37,11 @@ TFrmImageInfo::TFrmImageInfo(const QString &file, const SusieExtList &susieExts,
     const QFileInfo info(file);
     album_ = IsAlbumFile(file);
     if (album_) {
-        layout->addWidget(page(QStringLiteral("アルバムの詳細情報"),
-                               {QStringLiteral("ファイル名"), QStringLiteral("ファイルの場所"), QStringLiteral("アルバムタイトル"),
-                                QStringLiteral("アルバムの説明"), QStringLiteral("作成者"), QStringLiteral("イメージ数"),
-                                QStringLiteral("BGMタイトル"), QStringLiteral("ファイルサイズ"), QStringLiteral("作成日時")}));
+        layout->addWidget(
+            page(QStringLiteral("アルバムの詳細情報"),
+                 {QStringLiteral("ファイル名"), QStringLiteral("ファイルの場所"), QStringLiteral("アルバムタイトル"),
+                  QStringLiteral("アルバムの説明"), QStringLiteral("作成者"), QStringLiteral("イメージ数"),
+                  QStringLiteral("BGMタイトル"), QStringLiteral("ファイルサイズ"), QStringLiteral("作成日時")}));
         bgm_ = new QCheckBox(QStringLiteral("BGMデータ保存"), this);
         bgm_->setEnabled(false);
         layout->addWidget(bgm_);
@@ -49,15 +50,17 @@ TFrmImageInfo::TFrmImageInfo(const QString &file, const SusieExtList &susieExts,
         fields_[QStringLiteral("アルバムタイトル")]->setText(album.AlbumInfo.AlbumName);
         fields_[QStringLiteral("アルバムの説明")]->setText(album.AlbumInfo.AlbumDescription);
         fields_[QStringLiteral("作成者")]->setText(album.AlbumInfo.Author);
-        fields_[QStringLiteral("イメージ数")]->setText(QString::number(album.AlbumInfo.FileCount) + QStringLiteral(" 枚"));
+        fields_[QStringLiteral("イメージ数")]->setText(QString::number(album.AlbumInfo.FileCount) +
+                                                       QStringLiteral(" 枚"));
         fields_[QStringLiteral("BGMタイトル")]->setText(album.BgmInfo.BgmFileName);
         fields_[QStringLiteral("ファイルサイズ")]->setText(FormatFileSize(GetFileSizeOf(file)));
         bgm_->setChecked(!album.BgmInfo.BgmFileName.isEmpty());
     } else {
-        layout->addWidget(page(QStringLiteral("イメージの詳細情報"),
-                               {QStringLiteral("ファイル名"), QStringLiteral("ファイルの場所"), QStringLiteral("圧縮形式"),
-                                QStringLiteral("イメージサイズ"), QStringLiteral("色数"), QStringLiteral("圧縮サイズ"),
-                                QStringLiteral("非圧縮サイズ"), QStringLiteral("圧縮率"), QStringLiteral("作成日時")}));
+        layout->addWidget(
+            page(QStringLiteral("イメージの詳細情報"),
+                 {QStringLiteral("ファイル名"), QStringLiteral("ファイルの場所"), QStringLiteral("圧縮形式"),
+                  QStringLiteral("イメージサイズ"), QStringLiteral("色数"), QStringLiteral("圧縮サイズ"),
+                  QStringLiteral("非圧縮サイズ"), QStringLiteral("圧縮率"), QStringLiteral("作成日時")}));
         imaging::TImgUtil loader;
         imaging::TZekImgLoad hook;
         hook.setSusiePluginExts(&susieExts);
@@ -65,7 +68,8 @@ TFrmImageInfo::TFrmImageInfo(const QString &file, const SusieExtList &susieExts,
         loader.GetType = imaging::igtNormal;
         loader.LoadFile(file, 0, 0);
         const int64_t fileBytes = GetFileSizeOf(file);
-        const int64_t uncompressed = imaging::EncodeBmp(loader.Bitmap, loader.BitsPerPixel <= 8 ? loader.BitsPerPixel : 24).size();
+        const int64_t uncompressed =
+            imaging::EncodeBmp(loader.Bitmap, loader.BitsPerPixel <= 8 ? loader.BitsPerPixel : 24).size();
         fields_[QStringLiteral("圧縮形式")]->setText(FormatNameFor(file));
         fields_[QStringLiteral("イメージサイズ")]->setText(
             QStringLiteral("%1 x %2 ﾄﾞｯﾄ").arg(loader.Bitmap.width()).arg(loader.Bitmap.height()));
@@ -93,6 +97,8 @@ QString TFrmImageInfo::field(const QString &label) const {
     return edit ? edit->text() : QString();
 }
 
-bool TFrmImageInfo::bgmStored() const { return bgm_ && bgm_->isChecked(); }
+bool TFrmImageInfo::bgmStored() const {
+    return bgm_ && bgm_->isChecked();
+}
 
 }  // namespace qm::dialogs

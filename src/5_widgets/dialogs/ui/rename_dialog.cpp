@@ -17,7 +17,10 @@
 namespace qm::dialogs {
 
 TFrmRename::TFrmRename(const QString &source, bool copy, QWidget *parent)
-    : QDialog(parent), source_(source), name_(new QLineEdit(this)), extension_(new QLineEdit(this)),
+    : QDialog(parent),
+      source_(source),
+      name_(new QLineEdit(this)),
+      extension_(new QLineEdit(this)),
       keep_(new QCheckBox(QStringLiteral("元ファイルを削除しない"), this)) {
     setWindowTitle(copy ? QStringLiteral("ファイルのコピー") : QStringLiteral("名前の変更"));
     auto *group = new QGroupBox(QStringLiteral("新しいファイル名をつけて保存"), this);
@@ -75,9 +78,8 @@ void TFrmRename::accept() {
         refuse(check.message);
         return;
     }
-    if (QFileInfo::exists(target) &&
-        QMessageBox::question(this, windowTitle(), QString::fromUtf16(kExistsQuestion),
-                              QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+    if (QFileInfo::exists(target) && QMessageBox::question(this, windowTitle(), QString::fromUtf16(kExistsQuestion),
+                                                           QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
     QString error;
     if (!MoveOrCopy(source_, target, keep_->isChecked(), &error)) {

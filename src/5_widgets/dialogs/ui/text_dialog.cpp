@@ -47,10 +47,15 @@ std::optional<int> number(const QLineEdit *box) {
 }  // namespace
 
 TFrmDrawText::TFrmDrawText(const QRect &marked, const QSize &areaSize, QWidget *parent)
-    : QDialog(parent), memo_(new QPlainTextEdit(this)), fontPanel_(new QLabel(this)),
-      decoration_(new QButtonGroup(this)), horizontal_(new QButtonGroup(this)), vertical_(new QButtonGroup(this)),
+    : QDialog(parent),
+      memo_(new QPlainTextEdit(this)),
+      fontPanel_(new QLabel(this)),
+      decoration_(new QButtonGroup(this)),
+      horizontal_(new QButtonGroup(this)),
+      vertical_(new QButtonGroup(this)),
       useBack_(new QCheckBox(QStringLiteral("背景色を設定する"), this)),
-      backAlpha_(new QCheckBox(QStringLiteral("背景を半透明表示する"), this)), backColour_(nullptr) {
+      backAlpha_(new QCheckBox(QStringLiteral("背景を半透明表示する"), this)),
+      backColour_(nullptr) {
     setWindowTitle(QStringLiteral("テキストを挿入"));
     auto *place = new QFormLayout;
     addBox(QStringLiteral("左座標"), QString::number(marked.left()));
@@ -89,8 +94,9 @@ TFrmDrawText::TFrmDrawText(const QRect &marked, const QSize &areaSize, QWidget *
     fontRow->addWidget(colourButton(&setting_.TextFont.color));
 
     auto *decorationRow = new QHBoxLayout;
-    decorationRow->addWidget(radioGroup(QStringLiteral("装飾"), {QStringLiteral("縁取り"), QStringLiteral("影をつける"), QStringLiteral("装飾なし")},
-                                        decoration_, this));
+    decorationRow->addWidget(radioGroup(
+        QStringLiteral("装飾"), {QStringLiteral("縁取り"), QStringLiteral("影をつける"), QStringLiteral("装飾なし")},
+        decoration_, this));
     decorationRow->addWidget(colourButton(&setting_.DecorationColor));
 
     auto *backRow = new QHBoxLayout;
@@ -118,9 +124,11 @@ TFrmDrawText::TFrmDrawText(const QRect &marked, const QSize &areaSize, QWidget *
     layout->addLayout(fontRow);
     layout->addLayout(decorationRow);
     layout->addLayout(backRow);
-    layout->addWidget(radioGroup(QStringLiteral("横位置"), {QStringLiteral("左寄せ"), QStringLiteral("中央寄せ"), QStringLiteral("右寄せ")},
+    layout->addWidget(radioGroup(QStringLiteral("横位置"),
+                                 {QStringLiteral("左寄せ"), QStringLiteral("中央寄せ"), QStringLiteral("右寄せ")},
                                  horizontal_, this));
-    layout->addWidget(radioGroup(QStringLiteral("縦位置"), {QStringLiteral("上寄せ"), QStringLiteral("中央寄せ"), QStringLiteral("下寄せ")},
+    layout->addWidget(radioGroup(QStringLiteral("縦位置"),
+                                 {QStringLiteral("上寄せ"), QStringLiteral("中央寄せ"), QStringLiteral("下寄せ")},
                                  vertical_, this));
     layout->addWidget(buttons);
     memo_->installEventFilter(this);
@@ -150,9 +158,13 @@ QPushButton *TFrmDrawText::colourButton(int32_t *colour) {
     return button;
 }
 
-QLineEdit *TFrmDrawText::box(const QString &label) const { return boxes_.value(label); }
+QLineEdit *TFrmDrawText::box(const QString &label) const {
+    return boxes_.value(label);
+}
 
-QString TFrmDrawText::fontPanelText() const { return fontPanel_->text(); }
+QString TFrmDrawText::fontPanelText() const {
+    return fontPanel_->text();
+}
 
 void TFrmDrawText::setTextFont(const imaging::TextFont &font, bool chosen) {
     setting_.TextFont = font;

@@ -100,7 +100,9 @@ bool FolderTree::selectFolder(const QString &path) {
     return true;
 }
 
-QString FolderTree::currentFolder() const { return current_; }
+QString FolderTree::currentFolder() const {
+    return current_;
+}
 
 void FolderTree::refreshFolder(const QString &path) {
     // The model watches the folders it lists; asking for the index again

@@ -86,10 +86,11 @@ bool TZekImagePanel::loadAlbum() {
     items_.Clear();
     pager_.setContent(0, true, false);
     if (album_->LoadAlbum(albumFileName_, false, true) == -1) {
-        QMessageBox::critical(this, QString(),
-                              album_->unsupportedVersion()
-                                  ? QStringLiteral("このアルバムファイルはサポートされていないバージョンです。")
-                                  : QStringLiteral("アルバムファイルを読み込めません。ファイルが破損している可能性があります。"));
+        QMessageBox::critical(
+            this, QString(),
+            album_->unsupportedVersion()
+                ? QStringLiteral("このアルバムファイルはサポートされていないバージョンです。")
+                : QStringLiteral("アルバムファイルを読み込めません。ファイルが破損している可能性があります。"));
         return false;
     }
     const TQuillmereAlbumInfo &info = album_->AlbumInfo;
@@ -134,9 +135,12 @@ void TZekImagePanel::startLocatingItems() {
         TQuillmereAlbum own;  // its own reader: the panel's album stays on the UI thread
         if (own.LoadAlbum(file, false, true) != 0 || !own.LocateItems(last, stopLocating_)) return;
         // Delivered to the UI thread; a panel gone by then takes nothing.
-        QMetaObject::invokeMethod(this, [this, file, positions = own.itemPositions()] {
-            if (viewMode_ == vmAlbum && albumFileName_ == file) album_->AdoptItemPositions(positions);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, file, positions = own.itemPositions()] {
+                if (viewMode_ == vmAlbum && albumFileName_ == file) album_->AdoptItemPositions(positions);
+            },
+            Qt::QueuedConnection);
     });
 }
 
@@ -146,7 +150,9 @@ void TZekImagePanel::stopLocatingItems() {
     locator_.join();
 }
 
-void TZekImagePanel::SetAreaMargins(const QMargins &margins) { areaMargins_ = margins; }
+void TZekImagePanel::SetAreaMargins(const QMargins &margins) {
+    areaMargins_ = margins;
+}
 
 // An album of fixed slots keeps its own page size whatever the panel's size.
 void TZekImagePanel::computeGrid() {
@@ -178,11 +184,21 @@ bool TZekImagePanel::movePage(bool (ThumbPager::*move)()) {
     return true;
 }
 
-bool TZekImagePanel::FirstPage() { return movePage(&ThumbPager::FirstPage); }
-bool TZekImagePanel::PrevPage() { return movePage(&ThumbPager::PrevPage); }
-bool TZekImagePanel::NextPage() { return movePage(&ThumbPager::NextPage); }
-bool TZekImagePanel::LastPage() { return movePage(&ThumbPager::LastPage); }
-int TZekImagePanel::PageCount() { return pager_.PageCount(); }
+bool TZekImagePanel::FirstPage() {
+    return movePage(&ThumbPager::FirstPage);
+}
+bool TZekImagePanel::PrevPage() {
+    return movePage(&ThumbPager::PrevPage);
+}
+bool TZekImagePanel::NextPage() {
+    return movePage(&ThumbPager::NextPage);
+}
+bool TZekImagePanel::LastPage() {
+    return movePage(&ThumbPager::LastPage);
+}
+int TZekImagePanel::PageCount() {
+    return pager_.PageCount();
+}
 
 // --- drawing --------------------------------------------------------------
 
@@ -239,11 +255,12 @@ void TZekImagePanel::startPass() {
     // Cells of the page not drawn yet are not under the mouse.
     for (int i = pager_.TopIndex; i <= pager_.pageLast(); ++i) items_.Items(i)->ImageArea = QRect();
     // What the pass lays out is fixed here, on the UI thread.
-    const PassLayout layout{settings_, areaMargins_, pager_.TopIndex, pager_.ColCount, pager_.RowCount,
-                            items_.Count()};
+    const PassLayout layout{settings_, areaMargins_, pager_.TopIndex, pager_.ColCount, pager_.RowCount, items_.Count()};
     drawer_ = std::make_unique<TZekThreadDrawCanvas>(this);
-    if (viewMode_ == vmDir) drawer_->start([this, layout](TZekThreadDrawCanvas &worker) { folderPass(worker, layout); });
-    else drawer_->start([this, layout](TZekThreadDrawCanvas &worker) { albumPass(worker, layout); });
+    if (viewMode_ == vmDir)
+        drawer_->start([this, layout](TZekThreadDrawCanvas &worker) { folderPass(worker, layout); });
+    else
+        drawer_->start([this, layout](TZekThreadDrawCanvas &worker) { albumPass(worker, layout); });
 }
 
 void TZekImagePanel::drawPlaced(const QPoint &at, const QImage &image) {
@@ -254,6 +271,8 @@ void TZekImagePanel::drawPlaced(const QPoint &at, const QImage &image) {
 }
 
 // Animation frames land on the page copy too, so a repaint shows the cell as it is now.
-void TZekImagePanel::drawCell(const QPoint &at, const QImage &cell) { drawPlaced(at, cell); }
+void TZekImagePanel::drawCell(const QPoint &at, const QImage &cell) {
+    drawPlaced(at, cell);
+}
 
 }  // namespace qm

@@ -8,8 +8,8 @@
 #include "imaging/img_util.h"
 #include "imaging/zek_image.h"
 #include "imaging/zek_img_load.h"
-#include "thumbs/drawing_thread.h"
 #include "layout/layout_records.h"
+#include "thumbs/drawing_thread.h"
 #include "thumbs/thumb_item.h"
 #include "thumbs/thumb_pager.h"
 

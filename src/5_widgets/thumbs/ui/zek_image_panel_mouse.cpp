@@ -38,8 +38,8 @@ void TZekImagePanel::mouseMoveEvent(QMouseEvent *event) {
         }
     if (item) {
         if (item->HintText.isEmpty())
-            item->HintText = viewMode_ == vmAlbum ? AlbumCellHint(*item, album_->AlbumInfo.AlbumName)
-                                                  : FolderCellHint(*item);
+            item->HintText =
+                viewMode_ == vmAlbum ? AlbumCellHint(*item, album_->AlbumInfo.AlbumName) : FolderCellHint(*item);
         setToolTip(item->HintText);
         setCursor(Qt::PointingHandCursor);
         if (item->effectState() != esHover) item->SetEffectState(esHover);

@@ -2,8 +2,8 @@
 // page in the grid, an album page as the album lays it out. Every step that
 // touches the page, the cells or the album reader runs on the UI thread.
 
-#include "thumbs/ui/zek_image_panel.h"
 #include "imaging/codecs/jpeg_decoder.h"
+#include "thumbs/ui/zek_image_panel.h"
 
 #include "stream/picture_info.h"
 #include "thumbs/album_page.h"

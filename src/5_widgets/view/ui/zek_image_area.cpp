@@ -4,11 +4,11 @@
 #include "base/name_order.h"
 #include "base/regular_file.h"
 
-#include "imaging/pixels/bitmap.h"
+#include "base/file_kinds.h"
 #include "imaging/codecs/jpeg_decoder.h"
 #include "imaging/codecs/jpeg_metadata.h"
+#include "imaging/pixels/bitmap.h"
 #include "imaging/resize.h"
-#include "base/file_kinds.h"
 #include "view/comment_box.h"
 #include "view/view_geometry.h"
 
@@ -46,12 +46,15 @@ bool TZekImageArea::eventFilter(QObject *watched, QEvent *event) {
     return QWidget::eventFilter(watched, event);
 }
 
-TZekImageArea::~TZekImageArea() { stopAnimation(); }
+TZekImageArea::~TZekImageArea() {
+    stopAnimation();
+}
 
 void TZekImageArea::setTargetDir(const QString &folder) {
     dirFileList_.clear();
     const QDir dir(folder);
-    for (const QString &name : ListFolderNames(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+    for (const QString &name :
+         ListFolderNames(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
         if (accept_(dir.filePath(name))) dirFileList_.append(dir.filePath(name));
 }
 
@@ -92,8 +95,7 @@ void TZekImageArea::LoadImage(const QString &fileName) {
 // until the whole picture is loaded.
 bool TZekImageArea::loadQuickCopy(const QString &fileName) {
     const QScreen *screen = QGuiApplication::primaryScreen();
-    if (!quickFirstFrame_ || viewMode_ != avmFitWindow || !screen || !IsJpegFile(fileName))
-        return false;
+    if (!quickFirstFrame_ || viewMode_ != avmFitWindow || !screen || !IsJpegFile(fileName)) return false;
     const QSize box = screen->availableGeometry().size();
     loader_.GetType = imaging::igtPreview;
     const int result = loader_.LoadFile(fileName, box.width(), box.height());
@@ -256,8 +258,10 @@ void TZekImageArea::setCommentVisible(bool visible) {
 }
 
 void TZekImageArea::pictureChanged() {
-    if (viewMode_ == avmFitWindow) layOut();
-    else setZoom(zoom_);
+    if (viewMode_ == avmFitWindow)
+        layOut();
+    else
+        setZoom(zoom_);
 }
 
 QRect TZekImageArea::GetSelectRect() const {
@@ -303,8 +307,8 @@ void TZekImageArea::paintEvent(QPaintEvent *) {
         if (!box.image.isNull()) {
             // The box is built in the shown copy's pixels and drawn scaled with it.
             const double sx = double(width()) / display_.width(), sy = double(height()) / display_.height();
-            painter.drawImage(QRectF(box.rect.x() * sx, box.rect.y() * sy, box.rect.width() * sx, box.rect.height() * sy),
-                              box.image);
+            painter.drawImage(
+                QRectF(box.rect.x() * sx, box.rect.y() * sy, box.rect.width() * sx, box.rect.height() * sy), box.image);
         }
     }
     if (enableSelectRect_ && !GetSelectRect().isEmpty()) {

@@ -10,7 +10,6 @@
 #include "imaging/plugins/helper/spi_wire.h"
 #include "quillmere_spi.h"
 
-#include <cstdlib>
 #include <dlfcn.h>
 #include <malloc.h>
 #include <poll.h>
@@ -18,6 +17,7 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <cstdlib>
 
 #include <algorithm>
 #include <cerrno>
