@@ -4,6 +4,7 @@
 #include "app/shell/dialog_filters.h"
 #include "app/shell/navigation.h"
 #include "app/ui/main_window.h"
+#include "app/ui/message_boxes.h"
 #include "dialogs/ui/angle_dialog.h"
 #include "dialogs/ui/image_info_dialog.h"
 #include "dialogs/ui/rename_dialog.h"
@@ -21,48 +22,48 @@
 namespace qm::app {
 
 void TQuillmereViewerForm::fileOpen() {
-    if (openFolder_.isEmpty()) openFolder_ = QFileInfo(target_).isDir() ? target_ : QFileInfo(target_).absolutePath();
+    if (openFolder_.isEmpty()) openFolder_ = QFileInfo(state_.target).isDir() ? state_.target : QFileInfo(state_.target).absolutePath();
     const QString file = QFileDialog::getOpenFileName(this, QString(), openFolder_,
                                                       shell::NameFilters(kOpenFilterWithAlbums).join(QStringLiteral(";;")));
     if (!file.isEmpty()) {
         openFolder_ = QFileInfo(file).absolutePath();
-        target_ = file;
-        albumItem_ = -1;
+        state_.target = file;
+        state_.albumItem = -1;
         OpenTarget();
-        target_ = file;
-        if (!config_.SaveOpenHistory(shell::AddRecentFolder(config_.readOpenHistory(), file))) reportSettingsNotSaved();
+        state_.target = file;
+        if (!context_.config.SaveOpenHistory(shell::AddRecentFolder(context_.config.readOpenHistory(), file))) ReportSettingsNotSaved(this, context_.config);
     }
     RebuildRecentFolderMenu();
-    QDir::setCurrent(programFolder_);
+    QDir::setCurrent(context_.programFolder);
 }
 
 void TQuillmereViewerForm::reload() {
     if (!imageArea_) return;
-    if (mode_ == shell::dmImage) imageArea_->LoadImage(target_);
-    else if (mode_ == shell::dmAlbumPage) imageArea_->setImageIndex(imageArea_->ImageIndex());
+    if (state_.mode == shell::dmImage) imageArea_->LoadImage(state_.target);
+    else if (state_.mode == shell::dmAlbumPage) imageArea_->setImageIndex(imageArea_->ImageIndex());
     UpdateTitle();
     UpdateButtonStates();
 }
 
 void TQuillmereViewerForm::saveOver() {
-    if (!inImageModes() || !imageArea_) return;  // the album mode shows no picture of its own
+    if (!state_.inImageModes() || !imageArea_) return;  // the album mode shows no picture of its own
     QString error;
-    if (imageArea_->SaveImage(target_, &error) != view::SaveResult::Saved)
-        QMessageBox::critical(this, QStringLiteral("Quillmere Viewer"), error);
+    if (imageArea_->SaveImage(state_.target, &error) != view::SaveResult::Saved)
+        ShowError(this, error);
 }
 
 // After a save as: the folder's list is rebuilt (the new file joins it) and
 // the current file is shown again as stored.
 void TQuillmereViewerForm::afterPictureFileChanged() {
-    imageArea_->setTargetDir(QFileInfo(target_).absolutePath());
-    imageArea_->LoadImage(target_);
+    imageArea_->setTargetDir(QFileInfo(state_.target).absolutePath());
+    imageArea_->LoadImage(state_.target);
     updatePageNumber();
     UpdateButtonStates();
 }
 
 void TQuillmereViewerForm::deleteFile() {
-    if (mode_ != shell::dmImage || !imageArea_) return;
-    const QString name = QFileInfo(target_).fileName();
+    if (state_.mode != shell::dmImage || !imageArea_) return;
+    const QString name = QFileInfo(state_.target).fileName();
     if (QMessageBox::question(this, QStringLiteral("Quillmere Viewer"),
                               QStringLiteral("「%1」をごみ箱に移動しますか？").arg(name),
                               QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
@@ -70,20 +71,20 @@ void TQuillmereViewerForm::deleteFile() {
     int index = imageArea_->ImageIndex();
     const int count = imageArea_->MaxPageNo();
     QString error;
-    if (!platform::MoveToTrash(target_, &error) || QFileInfo::exists(target_)) {
-        QMessageBox::critical(this, QStringLiteral("Quillmere Viewer"), error);
+    if (!platform::MoveToTrash(state_.target, &error) || QFileInfo::exists(state_.target)) {
+        ShowError(this, error);
         return;
     }
     if (count <= 1) {  // the folder's only picture
-        target_ = QFileInfo(target_).absolutePath();
+        state_.target = QFileInfo(state_.target).absolutePath();
         enterMode(shell::dmThumbnail);
         return;
     }
     if (index >= count - 1) index = count - 2;
-    imageArea_->setTargetDir(QFileInfo(target_).absolutePath());
+    imageArea_->setTargetDir(QFileInfo(state_.target).absolutePath());
     imageArea_->setImageIndex(std::max(index, 0));
     updatePageNumber();
-    target_ = imageArea_->FileName();
+    state_.target = imageArea_->FileName();
     UpdateTitle();
     UpdateStatusBar();
 }
@@ -91,26 +92,26 @@ void TQuillmereViewerForm::deleteFile() {
 // In the album modes the file is the album: it opens again in the same mode
 // (at the same item in the album page mode) instead of as a picture.
 void TQuillmereViewerForm::renameOrCopy(bool copy) {
-    if (!inImageModes() && mode_ != shell::dmAlbum) return;
-    dialogs::TFrmRename dialog(target_, copy, this);
+    if (!state_.inImageModes() && state_.mode != shell::dmAlbum) return;
+    dialogs::TFrmRename dialog(state_.target, copy, this);
     if (dialog.exec() != QDialog::Accepted) return;
-    target_ = dialog.newPath();
+    state_.target = dialog.newPath();
     UpdateTitle();
-    if (mode_ == shell::dmImage) {
+    if (state_.mode == shell::dmImage) {
         EnterImageMode();
         updatePageNumber();
         return;
     }
-    if (mode_ == shell::dmAlbumPage && imageArea_) {
-        albumItem_ = imageArea_->ImageIndex();
-        albumPosition_ = -1;  // the item is found by its number in the album
+    if (state_.mode == shell::dmAlbumPage && imageArea_) {
+        state_.albumItem = imageArea_->ImageIndex();
+        state_.albumPosition = -1;  // the item is found by its number in the album
     }
-    enterMode(mode_);
+    enterMode(state_.mode);
 }
 
 void TQuillmereViewerForm::showImageInfo() {
-    if (mode_ == shell::dmThumbnail || mode_ == shell::dmExplorer) return;
-    dialogs::TFrmImageInfo dialog(target_, susieExts_, this);
+    if (state_.mode == shell::dmThumbnail || state_.mode == shell::dmExplorer) return;
+    dialogs::TFrmImageInfo dialog(state_.target, context_.susieExts, this);
     dialog.exec();
 }
 

@@ -3,6 +3,7 @@
 
 #include "app/shell/dialog_filters.h"
 #include "app/ui/main_window.h"
+#include "app/ui/message_boxes.h"
 
 #include "dialogs/ui/fit_to_contents.h"
 #include "dialogs/ui/filter_settings_dialog.h"
@@ -26,7 +27,7 @@
 namespace qm::app {
 
 void TQuillmereViewerForm::zoomBy(int (*step)(int)) {
-    if (!imageArea_ || (mode_ != shell::dmImage && mode_ != shell::dmAlbumPage)) return;
+    if (!imageArea_ || (state_.mode != shell::dmImage && state_.mode != shell::dmAlbumPage)) return;
     const QSize before = imageArea_->size();
     const int zoom = step(imageArea_->Zoom());
     if (zoom == imageArea_->Zoom()) return;
@@ -42,7 +43,7 @@ void TQuillmereViewerForm::zoomIn() { zoomBy(view::ZoomIn); }
 void TQuillmereViewerForm::zoomOut() { zoomBy(view::ZoomOut); }
 
 void TQuillmereViewerForm::orgSize() {
-    if (imageArea_ && (mode_ == shell::dmImage || mode_ == shell::dmAlbumPage)) {
+    if (imageArea_ && (state_.mode == shell::dmImage || state_.mode == shell::dmAlbumPage)) {
         imageArea_->setViewMode(view::avmNomal);
         imageArea_->RefreshView();
     }
@@ -50,7 +51,7 @@ void TQuillmereViewerForm::orgSize() {
 }
 
 void TQuillmereViewerForm::fitWindow() {
-    if (imageArea_ && (mode_ == shell::dmImage || mode_ == shell::dmAlbumPage)) {
+    if (imageArea_ && (state_.mode == shell::dmImage || state_.mode == shell::dmAlbumPage)) {
         imageArea_->setViewMode(view::avmFitWindow);
         imageArea_->RefreshView();
     }
@@ -65,7 +66,7 @@ void TQuillmereViewerForm::afterEdit() {
 
 void TQuillmereViewerForm::runFilter(view::EffectFilter kind) {
     if (!imageArea_) return;
-    const EffectSettings values = config_.readEffect();  // read at every filter command
+    const EffectSettings values = context_.config.readEffect();  // read at every filter command
     const view::PictureEditor::Filter filter = view::MakeFilter(kind, view::StoredValue(values, kind));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     imageArea_->editor().applyFilter(filter, imageArea_->GetSelectRect(), imageArea_->Zoom());
@@ -100,11 +101,11 @@ void TQuillmereViewerForm::toggleStayOnTop() {
 }
 
 void TQuillmereViewerForm::saveAs() {
-    if (!inImageModes() || !imageArea_) return;  // the album mode shows no picture of its own
-    const QFileInfo current(target_);
+    if (!state_.inImageModes() || !imageArea_) return;  // the album mode shows no picture of its own
+    const QFileInfo current(state_.target);
     QString selected;
     const QStringList filters = shell::NameFilters(kSaveAsFilter);
-    const QString ext = LowerExtension(target_);
+    const QString ext = LowerExtension(state_.target);
     if (ext == QLatin1String(".bmp")) selected = filters.value(0);
     else if (ext == QLatin1String(".jpg") || ext == QLatin1String(".jpeg") || ext == QLatin1String(".jpe")) selected = filters.value(1);
     else if (ext == QLatin1String(".gif")) selected = filters.value(2);
@@ -128,14 +129,14 @@ void TQuillmereViewerForm::saveAs() {
         return;
     QString error;
     if (imageArea_->SaveImage(name, &error) != view::SaveResult::Saved) {
-        QMessageBox::critical(this, QStringLiteral("Quillmere Viewer"), error);
+        ShowError(this, error);
         return;
     }
     afterPictureFileChanged();
 }
 
 void TQuillmereViewerForm::showHelp() {
-    const QString help = programFolder_ + QStringLiteral("/help/QUILLMEREVIEWER.html");
+    const QString help = context_.programFolder + QStringLiteral("/help/QUILLMEREVIEWER.html");
     // Without a desktop launcher nothing opens: say where the help is instead.
     if (!openWithDesktop(QUrl::fromLocalFile(help)))
         QMessageBox::information(this, windowTitle(),
@@ -144,10 +145,10 @@ void TQuillmereViewerForm::showHelp() {
 }
 
 void TQuillmereViewerForm::openWebPage() {
-    const QString page = config_.readWebPage();
+    const QString page = context_.config.readWebPage();
     // An address with a scheme is opened as it is; anything else is a file below the program folder.
     const QUrl url = page.contains(QStringLiteral("://")) ? QUrl(page)
-                                                          : QUrl::fromLocalFile(QDir(programFolder_).filePath(page));
+                                                          : QUrl::fromLocalFile(QDir(context_.programFolder).filePath(page));
     if (!openWithDesktop(url))
         QMessageBox::information(this, windowTitle(),
                                  QStringLiteral("ウェブサイトを開けませんでした。次のアドレスをブラウザーで開いてください。\r\n%1")
@@ -160,15 +161,9 @@ bool TQuillmereViewerForm::openWithDesktop(const QUrl &url) {
 }
 
 void TQuillmereViewerForm::filterSettings() {
-    dialogs::TFrmImageFilterSetting dialog(imageArea_ ? imageArea_->ImageBitmap() : QImage(), config_.readEffect(), this);
+    dialogs::TFrmImageFilterSetting dialog(imageArea_ ? imageArea_->ImageBitmap() : QImage(), context_.config.readEffect(), this);
     if (dialog.exec() != QDialog::Accepted) return;
-    if (!config_.SaveEffect(dialog.values())) reportSettingsNotSaved();
-}
-
-void TQuillmereViewerForm::reportSettingsNotSaved() {
-    QMessageBox::critical(this, windowTitle(),
-                          QStringLiteral("設定ファイルに書き込めませんでした。\r\n%1\r\n%2")
-                              .arg(QDir::toNativeSeparators(config_.settingsFileName()), config_.saveError()));
+    if (!context_.config.SaveEffect(dialog.values())) ReportSettingsNotSaved(this, context_.config);
 }
 
 void TQuillmereViewerForm::drawText() {

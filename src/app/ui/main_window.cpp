@@ -1,4 +1,5 @@
 #include "app/ui/main_window.h"
+#include "app/ui/message_boxes.h"
 
 #include "app/ui/window_key_filter.h"
 #include "view/effect_filters.h"
@@ -71,13 +72,13 @@ const ButtonSpec kButtons[14] = {
 }  // namespace
 
 TQuillmereViewerForm::TQuillmereViewerForm(const QString &programFolder, const CommandLine &commandLine)
-    : programFolder_(programFolder), config_(programFolder) {
+    : context_(programFolder) {
     setWindowTitle(QStringLiteral("Quillmere Viewer"));
     resize(672, 520);
     new WindowKeyFilter(this, [this](QKeyEvent *event) { return handleWindowKey(event); });
-    if (config_.Load() != TQuillmereViewerConfigration::LoadResult::Loaded)
-        QMessageBox::warning(this, QStringLiteral("Quillmere Viewer"), config_.loadMessage());
-    imaging::SetMemoryBudget(config_.readMemoryBudgetBytes());
+    if (context_.config.Load() != TQuillmereViewerConfigration::LoadResult::Loaded)
+        QMessageBox::warning(this, QStringLiteral("Quillmere Viewer"), context_.config.loadMessage());
+    imaging::SetMemoryBudget(context_.config.readMemoryBudgetBytes());
 
     buildMenus();
     auto *central = new QWidget(this);
@@ -102,27 +103,27 @@ TQuillmereViewerForm::TQuillmereViewerForm(const QString &programFolder, const C
     statusPanels_[0]->setMinimumWidth(150);  // widened to their text by UpdateStatusBar
     statusPanels_[1]->setMinimumWidth(120);
 
-    target_ = commandLine.target;  // before the theme: the splash picture is for starts without a target
-    albumItem_ = commandLine.albumItem;
-    albumPosition_ = commandLine.position;
+    state_.target = commandLine.target;  // before the theme: the splash picture is for starts without a target
+    state_.albumItem = commandLine.albumItem;
+    state_.albumPosition = commandLine.position;
     LoadGeneralSettings();
     // A name with an extension names a file: a folder called "my.pics" is a missing file.
-    if (!target_.isEmpty() && !LowerExtension(target_).isEmpty() && !QFileInfo(target_).isFile()) {
-        QMessageBox::critical(this, QStringLiteral("Quillmere Viewer"), QString::fromUtf16(kMissingFileMessage));
-        target_.clear();
+    if (!state_.target.isEmpty() && !LowerExtension(state_.target).isEmpty() && !QFileInfo(state_.target).isFile()) {
+        ShowError(this, QString::fromUtf16(kMissingFileMessage));
+        state_.target.clear();
     }
-    if (!target_.isEmpty()) {
+    if (!state_.target.isEmpty()) {
         OpenTarget();
     } else {
         showSplash();
         platform::RegisterAlbumAssociation(QCoreApplication::applicationFilePath());
-        const GeneralSettings general = config_.readGeneral();
-        target_ = TQuillmereViewerConfigration::resolveDefaultFolder(general.defaultFolder);
+        const GeneralSettings general = context_.config.readGeneral();
+        state_.target = TQuillmereViewerConfigration::resolveDefaultFolder(general.defaultFolder);
         if (general.defaultMode == QStringLiteral("サムネイルモード")) enterMode(dmThumbnail);
         else if (general.defaultMode == QStringLiteral("エクスプローラモード")) enterMode(dmExplorer);
     }
     // The start's folder joins the recent folders (the menu shows it from the next rebuild on).
-    if (!target_.isEmpty()) config_.SaveOpenHistory(shell::AddRecentFolder(config_.readOpenHistory(), target_));
+    if (!state_.target.isEmpty()) context_.config.SaveOpenHistory(shell::AddRecentFolder(context_.config.readOpenHistory(), state_.target));
 }
 
 TQuillmereViewerForm::~TQuillmereViewerForm() {
@@ -227,7 +228,7 @@ void TQuillmereViewerForm::buildMenus() {
                         {"ProcChangeModeExproler", u"エクスプローラモードに変更(&E)", dmExplorer}};
     for (const auto &m : modeCommands) {
         view->addAction(addAction(QString::fromLatin1(m.name), QString::fromUtf16(m.caption), [this, mode = m.mode] {
-            if (mode_ != dmNone && mode_ != mode) enterMode(mode);
+            if (state_.mode != dmNone && state_.mode != mode) enterMode(mode);
         }));
     }
     view->addSeparator();
@@ -313,31 +314,31 @@ void TQuillmereViewerForm::buildMenuArea() {
 }
 
 void TQuillmereViewerForm::LoadGeneralSettings() {
-    const GeneralSettings general = config_.readGeneral();
-    ApplyThemeFile(QDir(programFolder_).filePath(QStringLiteral("data/resources/") + general.theme), look_,
-                   target_.isEmpty());
+    const GeneralSettings general = context_.config.readGeneral();
+    ApplyThemeFile(QDir(context_.programFolder).filePath(QStringLiteral("data/resources/") + general.theme), context_.look,
+                   state_.target.isEmpty());
     for (size_t i = 0; i < buttons_.size(); ++i)
-        if (!look_.buttons[i].isNull()) buttons_[i]->SetPictures(look_.buttons[i]);
-    if (!look_.menuBackground.isNull()) {  // the theme's background, tiled
+        if (!context_.look.buttons[i].isNull()) buttons_[i]->SetPictures(context_.look.buttons[i]);
+    if (!context_.look.menuBackground.isNull()) {  // the theme's background, tiled
         QPalette palette = menuArea_->palette();
-        palette.setBrush(QPalette::Window, QBrush(QPixmap::fromImage(look_.menuBackground)));
+        palette.setBrush(QPalette::Window, QBrush(QPixmap::fromImage(context_.look.menuBackground)));
         menuArea_->setPalette(palette);
         menuArea_->setAutoFillBackground(true);
     }
     if (expTitle_) applyTitleAreaLook();  // a theme applied again after the settings dialog
-    if (!look_.menuTitle.isNull()) {
-        menuTitle_->setPixmap(QPixmap::fromImage(look_.menuTitle));
-        menuTitle_->setFixedSize(look_.menuTitle.size());  // never cut: left out instead (fitMenuTitle)
+    if (!context_.look.menuTitle.isNull()) {
+        menuTitle_->setPixmap(QPixmap::fromImage(context_.look.menuTitle));
+        menuTitle_->setFixedSize(context_.look.menuTitle.size());  // never cut: left out instead (fitMenuTitle)
     }
-    const SusiePluginSettings susie = config_.readSusiePlugin();
-    imaging::StartSusiePlugins(plugins_, programFolder_, susie);
-    const QString ext = LowerExtension(target_);
+    const SusiePluginSettings susie = context_.config.readSusiePlugin();
+    imaging::StartSusiePlugins(context_.plugins, context_.programFolder, susie);
+    const QString ext = LowerExtension(state_.target);
     if (ext == QLatin1String(".jpg") || ext == QLatin1String(".jpeg") || ext == QLatin1String(".jpe") ||
         ext == QLatin1String(".bmp")) {
         // Pictures the viewer always reads itself: their first frame does not wait for the plug-in helper.
-        QTimer::singleShot(0, this, [this, susie] { susieExts_ = imaging::SusiePluginExtsOf(plugins_, susie); });
+        QTimer::singleShot(0, this, [this, susie] { context_.susieExts = imaging::SusiePluginExtsOf(context_.plugins, susie); });
     } else {
-        susieExts_ = imaging::SusiePluginExtsOf(plugins_, susie);
+        context_.susieExts = imaging::SusiePluginExtsOf(context_.plugins, susie);
     }
     RebuildExecSoftMenu();
     RebuildRecentFolderMenu();
@@ -346,11 +347,11 @@ void TQuillmereViewerForm::LoadGeneralSettings() {
 // A start without a target shows the theme's splash picture for four
 // seconds, frameless and on top, centred on the screen.
 void TQuillmereViewerForm::showSplash() {
-    if (look_.splash.isNull()) return;
+    if (context_.look.splash.isNull()) return;
     auto *splash = new QLabel(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     splash->setObjectName(QStringLiteral("FrmSplash"));
     splash->setAttribute(Qt::WA_DeleteOnClose);
-    splash->setPixmap(QPixmap::fromImage(look_.splash));
+    splash->setPixmap(QPixmap::fromImage(context_.look.splash));
     splash->setFixedSize(432, 88);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         splash->move(screen->availableGeometry().center() - QPoint(216, 44));
@@ -358,14 +359,14 @@ void TQuillmereViewerForm::showSplash() {
     splash_ = splash;
     QTimer::singleShot(4000, splash, [this, splash] {
         splash->close();
-        look_.splash = QImage();  // the splash picture is dropped once the splash closes
+        context_.look.splash = QImage();  // the splash picture is dropped once the splash closes
         splash_ = nullptr;
     });
 }
 
 void TQuillmereViewerForm::RebuildRecentFolderMenu() {
     recentMenu_->clear();
-    const QStringList folders = config_.readOpenHistory();
+    const QStringList folders = context_.config.readOpenHistory();
     for (qsizetype i = 0; i < folders.size(); ++i) {
         QAction *entry = recentMenu_->addAction(RecentFolderCaption(folders[i], int(i) + 1));
         connect(entry, &QAction::triggered, this, [this, folder = folders[i]] {
@@ -380,7 +381,7 @@ void TQuillmereViewerForm::RebuildExecSoftMenu() {
     QList<int> slotNumbers;
     QStringList names, paths;
     for (int slot = 1; slot <= kExecSoftSlots; ++slot) {
-        const ExecSoftSettings program = config_.readExecSoft(slot);
+        const ExecSoftSettings program = context_.config.readExecSoft(slot);
         if (program.name.isEmpty()) continue;
         slotNumbers.append(slot);
         names.append(program.name);
@@ -397,26 +398,26 @@ void TQuillmereViewerForm::RebuildExecSoftMenu() {
 }
 
 void TQuillmereViewerForm::ExecSoftClick(int slot) {
-    const ExecSoftSettings program = config_.readExecSoft(slot);
+    const ExecSoftSettings program = context_.config.readExecSoft(slot);
     // The current file as one argument (a folder as target gives none).
-    const QStringList arguments = LowerExtension(target_).isEmpty() ? QStringList() : QStringList{target_};
+    const QStringList arguments = LowerExtension(state_.target).isEmpty() ? QStringList() : QStringList{state_.target};
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool started = platform::StartProgram(program.path, arguments);
     QApplication::restoreOverrideCursor();
-    if (!started) QMessageBox::critical(this, QStringLiteral("Quillmere Viewer"), QString::fromUtf16(kLaunchFailedMessage));
+    if (!started) ShowError(this, QString::fromUtf16(kLaunchFailedMessage));
 }
 
 void TQuillmereViewerForm::OpenTarget() {
-    const ModeDecision decision = DecideMode(target_, albumItem_, mode_, susieExts_);
+    const ModeDecision decision = DecideMode(state_.target, state_.albumItem, state_.mode, context_.susieExts);
     if (decision.unsupported)
-        QMessageBox::critical(this, QStringLiteral("Quillmere Viewer"), QString::fromUtf16(kUnsupportedFileMessage));
+        ShowError(this, QString::fromUtf16(kUnsupportedFileMessage));
     enterMode(decision.mode);
 }
 
 void TQuillmereViewerForm::enterMode(TDisplayMode mode) {
-    if (mode_ == dmAlbum && mode != dmAlbum && albumPanel_) albumPanel_->StopAll();  // its music ends with the mode
+    if (state_.mode == dmAlbum && mode != dmAlbum && albumPanel_) albumPanel_->StopAll();  // its music ends with the mode
     clearSizeRules();  // each mode sets its own
-    mode_ = mode;
+    state_.mode = mode;
     if (mode == dmImage || mode == dmAlbumPage) {
         StopBackgroundLoading();
         EnterImageMode();
@@ -426,7 +427,7 @@ void TQuillmereViewerForm::enterMode(TDisplayMode mode) {
         EnterAlbumMode();
     } else {
         StopBackgroundLoading();
-        showModeTitle(TitleFor(mode, target_, 100).caption);
+        showModeTitle(TitleFor(mode, state_.target, 100).caption);
     }
     UpdateTitle();
     UpdateStatusBar();
@@ -473,7 +474,7 @@ bool TQuillmereViewerForm::eventFilter(QObject *watched, QEvent *event) {
         return true;
     }
     const bool onView = watched == container_->viewport() || watched == imageArea_;
-    if (onView && event->type() == QEvent::Wheel && inImageModes()) {
+    if (onView && event->type() == QEvent::Wheel && state_.inImageModes()) {
         const int delta = static_cast<QWheelEvent *>(event)->angleDelta().y();
         if (delta != 0) scrollView(delta < 0 ? kScrollStep : -kScrollStep);  // towards the user: down
         return true;
@@ -499,8 +500,8 @@ void TQuillmereViewerForm::EnterImageMode() {
         }
         imageArea_ = new view::TZekImageArea(container_);
         imageArea_->installEventFilter(this);  // its wheel turns scroll the window's way
-        imageArea_->setSusiePluginExts(&susieExts_);
-        imageArea_->setSusieDecode([this](const QString &file, QImage &bitmap) { return plugins_.decode(file, bitmap); });
+        imageArea_->setSusiePluginExts(&context_.susieExts);
+        imageArea_->setSusieDecode([this](const QString &file, QImage &bitmap) { return context_.plugins.decode(file, bitmap); });
         connect(imageArea_, &view::TZekImageArea::layoutChanged, this, [this] {
             UpdateTitle();
             UpdateStatusBar();
@@ -508,7 +509,7 @@ void TQuillmereViewerForm::EnterImageMode() {
     }
     showInContainer(imageArea_, false);
     if (!imageSettingsRead_) {  // read once per settings cycle
-        const ImageShowSettings s = config_.readImageShow();
+        const ImageShowSettings s = context_.config.readImageShow();
         fitWindow_ = s.fitWindow;
         desktopCenter_ = s.desktopCenter;
         imageLayout_ = s.layout;
@@ -522,16 +523,16 @@ void TQuillmereViewerForm::EnterImageMode() {
     }
     imageArea_->setViewMode(fitWindow_ ? view::avmFitWindow : view::avmNomal);
     applyBars(imageLayout_);
-    if (mode_ == dmAlbumPage) {
-        imageArea_->setCommentSetting(config_.readAlbumComment());
+    if (state_.mode == dmAlbumPage) {
+        imageArea_->setCommentSetting(context_.config.readAlbumComment());
         imageArea_->setCommentVisible(true);
-        imageArea_->ShowAlbum(target_, std::max(albumItem_, 0), albumPosition_);
+        imageArea_->ShowAlbum(state_.target, std::max(state_.albumItem, 0), state_.albumPosition);
         PlaceWindow();
         return;
     }
-    QString file = target_;
-    if (LowerExtension(target_).isEmpty()) {  // a folder: its first picture
-        const auto first = FindFirstPicture(target_, susieExts_);
+    QString file = state_.target;
+    if (LowerExtension(state_.target).isEmpty()) {  // a folder: its first picture
+        const auto first = FindFirstPicture(state_.target, context_.susieExts);
         if (!first) {
             enterMode(dmThumbnail);
             return;
@@ -540,7 +541,7 @@ void TQuillmereViewerForm::EnterImageMode() {
     }
     imageArea_->setTargetDir(QFileInfo(file).absolutePath());
     imageArea_->LoadImage(file);
-    target_ = file;
+    state_.target = file;
     FitWindowToContent();
     PlaceWindow();
 }
@@ -548,9 +549,9 @@ void TQuillmereViewerForm::EnterImageMode() {
 QString TQuillmereViewerForm::statusText(int panel) const { return statusPanels_[size_t(panel)]->text(); }
 
 void TQuillmereViewerForm::UpdateTitle() {
-    const int zoom = imageArea_ && inImageModes() ? imageArea_->Zoom() : 100;
-    const QString path = mode_ == dmAlbumPage && imageArea_ ? imageArea_->FileName() : target_;
-    const WindowTitle title = TitleFor(mode_, path, zoom);
+    const int zoom = imageArea_ && state_.inImageModes() ? imageArea_->Zoom() : 100;
+    const QString path = state_.mode == dmAlbumPage && imageArea_ ? imageArea_->FileName() : state_.target;
+    const WindowTitle title = TitleFor(state_.mode, path, zoom);
     setWindowTitle(title.caption);
     QGuiApplication::setApplicationDisplayName(QString());
 }
@@ -559,15 +560,15 @@ void TQuillmereViewerForm::UpdateStatusBar() {
     QSize shown;
     int64_t bytes = 0;
     int count = 0;
-    if (inImageModes() && imageArea_) {
+    if (state_.inImageModes() && imageArea_) {
         shown = imageArea_->size();
-        bytes = mode_ == dmAlbumPage ? imageArea_->ImageInfo().FileSize : GetFileSizeOf(target_);
+        bytes = state_.mode == dmAlbumPage ? imageArea_->ImageInfo().FileSize : GetFileSizeOf(state_.target);
     } else if (TZekImagePanel *panel = currentPanel()) {
         shown = panel->size();
         count = panel->Items().Count();
-        bytes = GetFileSizeOf(target_);
+        bytes = GetFileSizeOf(state_.target);
     }
-    const auto panels = StatusPanels(mode_, shown, count, bytes, target_);
+    const auto panels = StatusPanels(state_.mode, shown, count, bytes, state_.target);
     static constexpr int kPanelWidths[2] = {150, 120};
     for (size_t i = 0; i < 3; ++i) {
         statusPanels_[i]->setText(panels[i]);
@@ -577,24 +578,24 @@ void TQuillmereViewerForm::UpdateStatusBar() {
 }
 
 void TQuillmereViewerForm::UpdateButtonStates() {
-    if (mode_ == dmNone) return;
+    if (state_.mode == dmNone) return;
     for (auto it = actions_.cbegin(); it != actions_.cend(); ++it)
-        if (const auto enabled = shell::CommandEnabledIn(it.key(), mode_); enabled && !unbuiltCommands_.contains(it.key()))
+        if (const auto enabled = shell::CommandEnabledIn(it.key(), state_.mode); enabled && !unbuiltCommands_.contains(it.key()))
             it.value()->setEnabled(*enabled);
     for (QMenu *menu : findChildren<QMenu *>())
-        if (const auto enabled = shell::CommandEnabledIn(menu->objectName(), mode_)) menu->menuAction()->setEnabled(*enabled);
-    actions_[QStringLiteral("ProcRollBack")]->setEnabled(inImageModes() && imageArea_ && imageArea_->CanImageRollback());
+        if (const auto enabled = shell::CommandEnabledIn(menu->objectName(), state_.mode)) menu->menuAction()->setEnabled(*enabled);
+    actions_[QStringLiteral("ProcRollBack")]->setEnabled(state_.inImageModes() && imageArea_ && imageArea_->CanImageRollback());
     for (const char *name : {"SetMenuBar", "SetMenuArea", "SetStatusBar"})
         actions_[QString::fromLatin1(name)]->setEnabled(currentLayout() != nullptr);
     for (size_t i = 0; i < buttons_.size(); ++i) {
         QAction *a = actions_.value(QString::fromLatin1(kButtons[i].command));
         buttons_[i]->setBtnEnable(a && a->isEnabled());
     }
-    buttons_[12]->setBtnEnable(mode_ == dmThumbnail);  // the parent-folder button has no command of its own
+    buttons_[12]->setBtnEnable(state_.mode == dmThumbnail);  // the parent-folder button has no command of its own
 }
 
 void TQuillmereViewerForm::updatePageNumber() {
-    if (inImageModes() && imageArea_) {
+    if (state_.inImageModes() && imageArea_) {
         pageNo_->setText(QStringLiteral("%1/%2").arg(imageArea_->ImageIndex() + 1).arg(imageArea_->MaxPageNo()));
     } else if (TZekImagePanel *panel = currentPanel()) {
         const int count = panel->PageCount();  // first: in folder mode it also sets the page number
@@ -623,11 +624,11 @@ void TQuillmereViewerForm::MovePage(PageMove move) {
         container_->verticalScrollBar()->setValue(0);
         return;
     }
-    if (!inImageModes() || !imageArea_ || imageArea_->MaxPageNo() < 1) return;
+    if (!state_.inImageModes() || !imageArea_ || imageArea_->MaxPageNo() < 1) return;
     savedPosition_ = pos();  // with "fixation" the window stays where the user put it while paging
     QApplication::setOverrideCursor(Qt::WaitCursor);
     imageArea_->setImageIndex(MovePageIndex(move, imageArea_->ImageIndex(), imageArea_->MaxPageNo()));
-    if (mode_ == dmImage) target_ = imageArea_->FileName();
+    if (state_.mode == dmImage) state_.target = imageArea_->FileName();
     UpdateTitle();
     updatePageNumber();
     // The window fits each new picture and is placed by the mode's rule again.
@@ -639,8 +640,8 @@ void TQuillmereViewerForm::MovePage(PageMove move) {
 }
 
 void TQuillmereViewerForm::NextMode() {
-    const TDisplayMode next = shell::NextMode(mode_);
-    if (next == dmThumbnail && LowerExtension(target_).size() > 0) target_ = QFileInfo(target_).absolutePath();
+    const TDisplayMode next = shell::NextMode(state_.mode);
+    if (next == dmThumbnail && LowerExtension(state_.target).size() > 0) state_.target = QFileInfo(state_.target).absolutePath();
     if (next != dmNone) enterMode(next);
 }
 
@@ -649,8 +650,8 @@ void TQuillmereViewerForm::closeEvent(QCloseEvent *event) {
     for (TZekImagePanel *panel : {folderPanel_, albumPanel_})
         if (panel) panel->RequestStop();
     // The panel's size is the thumbnail mode's own: kept only when closing in that mode.
-    if (keepThumbPanelSize_ && folderPanel_ && mode_ == dmThumbnail && !config_.SaveThumbShowSize(folderPanel_->size()))
-        reportSettingsNotSaved();
+    if (keepThumbPanelSize_ && folderPanel_ && state_.mode == dmThumbnail && !context_.config.SaveThumbShowSize(folderPanel_->size()))
+        ReportSettingsNotSaved(this, context_.config);
     QMainWindow::closeEvent(event);
 }
 
@@ -658,7 +659,7 @@ void TQuillmereViewerForm::closeEvent(QCloseEvent *event) {
 void TQuillmereViewerForm::resizeEvent(QResizeEvent *event) {
     QMainWindow::resizeEvent(event);
     fitMenuTitle();
-    if (mode_ == dmNone) return;
+    if (state_.mode == dmNone) return;
     updatePageNumber();
     UpdateStatusBar();
 }
@@ -670,13 +671,13 @@ bool TQuillmereViewerForm::handleWindowKey(QKeyEvent *event) {
     case Qt::Key_Escape: close(); return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if ((event->modifiers() & Qt::ShiftModifier) && mode_ == dmThumbnail) {
+        if ((event->modifiers() & Qt::ShiftModifier) && state_.mode == dmThumbnail) {
             ParentFolder();
             return true;
         }
         return false;
     case Qt::Key_Backspace:  // the parent folder, as Shift+Enter; edit boxes keep it
-        if (typing || mode_ != dmThumbnail) return false;
+        if (typing || state_.mode != dmThumbnail) return false;
         ParentFolder();
         return true;
     case Qt::Key_F1: NextMode(); return true;
@@ -691,7 +692,7 @@ bool TQuillmereViewerForm::handleWindowKey(QKeyEvent *event) {
     case Qt::Key_Up: scrollView(-kScrollStep); return true;
     case Qt::Key_Down: scrollView(kScrollStep); return true;
     case Qt::Key_Space:
-        if (!typing && mode_ == dmAlbumPage && imageArea_ && !(event->modifiers() & Qt::ControlModifier)) {
+        if (!typing && state_.mode == dmAlbumPage && imageArea_ && !(event->modifiers() & Qt::ControlModifier)) {
             imageArea_->setCommentVisible(!imageArea_->CommentVisible());
             return true;
         }

@@ -5,9 +5,8 @@
 #include "app/shell/command_line.h"
 #include "app/shell/navigation.h"
 #include "app/shell/display_modes.h"
-#include "app/shell/theme_look.h"
-#include "imaging/plugins/susie_host.h"
-#include "settings/configuration.h"
+#include "app/ui/viewer_context.h"
+#include "app/ui/window_state.h"
 
 #include <QMainWindow>
 #include <QUrl>
@@ -52,8 +51,8 @@ public:
     TQuillmereViewerForm(const QString &programFolder, const shell::CommandLine &commandLine);
     ~TQuillmereViewerForm() override;
 
-    shell::TDisplayMode displayMode() const { return mode_; }
-    const QString &currentTarget() const { return target_; }
+    shell::TDisplayMode displayMode() const { return state_.mode; }
+    const QString &currentTarget() const { return state_.target; }
     view::TZekImageArea *imageArea() const { return imageArea_; }
     QAction *action(const QString &name) const { return actions_.value(name); }
     QMenu *recentFolderMenu() const { return recentMenu_; }
@@ -128,8 +127,6 @@ private:
     void showModeTitle(const QString &title);
     void showInContainer(QWidget *view, bool resizable);
     void applyBars(const TModeLayout &layout);
-    // The image and album page modes, which show the image area.
-    bool inImageModes() const { return mode_ == shell::dmImage || mode_ == shell::dmAlbumPage; }
     // The current mode's layout record; none in the modes whose views come later.
     TModeLayout *currentLayout();
     // A bar command from the user: the flag inverted, applied, the window refitted.
@@ -165,8 +162,6 @@ private:
     void saveAs();
     void about();
     void filterSettings();
-    // The box that says the settings file could not be written, and why; the file stays as it was.
-    void reportSettingsNotSaved();
     void drawText();
     void showHelp();
     void openWebPage();  // the address in "web_page": a path below the program folder or a URL
@@ -188,15 +183,8 @@ private:
     QAction *addAction(const QString &name, const QString &caption, void (TQuillmereViewerForm::*handler)());
     QAction *addAction(const QString &name, const QString &caption, std::function<void()> handler);
 
-    QString programFolder_;
-    TQuillmereViewerConfigration config_;
-    imaging::SusiePluginHost plugins_;
-    SusieExtList susieExts_;
-    shell::ThemeLook look_;
-    shell::TDisplayMode mode_ = shell::dmNone;
-    QString target_;
-    int albumItem_ = -1;
-    int64_t albumPosition_ = -1;
+    ViewerContext context_;
+    WindowState state_;
     bool imageSettingsRead_ = false;
     bool fitWindow_ = false;
     bool desktopCenter_ = false;  // image_show/position "desktop_center"

@@ -3,6 +3,7 @@
 // viewer.
 
 #include "app/ui/main_window.h"
+#include "app/ui/message_boxes.h"
 
 #include "album/ui/album_item_extract_dialog.h"
 #include "album/ui/bgm_setting_dialog.h"
@@ -42,16 +43,16 @@ void TQuillmereViewerForm::StopBackgroundLoading() {
 }
 
 TZekImagePanel *TQuillmereViewerForm::currentPanel() const {
-    if (mode_ == dmThumbnail) return folderPanel_;
-    if (mode_ == dmAlbum) return albumPanel_;
+    if (state_.mode == dmThumbnail) return folderPanel_;
+    if (state_.mode == dmAlbum) return albumPanel_;
     return nullptr;
 }
 
 void TQuillmereViewerForm::applyPanelLook(TZekImagePanel &panel) const {
     imaging::ZekImageComposer &look = panel.background();
-    look.setClientArrangesOption(look_.arrangeWidthOnly ? imaging::agWidthOnly : imaging::agAll);
-    look.setColor(look_.backColor);
-    look.setBaseBitmap(look_.wallpaper);
+    look.setClientArrangesOption(context_.look.arrangeWidthOnly ? imaging::agWidthOnly : imaging::agAll);
+    look.setColor(context_.look.backColor);
+    look.setBaseBitmap(context_.look.wallpaper);
 }
 
 void TQuillmereViewerForm::createFolderPanel() {
@@ -59,16 +60,16 @@ void TQuillmereViewerForm::createFolderPanel() {
     folderPanel_->setObjectName(QStringLiteral("ThumbPanel"));
     folderPanel_->SetAreaMargins(QMargins(10, 10, 10, 10));
     folderPanel_->StatusBar = statusBar();
-    folderPanel_->ImgLoad().setSusiePluginExts(&susieExts_);
+    folderPanel_->ImgLoad().setSusiePluginExts(&context_.susieExts);
     folderPanel_->ImgLoad().setSusieDecode(
-        [this](const QString &file, QImage &bitmap) { return plugins_.decode(file, bitmap); });
+        [this](const QString &file, QImage &bitmap) { return context_.plugins.decode(file, bitmap); });
     folderPanel_->OnThumbLoad = [this](const TZekThumbItem &item, ThumbLoadResult &result) { ThumbLoaded(item, result); };
     folderPanel_->OnPassDone = [this] {
         if (cache_) cache_->Flush();  // on the drawing thread, which alone uses the cache while it runs
     };
     connect(folderPanel_, &TZekImagePanel::ThumbDblClick, this, &TQuillmereViewerForm::ThumbDblClick);
     connect(folderPanel_, &TZekImagePanel::GridChanged, this, [this] {
-        if (mode_ != dmThumbnail) return;
+        if (state_.mode != dmThumbnail) return;
         updatePageNumber();
         UpdateStatusBar();
     });
@@ -91,7 +92,7 @@ void TQuillmereViewerForm::createAlbumPanel() {
     albumPanel_ = new TZekImagePanel;
     albumPanel_->setObjectName(QStringLiteral("AlbumPanel"));
     albumPanel_->StatusBar = statusBar();
-    albumPanel_->TempDir = QDir(programFolder_).filePath(QStringLiteral("temp"));
+    albumPanel_->TempDir = QDir(context_.programFolder).filePath(QStringLiteral("temp"));
     connect(albumPanel_, &TZekImagePanel::ThumbDblClick, this, &TQuillmereViewerForm::ThumbDblClick);
     connect(albumPanel_, &TZekImagePanel::BgmError, this, &TQuillmereViewerForm::showBgmError);
     albumPanel_->installEventFilter(this);
@@ -100,9 +101,9 @@ void TQuillmereViewerForm::createAlbumPanel() {
 
 // Read once per settings cycle: the panel's cells, the cache and the bars.
 void TQuillmereViewerForm::readFolderModeSettings() {
-    const ThumbShowSettings show = config_.readThumbShow();
-    const ThumbnailSettings thumbnail = config_.readThumbnail();
-    const CacheSystemSettings cacheSettings = config_.readCacheSystem();
+    const ThumbShowSettings show = context_.config.readThumbShow();
+    const ThumbnailSettings thumbnail = context_.config.readThumbnail();
+    const CacheSystemSettings cacheSettings = context_.config.readCacheSystem();
     thumbLayout_ = show.layout;
     if (show.size.isValid() && !show.size.isEmpty()) thumbPanelSize_ = show.size;
     keepThumbPanelSize_ = show.sizeMode == QLatin1String("savesize");
@@ -114,7 +115,7 @@ void TQuillmereViewerForm::readFolderModeSettings() {
         look.setStretch(thumbnail.stretch);
         look.setBrightness(thumbnail.brightness);
         imaging::TZekImgLoad hook;
-        hook.setSusiePluginExts(&susieExts_);
+        hook.setSusiePluginExts(&context_.susieExts);
         imaging::TImgUtil loader;
         loader.Hook = &hook;
         loader.GetType = imaging::igtNormal;
@@ -128,17 +129,17 @@ void TQuillmereViewerForm::readFolderModeSettings() {
     cacheEnabled_ = cacheSettings.enable;
     if (!cache_) {
         cache_ = std::make_unique<TZekImgCacheCtrl>();
-        cache_->CacheDir = QDir(programFolder_).filePath(QStringLiteral("cache"));
+        cache_->CacheDir = QDir(context_.programFolder).filePath(QStringLiteral("cache"));
         QDir().mkpath(cache_->CacheDir);
     }
     if (!cacheSettings.fileDir.isEmpty()) cache_->CacheDir = cacheSettings.fileDir;
     // Cache files written before photos stood upright by their Exif orientation are made again, once.
-    if (!config_.cacheHoldsUprightThumbnails()) {
+    if (!context_.config.cacheHoldsUprightThumbnails()) {
         TZekImgCacheCtrl::RemoveAllCacheFiles(cache_->CacheDir);
-        if (!config_.SaveCacheHoldsUprightThumbnails()) reportSettingsNotSaved();
+        if (!context_.config.SaveCacheHoldsUprightThumbnails()) ReportSettingsNotSaved(this, context_.config);
     }
     cache_->ImgUtil = &folderPanel_->ImgUtil();
-    cache_->SusieExts = &susieExts_;
+    cache_->SusieExts = &context_.susieExts;
     cache_->ThumbWidth = thumbnail.size;
     cache_->NoCacheDirList = cacheSettings.noCacheFolders;
     folderSettingsRead_ = true;
@@ -147,7 +148,7 @@ void TQuillmereViewerForm::readFolderModeSettings() {
 void TQuillmereViewerForm::EnterThumbnailMode() {
     StopBackgroundLoading();
     if (imageArea_) imageArea_->StopAnimation();
-    if (!LowerExtension(target_).isEmpty()) target_ = QFileInfo(target_).absolutePath();
+    if (!LowerExtension(state_.target).isEmpty()) state_.target = QFileInfo(state_.target).absolutePath();
     if (!folderPanel_) createFolderPanel();
     applyPanelLook(*folderPanel_);
     if (!folderSettingsRead_) readFolderModeSettings();
@@ -156,8 +157,8 @@ void TQuillmereViewerForm::EnterThumbnailMode() {
     SetupTitleArea();
     FitWindowToContent();
     PlaceWindow();
-    if (!tree_->selectFolder(target_)) TreeFolderChanged(target_);  // a folder the tree cannot show is still listed
-    else if (QDir::cleanPath(folderPanel_->path()) != QDir::cleanPath(target_)) TreeFolderChanged(target_);
+    if (!tree_->selectFolder(state_.target)) TreeFolderChanged(state_.target);  // a folder the tree cannot show is still listed
+    else if (QDir::cleanPath(folderPanel_->path()) != QDir::cleanPath(state_.target)) TreeFolderChanged(state_.target);
     folderPanel_->setFocus();
 }
 
@@ -166,7 +167,7 @@ void TQuillmereViewerForm::EnterAlbumMode() {
     if (imageArea_) imageArea_->StopAnimation();
     if (!albumPanel_) createAlbumPanel();
     if (!albumSettingsRead_) {
-        const AlbumShowSettings show = config_.readAlbumShow();
+        const AlbumShowSettings show = context_.config.readAlbumShow();
         albumLayout_ = show.layout;
         albumLayout_.SizeFixed = false;
         albumPanel_->AlbumLoadBgmPlay = show.playBgm;
@@ -178,7 +179,7 @@ void TQuillmereViewerForm::EnterAlbumMode() {
     showInContainer(albumPanel_, false);
     applyBars(albumLayout_);
     UpdateTitle();
-    albumPanel_->LoadPath(target_);
+    albumPanel_->LoadPath(state_.target);
     albumPanel_->update();
     SetupTitleArea();
     FitWindowToContent();
@@ -196,9 +197,9 @@ void TQuillmereViewerForm::ThumbLoaded(const TZekThumbItem &item, ThumbLoadResul
 void TQuillmereViewerForm::TreeFolderChanged(const QString &folder) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     StopBackgroundLoading();
-    const QString targetFolder = LowerExtension(target_).isEmpty() ? target_ : QFileInfo(target_).absolutePath();
-    if (QDir::cleanPath(targetFolder) != QDir::cleanPath(folder)) target_ = folder;
-    if (mode_ == dmThumbnail && folderPanel_) {
+    const QString targetFolder = LowerExtension(state_.target).isEmpty() ? state_.target : QFileInfo(state_.target).absolutePath();
+    if (QDir::cleanPath(targetFolder) != QDir::cleanPath(folder)) state_.target = folder;
+    if (state_.mode == dmThumbnail && folderPanel_) {
         folderPanel_->LoadPath(folder);
         folderPanel_->update();
         if (addressBox_) addressBox_->setText(folder);
@@ -210,8 +211,8 @@ void TQuillmereViewerForm::TreeFolderChanged(const QString &folder) {
 }
 
 void TQuillmereViewerForm::ParentFolder() {
-    if (mode_ != dmThumbnail || !tree_) return;
-    const QString folder = tree_->currentFolder().isEmpty() ? target_ : tree_->currentFolder();
+    if (state_.mode != dmThumbnail || !tree_) return;
+    const QString folder = tree_->currentFolder().isEmpty() ? state_.target : tree_->currentFolder();
     QDir parent(folder);
     if (!parent.cdUp()) return;
     if (!tree_->selectFolder(parent.absolutePath())) TreeFolderChanged(parent.absolutePath());
@@ -219,21 +220,21 @@ void TQuillmereViewerForm::ParentFolder() {
 
 void TQuillmereViewerForm::ThumbDblClick(TZekThumbItem *item) {
     if (!item) return;
-    const QString file = mode_ == dmAlbum ? target_ : item->DisplayName;
+    const QString file = state_.mode == dmAlbum ? state_.target : item->DisplayName;
     LaunchViewer(file, item->ItemIndex, item->AlbumPosition);
 }
 
 // A second viewer with the picture, or with the album and the picture's
 // number and stored position; arguments stay whole whatever the path holds.
 void TQuillmereViewerForm::LaunchViewer(const QString &file, int itemIndex, int64_t position) {
-    const QString program = QDir(programFolder_).filePath(QStringLiteral("Quillmere_Viewer"));
+    const QString program = QDir(context_.programFolder).filePath(QStringLiteral("Quillmere_Viewer"));
     QStringList arguments{file};
-    if (mode_ == dmAlbum)
+    if (state_.mode == dmAlbum)
         arguments << QStringLiteral("num=%1").arg(itemIndex) << QStringLiteral("position=%1").arg(position);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool started = startProgram_ ? startProgram_(program, arguments) : platform::StartProgram(program, arguments);
     QApplication::restoreOverrideCursor();
-    if (!started) QMessageBox::critical(this, QStringLiteral("Quillmere Viewer"), QString::fromUtf16(kLaunchFailedMessage));
+    if (!started) ShowError(this, QString::fromUtf16(kLaunchFailedMessage));
 }
 
 void TQuillmereViewerForm::buildTitleArea() {
@@ -289,13 +290,13 @@ void TQuillmereViewerForm::buildTitleArea() {
 // The theme's title-area pictures: the background (D-1, over the theme's colour) and the two titles (D-2, D-3).
 void TQuillmereViewerForm::applyTitleAreaLook() {
     QPalette palette = titleArea_->palette();
-    palette.setColor(QPalette::Window, imaging::colorFromTColor(look_.backColor));
-    if (!look_.titleBackground.isNull())
-        palette.setBrush(QPalette::Window, QBrush(QPixmap::fromImage(look_.titleBackground)));
+    palette.setColor(QPalette::Window, imaging::colorFromTColor(context_.look.backColor));
+    if (!context_.look.titleBackground.isNull())
+        palette.setBrush(QPalette::Window, QBrush(QPixmap::fromImage(context_.look.titleBackground)));
     titleArea_->setPalette(palette);
     titleArea_->setAutoFillBackground(true);
-    for (auto [label, picture] : {std::pair{addressTitle_, &look_.addressTitle},
-                                  std::pair{albumTitlePicture_, &look_.albumTitle}}) {
+    for (auto [label, picture] : {std::pair{addressTitle_, &context_.look.addressTitle},
+                                  std::pair{albumTitlePicture_, &context_.look.albumTitle}}) {
         if (!label) continue;
         label->setPixmap(QPixmap::fromImage(*picture));
         label->setVisible(!picture->isNull());
@@ -304,19 +305,19 @@ void TQuillmereViewerForm::applyTitleAreaLook() {
 
 void TQuillmereViewerForm::SetupTitleArea() {
     if (!expTitle_) buildTitleArea();
-    const bool album = mode_ == dmAlbum || mode_ == dmAlbumPage;
+    const bool album = state_.mode == dmAlbum || state_.mode == dmAlbumPage;
     expTitle_->setVisible(!album);
     albumTitlePanel_->setVisible(album);
     if (album && albumPanel_) {
         const TQuillmereAlbumInfo &info = albumPanel_->Album().AlbumInfo;
         albumTitle_->setText(info.AlbumDescription.isEmpty() ? info.AlbumName : info.AlbumDescription);
     } else {
-        addressBox_->setText(LowerExtension(target_).isEmpty() ? target_ : QFileInfo(target_).absolutePath());
+        addressBox_->setText(LowerExtension(state_.target).isEmpty() ? state_.target : QFileInfo(state_.target).absolutePath());
     }
 }
 
 void TQuillmereViewerForm::setAlbumBgm() {
-    if (!albumPanel_ || mode_ != dmAlbum) return;
+    if (!albumPanel_ || state_.mode != dmAlbum) return;
     BgmControl control{[this] { return albumPanel_->PlayingBgm(); }, [this] { albumPanel_->PlayAlbumBgm(); },
                        [this] { albumPanel_->StopBgm(); }, [this](int volume) { albumPanel_->SetBgmVolume(volume); }};
     TfrmBgmSetting dialog(albumPanel_->Album().BgmInfo, std::move(control), this);
@@ -324,12 +325,12 @@ void TQuillmereViewerForm::setAlbumBgm() {
 }
 
 void TQuillmereViewerForm::albumItemExp() {
-    TfrmAlbumItemExp dialog(target_, this);
+    TfrmAlbumItemExp dialog(state_.target, this);
     dialog.exec();
 }
 
 void TQuillmereViewerForm::showBgmError(const QString &message) {
-    QMessageBox::critical(this, QStringLiteral("Quillmere Viewer"), message);
+    ShowError(this, message);
 }
 
 }  // namespace qm::app

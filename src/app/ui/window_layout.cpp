@@ -34,7 +34,7 @@ void TQuillmereViewerForm::applyBars(const TModeLayout &layout) {
 }
 
 TModeLayout *TQuillmereViewerForm::currentLayout() {
-    switch (mode_) {
+    switch (state_.mode) {
     case dmImage:
     case dmAlbumPage: return &imageLayout_;
     case dmThumbnail: return &thumbLayout_;
@@ -70,9 +70,9 @@ void TQuillmereViewerForm::showInContainer(QWidget *view, bool resizable) {
 void TQuillmereViewerForm::FitWindowToContent() {
     if (isMaximized() || currentLayout() == nullptr) return;
     QSize content;
-    if (inImageModes() && imageArea_) content = imageArea_->PictureSize();
-    else if (mode_ == dmThumbnail && folderPanel_) content = thumbPanelSize_ + QSize(kFolderTreeWidth + 1, 0);
-    else if (mode_ == dmAlbum && albumPanel_) content = albumPanel_->size();
+    if (state_.inImageModes() && imageArea_) content = imageArea_->PictureSize();
+    else if (state_.mode == dmThumbnail && folderPanel_) content = thumbPanelSize_ + QSize(kFolderTreeWidth + 1, 0);
+    else if (state_.mode == dmAlbum && albumPanel_) content = albumPanel_->size();
     else return;
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen) return;
@@ -84,13 +84,13 @@ void TQuillmereViewerForm::FitWindowToContent() {
     const QSize chrome = size() - container_->size();  // the viewport follows only once shown
     QSize wanted = content + chrome;
     // Cut to the work area's height, an unfitted picture gets a vertical scroll bar: room for it.
-    if (wanted.height() > work.height() && !(inImageModes() && fitWindow_))
+    if (wanted.height() > work.height() && !(state_.inImageModes() && fitWindow_))
         wanted.rwidth() += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     const TModeLayout &layout = *currentLayout();
     const int minimumWidth = layout.MenuArea ? kMenuAreaMinimumWidth : 200;
     wanted = wanted.boundedTo(work).expandedTo(QSize(minimumWidth, 200));
     const QSize albumLimit(808, chrome.height() + 600);  // the album page and no more
-    if (mode_ == dmAlbum) wanted = wanted.boundedTo(albumLimit);
+    if (state_.mode == dmAlbum) wanted = wanted.boundedTo(albumLimit);
     // The rules the user's own resizing follows in this mode.
     clearSizeRules();
     resize(wanted);
@@ -98,9 +98,9 @@ void TQuillmereViewerForm::FitWindowToContent() {
         setFixedSize(wanted);
     } else {
         setMinimumWidth(layout.MenuArea ? kMenuAreaMinimumWidth : 0);
-        if (mode_ == dmAlbum) setMaximumSize(albumLimit);
+        if (state_.mode == dmAlbum) setMaximumSize(albumLimit);
     }
-    if (inImageModes()) imageArea_->RefreshView();
+    if (state_.inImageModes()) imageArea_->RefreshView();
 }
 
 void TQuillmereViewerForm::clearSizeRules() {
@@ -109,7 +109,7 @@ void TQuillmereViewerForm::clearSizeRules() {
 }
 
 void TQuillmereViewerForm::PlaceWindow() {
-    const bool imageModes = inImageModes();
+    const bool imageModes = state_.inImageModes();
     if (!desktopCenter_ && savedPosition_ != QPoint(kNoPosition, kNoPosition) && imageModes) {
         move(savedPosition_);
         return;
