@@ -38,38 +38,38 @@ void TQuillmereViewerForm::fileOpen() {
 }
 
 void TQuillmereViewerForm::reload() {
-    if (!imageArea_) return;
-    if (state_.mode == shell::dmImage) imageArea_->LoadImage(state_.target);
-    else if (state_.mode == shell::dmAlbumPage) imageArea_->setImageIndex(imageArea_->ImageIndex());
+    if (!views_.imageArea()) return;
+    if (state_.mode == shell::dmImage) views_.imageArea()->LoadImage(state_.target);
+    else if (state_.mode == shell::dmAlbumPage) views_.imageArea()->setImageIndex(views_.imageArea()->ImageIndex());
     UpdateTitle();
     UpdateButtonStates();
 }
 
 void TQuillmereViewerForm::saveOver() {
-    if (!state_.inImageModes() || !imageArea_) return;  // the album mode shows no picture of its own
+    if (!state_.inImageModes() || !views_.imageArea()) return;  // the album mode shows no picture of its own
     QString error;
-    if (imageArea_->SaveImage(state_.target, &error) != view::SaveResult::Saved)
+    if (views_.imageArea()->SaveImage(state_.target, &error) != view::SaveResult::Saved)
         ShowError(this, error);
 }
 
 // After a save as: the folder's list is rebuilt (the new file joins it) and
 // the current file is shown again as stored.
 void TQuillmereViewerForm::afterPictureFileChanged() {
-    imageArea_->setTargetDir(QFileInfo(state_.target).absolutePath());
-    imageArea_->LoadImage(state_.target);
+    views_.imageArea()->setTargetDir(QFileInfo(state_.target).absolutePath());
+    views_.imageArea()->LoadImage(state_.target);
     updatePageNumber();
     UpdateButtonStates();
 }
 
 void TQuillmereViewerForm::deleteFile() {
-    if (state_.mode != shell::dmImage || !imageArea_) return;
+    if (state_.mode != shell::dmImage || !views_.imageArea()) return;
     const QString name = QFileInfo(state_.target).fileName();
     if (QMessageBox::question(this, QStringLiteral("Quillmere Viewer"),
                               QStringLiteral("「%1」をごみ箱に移動しますか？").arg(name),
                               QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
-    int index = imageArea_->ImageIndex();
-    const int count = imageArea_->MaxPageNo();
+    int index = views_.imageArea()->ImageIndex();
+    const int count = views_.imageArea()->MaxPageNo();
     QString error;
     if (!platform::MoveToTrash(state_.target, &error) || QFileInfo::exists(state_.target)) {
         ShowError(this, error);
@@ -81,10 +81,10 @@ void TQuillmereViewerForm::deleteFile() {
         return;
     }
     if (index >= count - 1) index = count - 2;
-    imageArea_->setTargetDir(QFileInfo(state_.target).absolutePath());
-    imageArea_->setImageIndex(std::max(index, 0));
+    views_.imageArea()->setTargetDir(QFileInfo(state_.target).absolutePath());
+    views_.imageArea()->setImageIndex(std::max(index, 0));
     updatePageNumber();
-    state_.target = imageArea_->FileName();
+    state_.target = views_.imageArea()->FileName();
     UpdateTitle();
     UpdateStatusBar();
 }
@@ -102,8 +102,8 @@ void TQuillmereViewerForm::renameOrCopy(bool copy) {
         updatePageNumber();
         return;
     }
-    if (state_.mode == shell::dmAlbumPage && imageArea_) {
-        state_.albumItem = imageArea_->ImageIndex();
+    if (state_.mode == shell::dmAlbumPage && views_.imageArea()) {
+        state_.albumItem = views_.imageArea()->ImageIndex();
         state_.albumPosition = -1;  // the item is found by its number in the album
     }
     enterMode(state_.mode);
@@ -116,11 +116,11 @@ void TQuillmereViewerForm::showImageInfo() {
 }
 
 void TQuillmereViewerForm::customRotate() {
-    if (!imageArea_) return;
+    if (!views_.imageArea()) return;
     dialogs::TFrmCustomRotate dialog(this);
     if (dialog.exec() != QDialog::Accepted) return;
     // The editor keeps the one running total; a non-number counts as 0.
-    imageArea_->editor().rotateAngle(dialog.angle());
+    views_.imageArea()->editor().rotateAngle(dialog.angle());
     afterEdit();
 }
 

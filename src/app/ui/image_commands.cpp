@@ -27,14 +27,14 @@
 namespace qm::app {
 
 void TQuillmereViewerForm::zoomBy(int (*step)(int)) {
-    if (!imageArea_ || (state_.mode != shell::dmImage && state_.mode != shell::dmAlbumPage)) return;
-    const QSize before = imageArea_->size();
-    const int zoom = step(imageArea_->Zoom());
-    if (zoom == imageArea_->Zoom()) return;
-    imageArea_->setZoom(zoom);
+    if (!views_.imageArea() || (state_.mode != shell::dmImage && state_.mode != shell::dmAlbumPage)) return;
+    const QSize before = views_.imageArea()->size();
+    const int zoom = step(views_.imageArea()->Zoom());
+    if (zoom == views_.imageArea()->Zoom()) return;
+    views_.imageArea()->setZoom(zoom);
     UpdateTitle();
     // The middle of the view stays in place.
-    const QSize change = imageArea_->size() - before;
+    const QSize change = views_.imageArea()->size() - before;
     container_->horizontalScrollBar()->setValue(container_->horizontalScrollBar()->value() + change.width() / 2);
     container_->verticalScrollBar()->setValue(container_->verticalScrollBar()->value() + change.height() / 2);
 }
@@ -43,40 +43,40 @@ void TQuillmereViewerForm::zoomIn() { zoomBy(view::ZoomIn); }
 void TQuillmereViewerForm::zoomOut() { zoomBy(view::ZoomOut); }
 
 void TQuillmereViewerForm::orgSize() {
-    if (imageArea_ && (state_.mode == shell::dmImage || state_.mode == shell::dmAlbumPage)) {
-        imageArea_->setViewMode(view::avmNomal);
-        imageArea_->RefreshView();
+    if (views_.imageArea() && (state_.mode == shell::dmImage || state_.mode == shell::dmAlbumPage)) {
+        views_.imageArea()->setViewMode(view::avmNomal);
+        views_.imageArea()->RefreshView();
     }
     UpdateTitle();
 }
 
 void TQuillmereViewerForm::fitWindow() {
-    if (imageArea_ && (state_.mode == shell::dmImage || state_.mode == shell::dmAlbumPage)) {
-        imageArea_->setViewMode(view::avmFitWindow);
-        imageArea_->RefreshView();
+    if (views_.imageArea() && (state_.mode == shell::dmImage || state_.mode == shell::dmAlbumPage)) {
+        views_.imageArea()->setViewMode(view::avmFitWindow);
+        views_.imageArea()->RefreshView();
     }
     UpdateTitle();
 }
 
 void TQuillmereViewerForm::afterEdit() {
-    imageArea_->pictureChanged();
-    actions_[QStringLiteral("ProcRollBack")]->setEnabled(imageArea_->CanImageRollback());
+    views_.imageArea()->pictureChanged();
+    actions_[QStringLiteral("ProcRollBack")]->setEnabled(views_.imageArea()->CanImageRollback());
     UpdateStatusBar();
 }
 
 void TQuillmereViewerForm::runFilter(view::EffectFilter kind) {
-    if (!imageArea_) return;
+    if (!views_.imageArea()) return;
     const EffectSettings values = context_.config.readEffect();  // read at every filter command
     const view::PictureEditor::Filter filter = view::MakeFilter(kind, view::StoredValue(values, kind));
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    imageArea_->editor().applyFilter(filter, imageArea_->GetSelectRect(), imageArea_->Zoom());
+    views_.imageArea()->editor().applyFilter(filter, views_.imageArea()->GetSelectRect(), views_.imageArea()->Zoom());
     afterEdit();
     QApplication::restoreOverrideCursor();
 }
 
 void TQuillmereViewerForm::editPicture(void (view::PictureEditor::*operation)()) {
-    if (!imageArea_) return;
-    (imageArea_->editor().*operation)();
+    if (!views_.imageArea()) return;
+    (views_.imageArea()->editor().*operation)();
     afterEdit();
 }
 
@@ -88,10 +88,10 @@ void TQuillmereViewerForm::flip() { editPicture(&view::PictureEditor::flip); }
 
 void TQuillmereViewerForm::toggleRectMode() {
     const bool on = actions_[QStringLiteral("RectMode")]->isChecked();
-    if (imageArea_) {
-        imageArea_->setEnableSelectRect(on);
-        imageArea_->setDragMode(on ? view::admRect : view::admScroll);
-        imageArea_->setDefaultCursor(on ? Qt::CrossCursor : Qt::ArrowCursor);
+    if (views_.imageArea()) {
+        views_.imageArea()->setEnableSelectRect(on);
+        views_.imageArea()->setDragMode(on ? view::admRect : view::admScroll);
+        views_.imageArea()->setDefaultCursor(on ? Qt::CrossCursor : Qt::ArrowCursor);
     }
 }
 
@@ -101,7 +101,7 @@ void TQuillmereViewerForm::toggleStayOnTop() {
 }
 
 void TQuillmereViewerForm::saveAs() {
-    if (!state_.inImageModes() || !imageArea_) return;  // the album mode shows no picture of its own
+    if (!state_.inImageModes() || !views_.imageArea()) return;  // the album mode shows no picture of its own
     const QFileInfo current(state_.target);
     QString selected;
     const QStringList filters = shell::NameFilters(kSaveAsFilter);
@@ -128,7 +128,7 @@ void TQuillmereViewerForm::saveAs() {
                               QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
     QString error;
-    if (imageArea_->SaveImage(name, &error) != view::SaveResult::Saved) {
+    if (views_.imageArea()->SaveImage(name, &error) != view::SaveResult::Saved) {
         ShowError(this, error);
         return;
     }
@@ -161,16 +161,16 @@ bool TQuillmereViewerForm::openWithDesktop(const QUrl &url) {
 }
 
 void TQuillmereViewerForm::filterSettings() {
-    dialogs::TFrmImageFilterSetting dialog(imageArea_ ? imageArea_->ImageBitmap() : QImage(), context_.config.readEffect(), this);
+    dialogs::TFrmImageFilterSetting dialog(views_.imageArea() ? views_.imageArea()->ImageBitmap() : QImage(), context_.config.readEffect(), this);
     if (dialog.exec() != QDialog::Accepted) return;
     if (!context_.config.SaveEffect(dialog.values())) ReportSettingsNotSaved(this, context_.config);
 }
 
 void TQuillmereViewerForm::drawText() {
-    if (!imageArea_ || imageArea_->ImageBitmap().isNull()) return;
-    dialogs::TFrmDrawText dialog(imageArea_->GetSelectRect(), imageArea_->size(), this);
+    if (!views_.imageArea() || views_.imageArea()->ImageBitmap().isNull()) return;
+    dialogs::TFrmDrawText dialog(views_.imageArea()->GetSelectRect(), views_.imageArea()->size(), this);
     if (dialog.exec() != QDialog::Accepted) return;
-    imageArea_->editor().stampText(dialog.setting(), imageArea_->Zoom());
+    views_.imageArea()->editor().stampText(dialog.setting(), views_.imageArea()->Zoom());
     afterEdit();
 }
 

@@ -76,6 +76,18 @@ TQuillmereViewerForm::TQuillmereViewerForm(const QString &programFolder, const C
     setWindowTitle(QStringLiteral("Quillmere Viewer"));
     resize(672, 520);
     new WindowKeyFilter(this, [this](QKeyEvent *event) { return handleWindowKey(event); });
+    connect(&views_, &ModeViews::imageLayoutChanged, this, [this] {
+        UpdateTitle();
+        UpdateStatusBar();
+    });
+    connect(&views_, &ModeViews::thumbDoubleClicked, this, &TQuillmereViewerForm::ThumbDblClick);
+    connect(&views_, &ModeViews::folderChosen, this, &TQuillmereViewerForm::TreeFolderChanged);
+    connect(&views_, &ModeViews::folderGridChanged, this, [this] {
+        if (state_.mode != dmThumbnail) return;
+        updatePageNumber();
+        UpdateStatusBar();
+    });
+    connect(&views_, &ModeViews::bgmError, this, &TQuillmereViewerForm::showBgmError);
     if (context_.config.Load() != TQuillmereViewerConfigration::LoadResult::Loaded)
         QMessageBox::warning(this, QStringLiteral("Quillmere Viewer"), context_.config.loadMessage());
     imaging::SetMemoryBudget(context_.config.readMemoryBudgetBytes());
@@ -128,9 +140,6 @@ TQuillmereViewerForm::TQuillmereViewerForm(const QString &programFolder, const C
 
 TQuillmereViewerForm::~TQuillmereViewerForm() {
     delete splash_;  // a window closed within the splash's four seconds takes it along
-    // The panels' drawing threads use the cache: they end first.
-    StopBackgroundLoading();
-    if (albumPanel_) albumPanel_->StopAll();
 }
 
 QAction *TQuillmereViewerForm::addAction(const QString &name, const QString &caption,
@@ -415,18 +424,18 @@ void TQuillmereViewerForm::OpenTarget() {
 }
 
 void TQuillmereViewerForm::enterMode(TDisplayMode mode) {
-    if (state_.mode == dmAlbum && mode != dmAlbum && albumPanel_) albumPanel_->StopAll();  // its music ends with the mode
+    if (state_.mode == dmAlbum && mode != dmAlbum && views_.albumPanel()) views_.albumPanel()->StopAll();  // its music ends with the mode
     clearSizeRules();  // each mode sets its own
     state_.mode = mode;
     if (mode == dmImage || mode == dmAlbumPage) {
-        StopBackgroundLoading();
+        views_.StopBackgroundLoading();
         EnterImageMode();
     } else if (mode == dmThumbnail) {
         EnterThumbnailMode();
     } else if (mode == dmAlbum) {
         EnterAlbumMode();
     } else {
-        StopBackgroundLoading();
+        views_.StopBackgroundLoading();
         showModeTitle(TitleFor(mode, state_.target, 100).caption);
     }
     UpdateTitle();
@@ -473,7 +482,7 @@ bool TQuillmereViewerForm::eventFilter(QObject *watched, QEvent *event) {
         popup_->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
         return true;
     }
-    const bool onView = watched == container_->viewport() || watched == imageArea_;
+    const bool onView = watched == container_->viewport() || watched == views_.imageArea();
     if (onView && event->type() == QEvent::Wheel && state_.inImageModes()) {
         const int delta = static_cast<QWheelEvent *>(event)->angleDelta().y();
         if (delta != 0) scrollView(delta < 0 ? kScrollStep : -kScrollStep);  // towards the user: down
@@ -483,50 +492,38 @@ bool TQuillmereViewerForm::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void TQuillmereViewerForm::showModeTitle(const QString &title) {
-    if (imageArea_) imageArea_->StopAnimation();
-    if (!modeTitle_) {
-        modeTitle_ = new QLabel(this);
-        modeTitle_->setAlignment(Qt::AlignCenter);
-    }
-    modeTitle_->setText(title);
-    showInContainer(modeTitle_, true);
+    if (views_.imageArea()) views_.imageArea()->StopAnimation();
+    QLabel &label = views_.modeTitle();
+    label.setText(title);
+    showInContainer(&label, true);
 }
 
 void TQuillmereViewerForm::EnterImageMode() {
-    if (!imageArea_) {
+    if (!views_.imageArea()) {
         if (QWidget *previous = container_->takeWidget()) {  // kept, not deleted by the scroll box
             previous->hide();
             previous->setParent(this);
         }
-        imageArea_ = new view::TZekImageArea(container_);
-        imageArea_->installEventFilter(this);  // its wheel turns scroll the window's way
-        imageArea_->setSusiePluginExts(&context_.susieExts);
-        imageArea_->setSusieDecode([this](const QString &file, QImage &bitmap) { return context_.plugins.decode(file, bitmap); });
-        connect(imageArea_, &view::TZekImageArea::layoutChanged, this, [this] {
-            UpdateTitle();
-            UpdateStatusBar();
-        });
+        views_.makeImageArea(container_);
     }
-    showInContainer(imageArea_, false);
+    showInContainer(views_.imageArea(), false);
     if (!imageSettingsRead_) {  // read once per settings cycle
         const ImageShowSettings s = context_.config.readImageShow();
-        fitWindow_ = s.fitWindow;
         desktopCenter_ = s.desktopCenter;
         imageLayout_ = s.layout;
-        imageArea_->setImageCentering(s.showCenter);
+        views_.applyImageSettings(s);
         QPalette palette = container_->palette();
         palette.setColor(QPalette::Window, imaging::colorFromTColor(s.backColor));
-        imageArea_->setBackColor(imaging::colorFromTColor(s.backColor));
         container_->setPalette(palette);
         container_->setAutoFillBackground(true);
         imageSettingsRead_ = true;
     }
-    imageArea_->setViewMode(fitWindow_ ? view::avmFitWindow : view::avmNomal);
+    views_.imageArea()->setViewMode(views_.fitsPictures() ? view::avmFitWindow : view::avmNomal);
     applyBars(imageLayout_);
     if (state_.mode == dmAlbumPage) {
-        imageArea_->setCommentSetting(context_.config.readAlbumComment());
-        imageArea_->setCommentVisible(true);
-        imageArea_->ShowAlbum(state_.target, std::max(state_.albumItem, 0), state_.albumPosition);
+        views_.imageArea()->setCommentSetting(context_.config.readAlbumComment());
+        views_.imageArea()->setCommentVisible(true);
+        views_.imageArea()->ShowAlbum(state_.target, std::max(state_.albumItem, 0), state_.albumPosition);
         PlaceWindow();
         return;
     }
@@ -539,8 +536,8 @@ void TQuillmereViewerForm::EnterImageMode() {
         }
         file = *first;
     }
-    imageArea_->setTargetDir(QFileInfo(file).absolutePath());
-    imageArea_->LoadImage(file);
+    views_.imageArea()->setTargetDir(QFileInfo(file).absolutePath());
+    views_.imageArea()->LoadImage(file);
     state_.target = file;
     FitWindowToContent();
     PlaceWindow();
@@ -549,8 +546,8 @@ void TQuillmereViewerForm::EnterImageMode() {
 QString TQuillmereViewerForm::statusText(int panel) const { return statusPanels_[size_t(panel)]->text(); }
 
 void TQuillmereViewerForm::UpdateTitle() {
-    const int zoom = imageArea_ && state_.inImageModes() ? imageArea_->Zoom() : 100;
-    const QString path = state_.mode == dmAlbumPage && imageArea_ ? imageArea_->FileName() : state_.target;
+    const int zoom = views_.imageArea() && state_.inImageModes() ? views_.imageArea()->Zoom() : 100;
+    const QString path = state_.mode == dmAlbumPage && views_.imageArea() ? views_.imageArea()->FileName() : state_.target;
     const WindowTitle title = TitleFor(state_.mode, path, zoom);
     setWindowTitle(title.caption);
     QGuiApplication::setApplicationDisplayName(QString());
@@ -560,10 +557,10 @@ void TQuillmereViewerForm::UpdateStatusBar() {
     QSize shown;
     int64_t bytes = 0;
     int count = 0;
-    if (state_.inImageModes() && imageArea_) {
-        shown = imageArea_->size();
-        bytes = state_.mode == dmAlbumPage ? imageArea_->ImageInfo().FileSize : GetFileSizeOf(state_.target);
-    } else if (TZekImagePanel *panel = currentPanel()) {
+    if (state_.inImageModes() && views_.imageArea()) {
+        shown = views_.imageArea()->size();
+        bytes = state_.mode == dmAlbumPage ? views_.imageArea()->ImageInfo().FileSize : GetFileSizeOf(state_.target);
+    } else if (TZekImagePanel *panel = views_.panelOf(state_.mode)) {
         shown = panel->size();
         count = panel->Items().Count();
         bytes = GetFileSizeOf(state_.target);
@@ -584,7 +581,7 @@ void TQuillmereViewerForm::UpdateButtonStates() {
             it.value()->setEnabled(*enabled);
     for (QMenu *menu : findChildren<QMenu *>())
         if (const auto enabled = shell::CommandEnabledIn(menu->objectName(), state_.mode)) menu->menuAction()->setEnabled(*enabled);
-    actions_[QStringLiteral("ProcRollBack")]->setEnabled(state_.inImageModes() && imageArea_ && imageArea_->CanImageRollback());
+    actions_[QStringLiteral("ProcRollBack")]->setEnabled(state_.inImageModes() && views_.imageArea() && views_.imageArea()->CanImageRollback());
     for (const char *name : {"SetMenuBar", "SetMenuArea", "SetStatusBar"})
         actions_[QString::fromLatin1(name)]->setEnabled(currentLayout() != nullptr);
     for (size_t i = 0; i < buttons_.size(); ++i) {
@@ -595,9 +592,9 @@ void TQuillmereViewerForm::UpdateButtonStates() {
 }
 
 void TQuillmereViewerForm::updatePageNumber() {
-    if (state_.inImageModes() && imageArea_) {
-        pageNo_->setText(QStringLiteral("%1/%2").arg(imageArea_->ImageIndex() + 1).arg(imageArea_->MaxPageNo()));
-    } else if (TZekImagePanel *panel = currentPanel()) {
+    if (state_.inImageModes() && views_.imageArea()) {
+        pageNo_->setText(QStringLiteral("%1/%2").arg(views_.imageArea()->ImageIndex() + 1).arg(views_.imageArea()->MaxPageNo()));
+    } else if (TZekImagePanel *panel = views_.panelOf(state_.mode)) {
         const int count = panel->PageCount();  // first: in folder mode it also sets the page number
         pageNo_->setText(QStringLiteral("%1/%2").arg(panel->PageNo()).arg(count));
     } else {
@@ -608,7 +605,7 @@ void TQuillmereViewerForm::updatePageNumber() {
 QString TQuillmereViewerForm::pageNumberText() const { return pageNo_->text(); }
 
 void TQuillmereViewerForm::MovePage(PageMove move) {
-    if (TZekImagePanel *panel = currentPanel()) {
+    if (TZekImagePanel *panel = views_.panelOf(state_.mode)) {
         savedPosition_ = pos();
         bool moved = false;
         switch (move) {
@@ -624,11 +621,11 @@ void TQuillmereViewerForm::MovePage(PageMove move) {
         container_->verticalScrollBar()->setValue(0);
         return;
     }
-    if (!state_.inImageModes() || !imageArea_ || imageArea_->MaxPageNo() < 1) return;
+    if (!state_.inImageModes() || !views_.imageArea() || views_.imageArea()->MaxPageNo() < 1) return;
     savedPosition_ = pos();  // with "fixation" the window stays where the user put it while paging
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    imageArea_->setImageIndex(MovePageIndex(move, imageArea_->ImageIndex(), imageArea_->MaxPageNo()));
-    if (state_.mode == dmImage) state_.target = imageArea_->FileName();
+    views_.imageArea()->setImageIndex(MovePageIndex(move, views_.imageArea()->ImageIndex(), views_.imageArea()->MaxPageNo()));
+    if (state_.mode == dmImage) state_.target = views_.imageArea()->FileName();
     UpdateTitle();
     updatePageNumber();
     // The window fits each new picture and is placed by the mode's rule again.
@@ -647,10 +644,10 @@ void TQuillmereViewerForm::NextMode() {
 
 void TQuillmereViewerForm::closeEvent(QCloseEvent *event) {
     // Every worker is told to stop before any is waited for, so that they wind down together.
-    for (TZekImagePanel *panel : {folderPanel_, albumPanel_})
-        if (panel) panel->RequestStop();
+    views_.RequestStop();
     // The panel's size is the thumbnail mode's own: kept only when closing in that mode.
-    if (keepThumbPanelSize_ && folderPanel_ && state_.mode == dmThumbnail && !context_.config.SaveThumbShowSize(folderPanel_->size()))
+    if (views_.keepsFolderPanelSize() && views_.folderPanel() && state_.mode == dmThumbnail &&
+        !context_.config.SaveThumbShowSize(views_.folderPanel()->size()))
         ReportSettingsNotSaved(this, context_.config);
     QMainWindow::closeEvent(event);
 }
@@ -692,8 +689,8 @@ bool TQuillmereViewerForm::handleWindowKey(QKeyEvent *event) {
     case Qt::Key_Up: scrollView(-kScrollStep); return true;
     case Qt::Key_Down: scrollView(kScrollStep); return true;
     case Qt::Key_Space:
-        if (!typing && state_.mode == dmAlbumPage && imageArea_ && !(event->modifiers() & Qt::ControlModifier)) {
-            imageArea_->setCommentVisible(!imageArea_->CommentVisible());
+        if (!typing && state_.mode == dmAlbumPage && views_.imageArea() && !(event->modifiers() & Qt::ControlModifier)) {
+            views_.imageArea()->setCommentVisible(!views_.imageArea()->CommentVisible());
             return true;
         }
         return false;

@@ -5,6 +5,7 @@
 #include "app/shell/command_line.h"
 #include "app/shell/navigation.h"
 #include "app/shell/display_modes.h"
+#include "app/ui/mode_views.h"
 #include "app/ui/viewer_context.h"
 #include "app/ui/window_state.h"
 
@@ -53,7 +54,7 @@ public:
 
     shell::TDisplayMode displayMode() const { return state_.mode; }
     const QString &currentTarget() const { return state_.target; }
-    view::TZekImageArea *imageArea() const { return imageArea_; }
+    view::TZekImageArea *imageArea() const { return views_.imageArea(); }
     QAction *action(const QString &name) const { return actions_.value(name); }
     QMenu *recentFolderMenu() const { return recentMenu_; }
     QMenu *programMenu() const { return execMenu_; }
@@ -61,10 +62,10 @@ public:
     QMenu *popupMenu() const { return popup_; }
     QPoint savedWindowPosition() const { return savedPosition_; }
     QString statusText(int panel) const;
-    TZekImagePanel *folderPanel() const { return folderPanel_; }
-    TZekImagePanel *albumPanel() const { return albumPanel_; }
-    FolderTree *folderTree() const { return tree_; }
-    TZekImgCacheCtrl *cacheControl() const { return cache_.get(); }
+    TZekImagePanel *folderPanel() const { return views_.folderPanel(); }
+    TZekImagePanel *albumPanel() const { return views_.albumPanel(); }
+    FolderTree *folderTree() const { return views_.folderTree(); }
+    TZekImgCacheCtrl *cacheControl() const { return views_.cache(); }
     QString pageNumberText() const;
     // How a second viewer or another program is started (tests watch it).
     using ProgramStarter = std::function<bool(const QString &program, const QStringList &arguments)>;
@@ -107,17 +108,11 @@ private:
     // Thumbnail and album modes (thumbnail_modes.cpp).
     void EnterThumbnailMode();
     void EnterAlbumMode();
-    void StopBackgroundLoading();
-    void createFolderPanel();
-    void createAlbumPanel();
     void readFolderModeSettings();
-    void applyPanelLook(TZekImagePanel &panel) const;
-    void ThumbLoaded(const TZekThumbItem &item, ThumbLoadResult &result);
     void LaunchViewer(const QString &file, int itemIndex, int64_t position);
     void TreeFolderChanged(const QString &folder);
     void SetupTitleArea();
     void buildTitleArea();
-    TZekImagePanel *currentPanel() const;
     void setAlbumBgm();
     void albumItemExp();
     void showBgmError(const QString &message);
@@ -185,28 +180,18 @@ private:
 
     ViewerContext context_;
     WindowState state_;
+    ModeViews views_{context_, *this};
     bool imageSettingsRead_ = false;
-    bool fitWindow_ = false;
     bool desktopCenter_ = false;  // image_show/position "desktop_center"
     static constexpr int kNoPosition = -100;
     QPoint savedPosition_{kNoPosition, kNoPosition};  // the image modes' window position
     QSize knownFrame_;  // title bar and borders as last seen
     TModeLayout imageLayout_;
-    static constexpr int kFolderTreeWidth = 230;
     static constexpr int kMenuAreaMinimumWidth = 610;  // the image buttons stay whole
     TModeLayout thumbLayout_;
     TModeLayout albumLayout_;
     bool folderSettingsRead_ = false;
     bool albumSettingsRead_ = false;
-    bool cacheEnabled_ = false;
-    QSize thumbPanelSize_{640, 480};
-    bool keepThumbPanelSize_ = false;  // thumb_show/size_mode "savesize": the size is stored at close
-    QString wallpaperPath_;            // the folder panel's wallpaper; read again after the settings dialog
-    TZekImagePanel *folderPanel_ = nullptr;
-    TZekImagePanel *albumPanel_ = nullptr;
-    FolderTree *tree_ = nullptr;
-    QSplitter *thumbView_ = nullptr;  // the folder tree beside the folder panel
-    std::unique_ptr<TZekImgCacheCtrl> cache_;
     QWidget *expTitle_ = nullptr;     // the title area's address and parent-folder button
     QLineEdit *addressBox_ = nullptr;
     QWidget *albumTitlePanel_ = nullptr;
@@ -230,8 +215,6 @@ private:
     QLabel *menuTitle_ = nullptr;
     QWidget *titleArea_ = nullptr;
     QScrollArea *container_ = nullptr;
-    view::TZekImageArea *imageArea_ = nullptr;
-    QLabel *modeTitle_ = nullptr;
     std::array<QLabel *, 3> statusPanels_{};
 };
 

@@ -37,171 +37,63 @@ namespace {
 constexpr QSize kAlbumPanelSize{800, 600};
 }  // namespace
 
-void TQuillmereViewerForm::StopBackgroundLoading() {
-    if (albumPanel_) albumPanel_->StopDrawing();
-    if (folderPanel_) folderPanel_->StopDrawing();
-}
-
-TZekImagePanel *TQuillmereViewerForm::currentPanel() const {
-    if (state_.mode == dmThumbnail) return folderPanel_;
-    if (state_.mode == dmAlbum) return albumPanel_;
-    return nullptr;
-}
-
-void TQuillmereViewerForm::applyPanelLook(TZekImagePanel &panel) const {
-    imaging::ZekImageComposer &look = panel.background();
-    look.setClientArrangesOption(context_.look.arrangeWidthOnly ? imaging::agWidthOnly : imaging::agAll);
-    look.setColor(context_.look.backColor);
-    look.setBaseBitmap(context_.look.wallpaper);
-}
-
-void TQuillmereViewerForm::createFolderPanel() {
-    folderPanel_ = new TZekImagePanel;
-    folderPanel_->setObjectName(QStringLiteral("ThumbPanel"));
-    folderPanel_->SetAreaMargins(QMargins(10, 10, 10, 10));
-    folderPanel_->StatusBar = statusBar();
-    folderPanel_->ImgLoad().setSusiePluginExts(&context_.susieExts);
-    folderPanel_->ImgLoad().setSusieDecode(
-        [this](const QString &file, QImage &bitmap) { return context_.plugins.decode(file, bitmap); });
-    folderPanel_->OnThumbLoad = [this](const TZekThumbItem &item, ThumbLoadResult &result) { ThumbLoaded(item, result); };
-    folderPanel_->OnPassDone = [this] {
-        if (cache_) cache_->Flush();  // on the drawing thread, which alone uses the cache while it runs
-    };
-    connect(folderPanel_, &TZekImagePanel::ThumbDblClick, this, &TQuillmereViewerForm::ThumbDblClick);
-    connect(folderPanel_, &TZekImagePanel::GridChanged, this, [this] {
-        if (state_.mode != dmThumbnail) return;
-        updatePageNumber();
-        UpdateStatusBar();
-    });
-    folderPanel_->installEventFilter(this);
-    tree_ = new FolderTree;
-    tree_->setObjectName(QStringLiteral("FolderTree"));
-    tree_->setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック")));
-    connect(tree_, &FolderTree::folderChanged, this, &TQuillmereViewerForm::TreeFolderChanged);
-    thumbView_ = new QSplitter(Qt::Horizontal);
-    thumbView_->setObjectName(QStringLiteral("ThumbView"));
-    thumbView_->setHandleWidth(1);
-    thumbView_->addWidget(tree_);
-    thumbView_->addWidget(folderPanel_);
-    thumbView_->setStretchFactor(1, 1);
-    thumbView_->setSizes({kFolderTreeWidth, thumbPanelSize_.width()});
-    thumbView_->hide();
-}
-
-void TQuillmereViewerForm::createAlbumPanel() {
-    albumPanel_ = new TZekImagePanel;
-    albumPanel_->setObjectName(QStringLiteral("AlbumPanel"));
-    albumPanel_->StatusBar = statusBar();
-    albumPanel_->TempDir = QDir(context_.programFolder).filePath(QStringLiteral("temp"));
-    connect(albumPanel_, &TZekImagePanel::ThumbDblClick, this, &TQuillmereViewerForm::ThumbDblClick);
-    connect(albumPanel_, &TZekImagePanel::BgmError, this, &TQuillmereViewerForm::showBgmError);
-    albumPanel_->installEventFilter(this);
-    albumPanel_->hide();
-}
-
 // Read once per settings cycle: the panel's cells, the cache and the bars.
 void TQuillmereViewerForm::readFolderModeSettings() {
     const ThumbShowSettings show = context_.config.readThumbShow();
-    const ThumbnailSettings thumbnail = context_.config.readThumbnail();
-    const CacheSystemSettings cacheSettings = context_.config.readCacheSystem();
     thumbLayout_ = show.layout;
-    if (show.size.isValid() && !show.size.isEmpty()) thumbPanelSize_ = show.size;
-    keepThumbPanelSize_ = show.sizeMode == QLatin1String("savesize");
-    if (wallpaperPath_.isEmpty() && !thumbnail.backImage.isEmpty()) {  // the user's wallpaper over the theme's
-        wallpaperPath_ = thumbnail.backImage;
-        imaging::ZekImageComposer &look = folderPanel_->background();
-        look.setCenter(thumbnail.centerImage);
-        look.setArranges(!thumbnail.centerImage);
-        look.setStretch(thumbnail.stretch);
-        look.setBrightness(thumbnail.brightness);
-        imaging::TZekImgLoad hook;
-        hook.setSusiePluginExts(&context_.susieExts);
-        imaging::TImgUtil loader;
-        loader.Hook = &hook;
-        loader.GetType = imaging::igtNormal;
-        look.setPicture(loader.LoadFile(wallpaperPath_, 0, 0) == 0 ? loader.Bitmap : QImage());
-    }
-    TZekThumbnailSettings &cells = folderPanel_->ThumbnailSettings();
-    cells.ImageWidth = cells.ImageHeight = thumbnail.size;
-    cells.MarginLeft = cells.MarginTop = cells.MarginRight = cells.MarginBottom = thumbnail.margin;
-    cells.EffectKind = thumbnail.effectKind;
-    cells.EffactValue = thumbnail.effectValue;
-    cacheEnabled_ = cacheSettings.enable;
-    if (!cache_) {
-        cache_ = std::make_unique<TZekImgCacheCtrl>();
-        cache_->CacheDir = QDir(context_.programFolder).filePath(QStringLiteral("cache"));
-        QDir().mkpath(cache_->CacheDir);
-    }
-    if (!cacheSettings.fileDir.isEmpty()) cache_->CacheDir = cacheSettings.fileDir;
-    // Cache files written before photos stood upright by their Exif orientation are made again, once.
-    if (!context_.config.cacheHoldsUprightThumbnails()) {
-        TZekImgCacheCtrl::RemoveAllCacheFiles(cache_->CacheDir);
-        if (!context_.config.SaveCacheHoldsUprightThumbnails()) ReportSettingsNotSaved(this, context_.config);
-    }
-    cache_->ImgUtil = &folderPanel_->ImgUtil();
-    cache_->SusieExts = &context_.susieExts;
-    cache_->ThumbWidth = thumbnail.size;
-    cache_->NoCacheDirList = cacheSettings.noCacheFolders;
+    views_.applyFolderSettings(show, context_.config.readThumbnail(), context_.config.readCacheSystem());
     folderSettingsRead_ = true;
 }
 
 void TQuillmereViewerForm::EnterThumbnailMode() {
-    StopBackgroundLoading();
-    if (imageArea_) imageArea_->StopAnimation();
+    views_.StopBackgroundLoading();
+    if (views_.imageArea()) views_.imageArea()->StopAnimation();
     if (!LowerExtension(state_.target).isEmpty()) state_.target = QFileInfo(state_.target).absolutePath();
-    if (!folderPanel_) createFolderPanel();
-    applyPanelLook(*folderPanel_);
+    TZekImagePanel &panel = views_.makeFolderPanel();
+    views_.applyPanelLook(panel);
     if (!folderSettingsRead_) readFolderModeSettings();
-    showInContainer(thumbView_, true);
+    showInContainer(views_.folderView(), true);
     applyBars(thumbLayout_);
     SetupTitleArea();
     FitWindowToContent();
     PlaceWindow();
-    if (!tree_->selectFolder(state_.target)) TreeFolderChanged(state_.target);  // a folder the tree cannot show is still listed
-    else if (QDir::cleanPath(folderPanel_->path()) != QDir::cleanPath(state_.target)) TreeFolderChanged(state_.target);
-    folderPanel_->setFocus();
+    if (!views_.folderTree()->selectFolder(state_.target)) TreeFolderChanged(state_.target);  // a folder the tree cannot show is still listed
+    else if (QDir::cleanPath(panel.path()) != QDir::cleanPath(state_.target)) TreeFolderChanged(state_.target);
+    panel.setFocus();
 }
 
 void TQuillmereViewerForm::EnterAlbumMode() {
-    StopBackgroundLoading();
-    if (imageArea_) imageArea_->StopAnimation();
-    if (!albumPanel_) createAlbumPanel();
+    views_.StopBackgroundLoading();
+    if (views_.imageArea()) views_.imageArea()->StopAnimation();
+    TZekImagePanel &panel = views_.makeAlbumPanel();
     if (!albumSettingsRead_) {
         const AlbumShowSettings show = context_.config.readAlbumShow();
         albumLayout_ = show.layout;
         albumLayout_.SizeFixed = false;
-        albumPanel_->AlbumLoadBgmPlay = show.playBgm;
+        panel.AlbumLoadBgmPlay = show.playBgm;
         desktopCenter_ = true;  // an album's windows are centred on the desktop
         albumSettingsRead_ = true;
     }
-    applyPanelLook(*albumPanel_);
-    albumPanel_->setFixedSize(kAlbumPanelSize);
-    showInContainer(albumPanel_, false);
+    views_.applyPanelLook(panel);
+    panel.setFixedSize(kAlbumPanelSize);
+    showInContainer(&panel, false);
     applyBars(albumLayout_);
     UpdateTitle();
-    albumPanel_->LoadPath(state_.target);
-    albumPanel_->update();
+    panel.LoadPath(state_.target);
+    panel.update();
     SetupTitleArea();
     FitWindowToContent();
     PlaceWindow();
 }
 
-void TQuillmereViewerForm::ThumbLoaded(const TZekThumbItem &item, ThumbLoadResult &result) {
-    if (!cacheEnabled_ || !cache_) return;
-    TZekImgCacheInfo info;
-    cache_->GetThumbnail(result.bitmap, item.FileName, info, cache_->ThumbWidth);
-    result.orgWidth = info.OrgWidth;
-    result.orgHeight = info.OrgHeight;
-}
-
 void TQuillmereViewerForm::TreeFolderChanged(const QString &folder) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    StopBackgroundLoading();
+    views_.StopBackgroundLoading();
     const QString targetFolder = LowerExtension(state_.target).isEmpty() ? state_.target : QFileInfo(state_.target).absolutePath();
     if (QDir::cleanPath(targetFolder) != QDir::cleanPath(folder)) state_.target = folder;
-    if (state_.mode == dmThumbnail && folderPanel_) {
-        folderPanel_->LoadPath(folder);
-        folderPanel_->update();
+    if (state_.mode == dmThumbnail && views_.folderPanel()) {
+        views_.folderPanel()->LoadPath(folder);
+        views_.folderPanel()->update();
         if (addressBox_) addressBox_->setText(folder);
     }
     updatePageNumber();
@@ -211,11 +103,11 @@ void TQuillmereViewerForm::TreeFolderChanged(const QString &folder) {
 }
 
 void TQuillmereViewerForm::ParentFolder() {
-    if (state_.mode != dmThumbnail || !tree_) return;
-    const QString folder = tree_->currentFolder().isEmpty() ? state_.target : tree_->currentFolder();
+    if (state_.mode != dmThumbnail || !views_.folderTree()) return;
+    const QString folder = views_.folderTree()->currentFolder().isEmpty() ? state_.target : views_.folderTree()->currentFolder();
     QDir parent(folder);
     if (!parent.cdUp()) return;
-    if (!tree_->selectFolder(parent.absolutePath())) TreeFolderChanged(parent.absolutePath());
+    if (!views_.folderTree()->selectFolder(parent.absolutePath())) TreeFolderChanged(parent.absolutePath());
 }
 
 void TQuillmereViewerForm::ThumbDblClick(TZekThumbItem *item) {
@@ -308,8 +200,8 @@ void TQuillmereViewerForm::SetupTitleArea() {
     const bool album = state_.mode == dmAlbum || state_.mode == dmAlbumPage;
     expTitle_->setVisible(!album);
     albumTitlePanel_->setVisible(album);
-    if (album && albumPanel_) {
-        const TQuillmereAlbumInfo &info = albumPanel_->Album().AlbumInfo;
+    if (album && views_.albumPanel()) {
+        const TQuillmereAlbumInfo &info = views_.albumPanel()->Album().AlbumInfo;
         albumTitle_->setText(info.AlbumDescription.isEmpty() ? info.AlbumName : info.AlbumDescription);
     } else {
         addressBox_->setText(LowerExtension(state_.target).isEmpty() ? state_.target : QFileInfo(state_.target).absolutePath());
@@ -317,10 +209,10 @@ void TQuillmereViewerForm::SetupTitleArea() {
 }
 
 void TQuillmereViewerForm::setAlbumBgm() {
-    if (!albumPanel_ || state_.mode != dmAlbum) return;
-    BgmControl control{[this] { return albumPanel_->PlayingBgm(); }, [this] { albumPanel_->PlayAlbumBgm(); },
-                       [this] { albumPanel_->StopBgm(); }, [this](int volume) { albumPanel_->SetBgmVolume(volume); }};
-    TfrmBgmSetting dialog(albumPanel_->Album().BgmInfo, std::move(control), this);
+    if (!views_.albumPanel() || state_.mode != dmAlbum) return;
+    BgmControl control{[this] { return views_.albumPanel()->PlayingBgm(); }, [this] { views_.albumPanel()->PlayAlbumBgm(); },
+                       [this] { views_.albumPanel()->StopBgm(); }, [this](int volume) { views_.albumPanel()->SetBgmVolume(volume); }};
+    TfrmBgmSetting dialog(views_.albumPanel()->Album().BgmInfo, std::move(control), this);
     dialog.exec();
 }
 

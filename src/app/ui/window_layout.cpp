@@ -69,11 +69,8 @@ void TQuillmereViewerForm::showInContainer(QWidget *view, bool resizable) {
 // tree, or the album page), never beyond the desktop's work area.
 void TQuillmereViewerForm::FitWindowToContent() {
     if (isMaximized() || currentLayout() == nullptr) return;
-    QSize content;
-    if (state_.inImageModes() && imageArea_) content = imageArea_->PictureSize();
-    else if (state_.mode == dmThumbnail && folderPanel_) content = thumbPanelSize_ + QSize(kFolderTreeWidth + 1, 0);
-    else if (state_.mode == dmAlbum && albumPanel_) content = albumPanel_->size();
-    else return;
+    const std::optional<ViewContent> content = views_.content(state_.mode);
+    if (!content) return;
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen) return;
     layout()->activate();  // the bars' sizes, also before the window is shown
@@ -82,9 +79,9 @@ void TQuillmereViewerForm::FitWindowToContent() {
     knownFrame_ = frameGeometry().size() - size();
     const QSize work = screen->availableGeometry().size() - knownFrame_;
     const QSize chrome = size() - container_->size();  // the viewport follows only once shown
-    QSize wanted = content + chrome;
+    QSize wanted = content->size + chrome;
     // Cut to the work area's height, an unfitted picture gets a vertical scroll bar: room for it.
-    if (wanted.height() > work.height() && !(state_.inImageModes() && fitWindow_))
+    if (wanted.height() > work.height() && content->scrolls)
         wanted.rwidth() += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     const TModeLayout &layout = *currentLayout();
     const int minimumWidth = layout.MenuArea ? kMenuAreaMinimumWidth : 200;
@@ -100,7 +97,7 @@ void TQuillmereViewerForm::FitWindowToContent() {
         setMinimumWidth(layout.MenuArea ? kMenuAreaMinimumWidth : 0);
         if (state_.mode == dmAlbum) setMaximumSize(albumLimit);
     }
-    if (state_.inImageModes()) imageArea_->RefreshView();
+    if (state_.inImageModes()) views_.imageArea()->RefreshView();
 }
 
 void TQuillmereViewerForm::clearSizeRules() {
