@@ -60,7 +60,7 @@ void TQuillmereViewerForm::fitWindow() {
 
 void TQuillmereViewerForm::afterEdit() {
     views_.imageArea()->pictureChanged();
-    actions_[QStringLiteral("ProcRollBack")]->setEnabled(views_.imageArea()->CanImageRollback());
+    commands_.action(QStringLiteral("ProcRollBack"))->setEnabled(views_.imageArea()->CanImageRollback());
     UpdateStatusBar();
 }
 
@@ -87,7 +87,7 @@ void TQuillmereViewerForm::mirror() { editPicture(&view::PictureEditor::mirror);
 void TQuillmereViewerForm::flip() { editPicture(&view::PictureEditor::flip); }
 
 void TQuillmereViewerForm::toggleRectMode() {
-    const bool on = actions_[QStringLiteral("RectMode")]->isChecked();
+    const bool on = commands_.action(QStringLiteral("RectMode"))->isChecked();
     if (views_.imageArea()) {
         views_.imageArea()->setEnableSelectRect(on);
         views_.imageArea()->setDragMode(on ? view::admRect : view::admScroll);
@@ -96,7 +96,7 @@ void TQuillmereViewerForm::toggleRectMode() {
 }
 
 void TQuillmereViewerForm::toggleStayOnTop() {
-    setWindowFlag(Qt::WindowStaysOnTopHint, actions_[QStringLiteral("SetStayOnTop")]->isChecked());
+    setWindowFlag(Qt::WindowStaysOnTopHint, commands_.action(QStringLiteral("SetStayOnTop"))->isChecked());
     show();
 }
 

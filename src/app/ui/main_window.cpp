@@ -44,33 +44,6 @@ namespace qm::app {
 using namespace shell;
 
 
-namespace {
-
-// Buttons in theme order (B-1 … B-14) with their hints and commands.
-struct ButtonSpec {
-    const char *name;
-    const char16_t *hint;
-    const char *command;
-};
-const ButtonSpec kButtons[14] = {
-    {"btnFileOpen", u"ファイルを開く", "FileOpen"},
-    {"btnChangeMode", u"次のモードへ変更", "ProcChangeMode"},
-    {"btnSlideShow", u"スライドショー", "SlideShow"},
-    {"btnSaveFile", u"名前をつけて保存", "ProcSaveRename"},
-    {"btnDeleteFile", u"このファイルを削除", "ProcDelete"},
-    {"btnZoomIn", u"ズームイン", "FilterZoomIn"},
-    {"btnZoomOut", u"ズームアウト", "FilterZoomOut"},
-    {"btnOrgSize", u"オリジナルサイズで表示", "ProcOrgSize"},
-    {"btnFitWindow", u"ウインドウサイズで表示", "ProcFitWindow"},
-    {"btnPrev", u"前のページ", "ProcPrevPage"},
-    {"btnNext", u"次のページ", "ProcNextPage"},
-    {"btnQuillmere", u"クイルミアビュアーについて", "AboutQuillmereViewer"},
-    {"btnAboveFolder", u"上のフォルダへ移動", ""},
-    {"btnAlbumBgm", u"BGMの設定", "SetAlbumBgm"},
-};
-
-}  // namespace
-
 TQuillmereViewerForm::TQuillmereViewerForm(const QString &programFolder, const CommandLine &commandLine)
     : context_(programFolder) {
     setWindowTitle(QStringLiteral("Quillmere Viewer"));
@@ -92,7 +65,6 @@ TQuillmereViewerForm::TQuillmereViewerForm(const QString &programFolder, const C
         QMessageBox::warning(this, QStringLiteral("Quillmere Viewer"), context_.config.loadMessage());
     imaging::SetMemoryBudget(context_.config.readMemoryBudgetBytes());
 
-    buildMenus();
     auto *central = new QWidget(this);
     auto *layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -107,7 +79,7 @@ TQuillmereViewerForm::TQuillmereViewerForm(const QString &programFolder, const C
     container_->setFocusPolicy(Qt::NoFocus);  // the window handles the arrow keys
     layout->addWidget(container_, 1);
     setCentralWidget(central);
-    buildPopupMenu();
+    container_->viewport()->installEventFilter(this);  // right clicks on the view reach the viewport
     for (int i = 0; i < 3; ++i) {
         statusPanels_[size_t(i)] = new QLabel(this);
         statusBar()->addWidget(statusPanels_[size_t(i)], i == 2 ? 1 : 0);
@@ -142,145 +114,6 @@ TQuillmereViewerForm::~TQuillmereViewerForm() {
     delete splash_;  // a window closed within the splash's four seconds takes it along
 }
 
-QAction *TQuillmereViewerForm::addAction(const QString &name, const QString &caption,
-                                         void (TQuillmereViewerForm::*handler)()) {
-    return addAction(name, caption, handler ? std::function<void()>([this, handler] { (this->*handler)(); }) : nullptr);
-}
-
-QAction *TQuillmereViewerForm::addAction(const QString &name, const QString &caption, std::function<void()> handler) {
-    auto *action = new QAction(caption, this);
-    action->setObjectName(name);
-    if (handler) {
-        connect(action, &QAction::triggered, this, std::move(handler));
-    } else {
-        unbuiltCommands_.insert(name);  // comes with later work: stays disabled in every mode
-        action->setEnabled(false);
-    }
-    actions_.insert(name, action);
-    return action;
-}
-
-void TQuillmereViewerForm::buildMenus() {
-    QMenu *file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
-    file->addAction(addAction(QStringLiteral("FileOpen"), QStringLiteral("ファイルを開く(&O)"), &TQuillmereViewerForm::fileOpen));
-    actions_[QStringLiteral("FileOpen")]->setStatusTip(QStringLiteral("新規ファイルを開きます"));
-    file->addAction(addAction(QStringLiteral("Reload"), QStringLiteral("再読込み(&R)"), &TQuillmereViewerForm::reload));
-    file->addAction(addAction(QStringLiteral("ProcSave"), QStringLiteral("上書き保存(&V)"), &TQuillmereViewerForm::saveOver));
-    file->addAction(addAction(QStringLiteral("ProcSaveRename"), QStringLiteral("名前をつけて保存(&S)"), &TQuillmereViewerForm::saveAs));
-    file->addSeparator();
-    file->addAction(addAction(QStringLiteral("ProcCopy"), QStringLiteral("コピー(&C)"), &TQuillmereViewerForm::copyFile));
-    file->addAction(addAction(QStringLiteral("ProcRename"), QStringLiteral("名前を変更(&N)"), &TQuillmereViewerForm::renameFile));
-    file->addAction(addAction(QStringLiteral("ProcDelete"), QStringLiteral("削除(&D)"), &TQuillmereViewerForm::deleteFile));
-    file->addSeparator();
-    file->addAction(addAction(QStringLiteral("ShowImageInfo"), QStringLiteral("イメージ情報(&I)"), &TQuillmereViewerForm::showImageInfo));
-    file->addAction(addAction(QStringLiteral("MakeContactSheet"), QStringLiteral("コンタクトシートを作成(&C)"), nullptr));
-    file->addAction(addAction(QStringLiteral("SetPrint"), QStringLiteral("印刷(&P)"), nullptr));
-    file->addAction(addAction(QStringLiteral("SetIndexPrint"), QStringLiteral("インデックス印刷(&I)"), nullptr));
-    file->addSeparator();
-    file->addAction(addAction(QStringLiteral("ProcMakeAlbum"), QStringLiteral("アルバムファイルの作成(&A)"), nullptr));
-    file->addAction(addAction(QStringLiteral("ProcAlbumItemExp"), QStringLiteral("アルバムアイテム一括保存(&B)"), &TQuillmereViewerForm::albumItemExp));
-    file->addAction(addAction(QStringLiteral("SetAlbumBgm"), QStringLiteral("BGMの設定(&B)"), &TQuillmereViewerForm::setAlbumBgm));
-    file->addSeparator();
-    recentMenu_ = file->addMenu(QStringLiteral("最近開いたフォルダ"));
-    execMenu_ = file->addMenu(QStringLiteral("設定したソフトを開く"));
-    file->addSeparator();
-    file->addAction(addAction(QStringLiteral("SelfClose"), QStringLiteral("終了(&X)"), &TQuillmereViewerForm::close_));
-
-    QMenu *image = menuBar()->addMenu(QStringLiteral("画像(&I)"));
-    image->addAction(addAction(QStringLiteral("ProcRollBack"), QStringLiteral("元に戻す(&R)"), &TQuillmereViewerForm::rollback));
-    image->addAction(addAction(QStringLiteral("RectMode"), QStringLiteral("範囲選択モード(&U)"), &TQuillmereViewerForm::toggleRectMode));
-    actions_[QStringLiteral("RectMode")]->setCheckable(true);
-    actions_[QStringLiteral("RectMode")]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Space));
-    image->addSeparator();
-    image->addAction(addAction(QStringLiteral("ProcLeftRotate"), QStringLiteral("左回転(&L)"), &TQuillmereViewerForm::rotateLeft));
-    image->addAction(addAction(QStringLiteral("ProcRightRotate"), QStringLiteral("右回転(&R)"), &TQuillmereViewerForm::rotateRight));
-    image->addAction(addAction(QStringLiteral("ProcCustomRotate"), QStringLiteral("角度を指定して回転(&R)"), &TQuillmereViewerForm::customRotate));
-    image->addAction(addAction(QStringLiteral("ProcRotateMirror"), QStringLiteral("ミラー反転(&M)"), &TQuillmereViewerForm::mirror));
-    image->addAction(addAction(QStringLiteral("ProcRotateTopBottom"), QStringLiteral("上下反転(&U)"), &TQuillmereViewerForm::flip));
-    QMenu *filters = image->addMenu(QStringLiteral("イメージフィルタ"));
-    filters->setObjectName(QString::fromUtf16(shell::kFilterMenu));
-    using view::EffectFilter;
-    static const struct {
-        const char *name;
-        const char16_t *caption;
-        EffectFilter filter;
-    } filterCommands[] = {{"FilterBlur", u"ぼかし(&B)", EffectFilter::Blur},
-                          {"FilterMonochrome", u"モノクロ(&M)", EffectFilter::Monochrome},
-                          {"FilterSepia", u"セピア調(&S)", EffectFilter::Sepia},
-                          {"FilterMosaic", u"モザイク(&Z)", EffectFilter::Mosaic},
-                          {"FilterNega", u"ネガ(&N)", EffectFilter::Negative},
-                          {"FilterGizaMosaic", u"ギザギザモザイク(&G)", EffectFilter::GizaMosaic},
-                          {"FilterBright", u"ブライト(&B)", EffectFilter::Bright}};
-    for (const auto &f : filterCommands) {
-        filters->addAction(addAction(QString::fromLatin1(f.name), QString::fromUtf16(f.caption),
-                                     [this, filter = f.filter] { runFilter(filter); }));
-    }
-    filters->addSeparator();
-    filters->addAction(addAction(QStringLiteral("SetImageFilter"), QStringLiteral("イメージフィルタ設定(&F)"), &TQuillmereViewerForm::filterSettings));
-    image->addAction(addAction(QStringLiteral("ProcDrawText"), QStringLiteral("テキストの挿入(&T)"), &TQuillmereViewerForm::drawText));
-
-    QMenu *options = menuBar()->addMenu(QStringLiteral("オプション(&O)"));
-    options->addAction(addAction(QStringLiteral("SetStayOnTop"), QStringLiteral("常に手前に表示(&A)"), &TQuillmereViewerForm::toggleStayOnTop));
-    actions_[QStringLiteral("SetStayOnTop")]->setCheckable(true);
-    options->addAction(addAction(QStringLiteral("ProcMinimize"), QStringLiteral("最小化する(&Z)"), &TQuillmereViewerForm::showMinimized_));
-    options->addAction(addAction(QStringLiteral("SlideShow"), QStringLiteral("スライドショー(&S)"), nullptr));
-    options->addAction(addAction(QStringLiteral("SystemSetting"), QStringLiteral("クイルミアビュアーの設定(&C)"), nullptr));
-
-    QMenu *view = menuBar()->addMenu(QStringLiteral("表示(&V)"));
-    view->addAction(addAction(QStringLiteral("ProcChangeMode"), QStringLiteral("次のモードに変更(&M)"), &TQuillmereViewerForm::NextMode));
-    static const struct {
-        const char *name;
-        const char16_t *caption;
-        TDisplayMode mode;
-    } modeCommands[] = {{"ProcChangeModeImage", u"イメージモードに変更(&I)", dmImage},
-                        {"ProcChangeModeThumb", u"サムネイルモードに変更(&T)", dmThumbnail},
-                        {"ProcChangeModeExproler", u"エクスプローラモードに変更(&E)", dmExplorer}};
-    for (const auto &m : modeCommands) {
-        view->addAction(addAction(QString::fromLatin1(m.name), QString::fromUtf16(m.caption), [this, mode = m.mode] {
-            if (state_.mode != dmNone && state_.mode != mode) enterMode(mode);
-        }));
-    }
-    view->addSeparator();
-    static const struct {
-        const char *name;
-        const char16_t *caption;
-        bool TModeLayout::*flag;
-    } barCommands[] = {{"SetMenuBar", u"メニューバー", &TModeLayout::MenuBar},
-                       {"SetMenuArea", u"メニューボタンエリア", &TModeLayout::MenuArea},
-                       {"SetTitleArea", u"タイトルエリア", &TModeLayout::TitleArea},
-                       {"SetStatusBar", u"ステータスバー", &TModeLayout::StatusBar}};
-    for (const auto &b : barCommands) {
-        QAction *a = addAction(QString::fromLatin1(b.name), QString::fromUtf16(b.caption), [this, flag = b.flag] { toggleBar(flag); });
-        a->setCheckable(true);
-        view->addAction(a);
-    }
-    view->addSeparator();
-    view->addAction(addAction(QStringLiteral("FilterZoomIn"), QStringLiteral("ズームイン(&I)"), &TQuillmereViewerForm::zoomIn));
-    view->addAction(addAction(QStringLiteral("FilterZoomOut"), QStringLiteral("ズームアウト(&O)"), &TQuillmereViewerForm::zoomOut));
-    view->addAction(addAction(QStringLiteral("ProcOrgSize"), QStringLiteral("オリジナルサイズで表示(&O)"), &TQuillmereViewerForm::orgSize));
-    view->addAction(addAction(QStringLiteral("ProcFitWindow"), QStringLiteral("ウインドウサイズに合わせて表示(&F)"), &TQuillmereViewerForm::fitWindow));
-    // The keypad's + and − reach these too: a keypad key that matches nothing is tried as the plain key.
-    actions_[QStringLiteral("FilterZoomIn")]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Plus));
-    actions_[QStringLiteral("FilterZoomOut")]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
-    actions_[QStringLiteral("ProcOrgSize")]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
-    view->addSeparator();
-    view->addAction(addAction(QStringLiteral("ProcFirstPage"), QStringLiteral("最初のページ(&F)"), &TQuillmereViewerForm::firstPage));
-    view->addAction(addAction(QStringLiteral("ProcPrevPage"), QStringLiteral("前のページ(&P)"), &TQuillmereViewerForm::prevPage));
-    view->addAction(addAction(QStringLiteral("ProcNextPage"), QStringLiteral("次のページ(&N)"), &TQuillmereViewerForm::nextPage));
-    view->addAction(addAction(QStringLiteral("ProcLastPage"), QStringLiteral("最後のページ(&L)"), &TQuillmereViewerForm::lastPage));
-
-    QMenu *help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
-    help->addAction(addAction(QStringLiteral("ProcHelp"), QStringLiteral("ヘルプ(&H)"), &TQuillmereViewerForm::showHelp));
-    help->addAction(addAction(QStringLiteral("ProcToStudioZek"), QStringLiteral("スタジオゼク・オフィシャルウェブサイト(&S)"),
-                              &TQuillmereViewerForm::openWebPage));
-    help->addAction(addAction(QStringLiteral("AboutQuillmereViewer"), QStringLiteral("クイルミアビュアーについて(&A)"), &TQuillmereViewerForm::about));
-
-    // Shortcuts of actions that are only in menus stop working while the menu bar is hidden;
-    // held by the window as well, their keys work in every layout.
-    for (const char *name : {"RectMode", "FilterZoomIn", "FilterZoomOut", "ProcOrgSize"})
-        QWidget::addAction(actions_[QString::fromLatin1(name)]);
-}
-
 void TQuillmereViewerForm::buildMenuArea() {
     menuArea_ = new QWidget(this);
     menuArea_->setObjectName(QStringLiteral("pnlMenu"));
@@ -288,23 +121,8 @@ void TQuillmereViewerForm::buildMenuArea() {
     auto *row = new QHBoxLayout(menuArea_);
     row->setContentsMargins(2, 1, 2, 1);
     row->setSpacing(1);
-    for (int i = 0; i < 14; ++i) {
-        auto *button = new controls::TZekImageButton(menuArea_);
-        button->setObjectName(QString::fromLatin1(kButtons[i].name));
-        button->setToolTip(QString::fromUtf16(kButtons[i].hint));
-        button->setBackColor(Qt::white);
-        button->setNeutralAlpha(100);
-        const QString name = button->objectName();
-        button->setAlphaState(name != QLatin1String("btnSaveFile") && name != QLatin1String("btnDeleteFile") &&
-                              name != QLatin1String("btnSlideShow") && name != QLatin1String("btnQuillmere") &&
-                              name != QLatin1String("btnAlbumBgm"));
-        button->setFixedSize(32, 31);
-        const QString command = QString::fromLatin1(kButtons[i].command);
-        connect(button, &QAbstractButton::clicked, this, [this, command] {
-            if (QAction *a = actions_.value(command); a && a->isEnabled()) a->trigger();
-        });
-        buttons_[size_t(i)] = button;
-        if (i == 9) {  // the page-number box sits between the page buttons and the rest
+    for (controls::TZekImageButton *button : commands_.buttons(ButtonPlace::MenuArea)) {
+        if (button->objectName() == QLatin1String("btnPrev")) {  // the page-number box sits between the page buttons and the rest
             pageNo_ = new QLineEdit(menuArea_);
             pageNo_->setObjectName(QStringLiteral("edtPageNo"));
             pageNo_->setReadOnly(true);
@@ -313,9 +131,11 @@ void TQuillmereViewerForm::buildMenuArea() {
             pageNo_->setAlignment(Qt::AlignCenter);
             row->addWidget(pageNo_);
         }
-        if (i < 12) row->addWidget(button);
-        else button->hide();  // the title area's buttons show with the folder and album modes
+        row->addWidget(button);
     }
+    // The title area's buttons show with the folder and album modes.
+    for (const ButtonPlace place : {ButtonPlace::FolderTitle, ButtonPlace::AlbumTitle})
+        for (controls::TZekImageButton *button : commands_.buttons(place)) button->hide();
     row->addStretch(1);
     menuTitle_ = new QLabel(menuArea_);
     menuTitle_->setObjectName(QStringLiteral("imgMenuSubTitle"));
@@ -326,8 +146,7 @@ void TQuillmereViewerForm::LoadGeneralSettings() {
     const GeneralSettings general = context_.config.readGeneral();
     ApplyThemeFile(QDir(context_.programFolder).filePath(QStringLiteral("data/resources/") + general.theme), context_.look,
                    state_.target.isEmpty());
-    for (size_t i = 0; i < buttons_.size(); ++i)
-        if (!context_.look.buttons[i].isNull()) buttons_[i]->SetPictures(context_.look.buttons[i]);
+    commands_.setButtonPictures(context_.look.buttons);
     if (!context_.look.menuBackground.isNull()) {  // the theme's background, tiled
         QPalette palette = menuArea_->palette();
         palette.setBrush(QPalette::Window, QBrush(QPixmap::fromImage(context_.look.menuBackground)));
@@ -374,10 +193,10 @@ void TQuillmereViewerForm::showSplash() {
 }
 
 void TQuillmereViewerForm::RebuildRecentFolderMenu() {
-    recentMenu_->clear();
+    commands_.menu(MainMenu::RecentFolders)->clear();
     const QStringList folders = context_.config.readOpenHistory();
     for (qsizetype i = 0; i < folders.size(); ++i) {
-        QAction *entry = recentMenu_->addAction(RecentFolderCaption(folders[i], int(i) + 1));
+        QAction *entry = commands_.menu(MainMenu::RecentFolders)->addAction(RecentFolderCaption(folders[i], int(i) + 1));
         connect(entry, &QAction::triggered, this, [this, folder = folders[i]] {
             openFolder_ = folder;  // the open dialog starts there
             fileOpen();
@@ -386,7 +205,7 @@ void TQuillmereViewerForm::RebuildRecentFolderMenu() {
 }
 
 void TQuillmereViewerForm::RebuildExecSoftMenu() {
-    execMenu_->clear();
+    commands_.menu(MainMenu::Programs)->clear();
     QList<int> slotNumbers;
     QStringList names, paths;
     for (int slot = 1; slot <= kExecSoftSlots; ++slot) {
@@ -400,7 +219,7 @@ void TQuillmereViewerForm::RebuildExecSoftMenu() {
     const QList<QImage> icons = platform::ProgramIcons(paths);
     for (qsizetype i = 0; i < slotNumbers.size(); ++i) {
         const int slot = slotNumbers[i];
-        QAction *entry = execMenu_->addAction(QIcon(QPixmap::fromImage(icons[i])),
+        QAction *entry = commands_.menu(MainMenu::Programs)->addAction(QIcon(QPixmap::fromImage(icons[i])),
                                               ExecSoftCaption(slot, names[i]));
         connect(entry, &QAction::triggered, this, [this, slot] { ExecSoftClick(slot); });
     }
@@ -444,34 +263,6 @@ void TQuillmereViewerForm::enterMode(TDisplayMode mode) {
     updatePageNumber();
 }
 
-// The scroll box's pop-up menu: the window's own commands, grouped.
-void TQuillmereViewerForm::buildPopupMenu() {
-    popup_ = new QMenu(this);
-    popup_->setObjectName(QStringLiteral("popupMenu"));
-    const auto group = [this](const QString &title, std::initializer_list<const char *> names) {
-        QMenu *menu = title.isEmpty() ? popup_ : popup_->addMenu(title);
-        for (const char *name : names) menu->addAction(actions_.value(QString::fromLatin1(name)));
-        return menu;
-    };
-    group(QStringLiteral("モードチェンジ"), {"ProcChangeMode", "ProcChangeModeImage", "ProcChangeModeThumb", "ProcChangeModeExproler"});
-    group(QStringLiteral("ページ移動"), {"ProcFirstPage", "ProcPrevPage", "ProcNextPage", "ProcLastPage"});
-    group(QStringLiteral("表示"), {"SetMenuBar", "SetMenuArea", "SetTitleArea", "SetStatusBar"});
-    popup_->addSeparator();
-    group(QString(), {"Reload", "RectMode", "ProcRollBack"});
-    group(QStringLiteral("ズーム"), {"FilterZoomIn", "FilterZoomOut", "ProcOrgSize", "ProcFitWindow"})
-        ->setObjectName(QString::fromUtf16(shell::kPopupZoomMenu));
-    group(QStringLiteral("回転／反転"), {"ProcLeftRotate", "ProcRightRotate", "ProcCustomRotate", "ProcRotateMirror", "ProcRotateTopBottom"})
-        ->setObjectName(QString::fromUtf16(shell::kPopupTurnMenu));
-    group(QString(), {"ProcDrawText"});
-    if (auto *filters = findChild<QMenu *>(QString::fromUtf16(shell::kFilterMenu))) popup_->addMenu(filters);
-    popup_->addSeparator();
-    group(QString(), {"ProcMakeAlbum", "ProcAlbumItemExp"});
-    group(QString(), {"MakeContactSheet", "SlideShow", "SystemSetting"});
-    popup_->addSeparator();
-    group(QString(), {"SelfClose"});
-    container_->viewport()->installEventFilter(this);  // right clicks on the view reach the viewport
-}
-
 void TQuillmereViewerForm::scrollView(int pixels) {
     QScrollBar *bar = container_->verticalScrollBar();
     bar->setValue(bar->value() + pixels);  // the scroll bar clamps it
@@ -479,7 +270,7 @@ void TQuillmereViewerForm::scrollView(int pixels) {
 
 bool TQuillmereViewerForm::eventFilter(QObject *watched, QEvent *event) {
     if (watched == container_->viewport() && event->type() == QEvent::ContextMenu) {
-        popup_->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
+        commands_.popup()->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
         return true;
     }
     const bool onView = watched == container_->viewport() || watched == views_.imageArea();
@@ -575,20 +366,7 @@ void TQuillmereViewerForm::UpdateStatusBar() {
 }
 
 void TQuillmereViewerForm::UpdateButtonStates() {
-    if (state_.mode == dmNone) return;
-    for (auto it = actions_.cbegin(); it != actions_.cend(); ++it)
-        if (const auto enabled = shell::CommandEnabledIn(it.key(), state_.mode); enabled && !unbuiltCommands_.contains(it.key()))
-            it.value()->setEnabled(*enabled);
-    for (QMenu *menu : findChildren<QMenu *>())
-        if (const auto enabled = shell::CommandEnabledIn(menu->objectName(), state_.mode)) menu->menuAction()->setEnabled(*enabled);
-    actions_[QStringLiteral("ProcRollBack")]->setEnabled(state_.inImageModes() && views_.imageArea() && views_.imageArea()->CanImageRollback());
-    for (const char *name : {"SetMenuBar", "SetMenuArea", "SetStatusBar"})
-        actions_[QString::fromLatin1(name)]->setEnabled(currentLayout() != nullptr);
-    for (size_t i = 0; i < buttons_.size(); ++i) {
-        QAction *a = actions_.value(QString::fromLatin1(kButtons[i].command));
-        buttons_[i]->setBtnEnable(a && a->isEnabled());
-    }
-    buttons_[12]->setBtnEnable(state_.mode == dmThumbnail);  // the parent-folder button has no command of its own
+    commands_.UpdateButtonStates(state_.mode);
 }
 
 void TQuillmereViewerForm::updatePageNumber() {

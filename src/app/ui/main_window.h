@@ -5,6 +5,7 @@
 #include "app/shell/command_line.h"
 #include "app/shell/navigation.h"
 #include "app/shell/display_modes.h"
+#include "app/ui/command_table.h"
 #include "app/ui/mode_views.h"
 #include "app/ui/viewer_context.h"
 #include "app/ui/window_state.h"
@@ -55,11 +56,11 @@ public:
     shell::TDisplayMode displayMode() const { return state_.mode; }
     const QString &currentTarget() const { return state_.target; }
     view::TZekImageArea *imageArea() const { return views_.imageArea(); }
-    QAction *action(const QString &name) const { return actions_.value(name); }
-    QMenu *recentFolderMenu() const { return recentMenu_; }
-    QMenu *programMenu() const { return execMenu_; }
+    QAction *action(const QString &name) const { return commands_.action(name); }
+    QMenu *recentFolderMenu() const { return commands_.menu(MainMenu::RecentFolders); }
+    QMenu *programMenu() const { return commands_.menu(MainMenu::Programs); }
     QWidget *splashWindow() const { return splash_; }
-    QMenu *popupMenu() const { return popup_; }
+    QMenu *popupMenu() const { return commands_.popup(); }
     QPoint savedWindowPosition() const { return savedPosition_; }
     QString statusText(int panel) const;
     TZekImagePanel *folderPanel() const { return views_.folderPanel(); }
@@ -89,7 +90,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void buildMenus();
+    std::vector<CommandRow> commandRows();
     // The wordmark on the menu area shows whole or not at all.
     void fitMenuTitle();
     void applyTitleAreaLook();
@@ -128,7 +129,6 @@ private:
     void toggleBar(bool TModeLayout::*flag);
     void FitWindowToContent();
     void clearSizeRules();
-    void buildPopupMenu();
     static constexpr int kScrollStep = 8;  // pixels per arrow key or wheel notch
     void scrollView(int pixels);
     void updatePageNumber();
@@ -174,13 +174,10 @@ private:
     void showImageInfo();
     void afterPictureFileChanged();
 
-    // A command of the window; one without a handler comes with later work and stays disabled.
-    QAction *addAction(const QString &name, const QString &caption, void (TQuillmereViewerForm::*handler)());
-    QAction *addAction(const QString &name, const QString &caption, std::function<void()> handler);
-
     ViewerContext context_;
     WindowState state_;
     ModeViews views_{context_, *this};
+    CommandTable commands_{*this, commandRows()};
     bool imageSettingsRead_ = false;
     bool desktopCenter_ = false;  // image_show/position "desktop_center"
     static constexpr int kNoPosition = -100;
@@ -201,16 +198,10 @@ private:
     ProgramStarter startProgram_;
     UrlOpener urlOpener_;
     QString lastSaveFilter_;  // the save dialog's filter at its last use
-    QMenu *popup_ = nullptr;  // the scroll box's pop-up menu
     QString openFolder_;
 
-    QMap<QString, QAction *> actions_;
-    QSet<QString> unbuiltCommands_;
-    QMenu *recentMenu_ = nullptr;
     QPointer<QWidget> splash_;
-    QMenu *execMenu_ = nullptr;
     QWidget *menuArea_ = nullptr;
-    std::array<controls::TZekImageButton *, 14> buttons_{};
     QLineEdit *pageNo_ = nullptr;
     QLabel *menuTitle_ = nullptr;
     QWidget *titleArea_ = nullptr;

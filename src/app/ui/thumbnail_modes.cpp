@@ -150,12 +150,11 @@ void TQuillmereViewerForm::buildTitleArea() {
         button->setFixedSize(23, 22);
         button->setScaledToFit(true);
     };
-    controls::TZekImageButton *above = buttons_[12];
+    controls::TZekImageButton *above = commands_.buttons(ButtonPlace::FolderTitle).front();
     fitTitleArea(above);
     above->setParent(expTitle_);
     above->show();
     address->addWidget(above);
-    connect(above, &QAbstractButton::clicked, this, &TQuillmereViewerForm::ParentFolder);
     row->addWidget(expTitle_);
     albumTitlePanel_ = new QWidget(titleArea_);
     albumTitlePanel_->setObjectName(QStringLiteral("pnlAlbamTitle"));
@@ -169,7 +168,7 @@ void TQuillmereViewerForm::buildTitleArea() {
     albumTitle_->setReadOnly(true);
     albumTitle_->setFocusPolicy(Qt::NoFocus);
     album->addWidget(albumTitle_, 1);
-    controls::TZekImageButton *bgm = buttons_[13];
+    controls::TZekImageButton *bgm = commands_.buttons(ButtonPlace::AlbumTitle).front();
     fitTitleArea(bgm);
     bgm->setParent(albumTitlePanel_);
     bgm->show();

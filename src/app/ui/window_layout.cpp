@@ -27,10 +27,10 @@ void TQuillmereViewerForm::applyBars(const TModeLayout &layout) {
     menuArea_->setVisible(layout.MenuArea);
     titleArea_->setVisible(layout.TitleArea);
     statusBar()->setVisible(layout.StatusBar);
-    actions_[QStringLiteral("SetMenuBar")]->setChecked(layout.MenuBar);
-    actions_[QStringLiteral("SetMenuArea")]->setChecked(layout.MenuArea);
-    actions_[QStringLiteral("SetTitleArea")]->setChecked(layout.TitleArea);
-    actions_[QStringLiteral("SetStatusBar")]->setChecked(layout.StatusBar);
+    commands_.action(QStringLiteral("SetMenuBar"))->setChecked(layout.MenuBar);
+    commands_.action(QStringLiteral("SetMenuArea"))->setChecked(layout.MenuArea);
+    commands_.action(QStringLiteral("SetTitleArea"))->setChecked(layout.TitleArea);
+    commands_.action(QStringLiteral("SetStatusBar"))->setChecked(layout.StatusBar);
 }
 
 TModeLayout *TQuillmereViewerForm::currentLayout() {
