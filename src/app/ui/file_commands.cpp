@@ -57,7 +57,7 @@ void TQuillmereViewerForm::saveOver() {
 void TQuillmereViewerForm::afterPictureFileChanged() {
     views_.imageArea()->setTargetDir(QFileInfo(state_.target).absolutePath());
     views_.imageArea()->LoadImage(state_.target);
-    updatePageNumber();
+    texts_.UpdatePageNumber();
     UpdateButtonStates();
 }
 
@@ -83,7 +83,7 @@ void TQuillmereViewerForm::deleteFile() {
     if (index >= count - 1) index = count - 2;
     views_.imageArea()->setTargetDir(QFileInfo(state_.target).absolutePath());
     views_.imageArea()->setImageIndex(std::max(index, 0));
-    updatePageNumber();
+    texts_.UpdatePageNumber();
     state_.target = views_.imageArea()->FileName();
     UpdateTitle();
     UpdateStatusBar();
@@ -99,7 +99,7 @@ void TQuillmereViewerForm::renameOrCopy(bool copy) {
     UpdateTitle();
     if (state_.mode == shell::dmImage) {
         EnterImageMode();
-        updatePageNumber();
+        texts_.UpdatePageNumber();
         return;
     }
     if (state_.mode == shell::dmAlbumPage && views_.imageArea()) {

@@ -35,8 +35,8 @@ void TQuillmereViewerForm::zoomBy(int (*step)(int)) {
     UpdateTitle();
     // The middle of the view stays in place.
     const QSize change = views_.imageArea()->size() - before;
-    container_->horizontalScrollBar()->setValue(container_->horizontalScrollBar()->value() + change.width() / 2);
-    container_->verticalScrollBar()->setValue(container_->verticalScrollBar()->value() + change.height() / 2);
+    layout_.container()->horizontalScrollBar()->setValue(layout_.container()->horizontalScrollBar()->value() + change.width() / 2);
+    layout_.container()->verticalScrollBar()->setValue(layout_.container()->verticalScrollBar()->value() + change.height() / 2);
 }
 
 void TQuillmereViewerForm::zoomIn() { zoomBy(view::ZoomIn); }

@@ -57,7 +57,7 @@ TQuillmereViewerForm::TQuillmereViewerForm(const QString &programFolder, const C
     connect(&views_, &ModeViews::folderChosen, this, &TQuillmereViewerForm::TreeFolderChanged);
     connect(&views_, &ModeViews::folderGridChanged, this, [this] {
         if (state_.mode != dmThumbnail) return;
-        updatePageNumber();
+        texts_.UpdatePageNumber();
         UpdateStatusBar();
     });
     connect(&views_, &ModeViews::bgmError, this, &TQuillmereViewerForm::showBgmError);
@@ -65,27 +65,7 @@ TQuillmereViewerForm::TQuillmereViewerForm(const QString &programFolder, const C
         QMessageBox::warning(this, QStringLiteral("Quillmere Viewer"), context_.config.loadMessage());
     imaging::SetMemoryBudget(context_.config.readMemoryBudgetBytes());
 
-    auto *central = new QWidget(this);
-    auto *layout = new QVBoxLayout(central);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    buildMenuArea();
-    layout->addWidget(menuArea_);
-    titleArea_ = new QWidget(central);
-    titleArea_->setFixedHeight(24);
-    layout->addWidget(titleArea_);
-    container_ = new QScrollArea(central);
-    container_->setFrameShape(QFrame::NoFrame);
-    container_->setFocusPolicy(Qt::NoFocus);  // the window handles the arrow keys
-    layout->addWidget(container_, 1);
-    setCentralWidget(central);
-    container_->viewport()->installEventFilter(this);  // right clicks on the view reach the viewport
-    for (int i = 0; i < 3; ++i) {
-        statusPanels_[size_t(i)] = new QLabel(this);
-        statusBar()->addWidget(statusPanels_[size_t(i)], i == 2 ? 1 : 0);
-    }
-    statusPanels_[0]->setMinimumWidth(150);  // widened to their text by UpdateStatusBar
-    statusPanels_[1]->setMinimumWidth(120);
+    layout_.container()->viewport()->installEventFilter(this);  // right clicks on the view reach the viewport
 
     state_.target = commandLine.target;  // before the theme: the splash picture is for starts without a target
     state_.albumItem = commandLine.albumItem;
@@ -114,50 +94,12 @@ TQuillmereViewerForm::~TQuillmereViewerForm() {
     delete splash_;  // a window closed within the splash's four seconds takes it along
 }
 
-void TQuillmereViewerForm::buildMenuArea() {
-    menuArea_ = new QWidget(this);
-    menuArea_->setObjectName(QStringLiteral("pnlMenu"));
-    menuArea_->setFixedHeight(33);
-    auto *row = new QHBoxLayout(menuArea_);
-    row->setContentsMargins(2, 1, 2, 1);
-    row->setSpacing(1);
-    for (controls::TZekImageButton *button : commands_.buttons(ButtonPlace::MenuArea)) {
-        if (button->objectName() == QLatin1String("btnPrev")) {  // the page-number box sits between the page buttons and the rest
-            pageNo_ = new QLineEdit(menuArea_);
-            pageNo_->setObjectName(QStringLiteral("edtPageNo"));
-            pageNo_->setReadOnly(true);
-            pageNo_->setFocusPolicy(Qt::NoFocus);
-            pageNo_->setFixedWidth(70);
-            pageNo_->setAlignment(Qt::AlignCenter);
-            row->addWidget(pageNo_);
-        }
-        row->addWidget(button);
-    }
-    // The title area's buttons show with the folder and album modes.
-    for (const ButtonPlace place : {ButtonPlace::FolderTitle, ButtonPlace::AlbumTitle})
-        for (controls::TZekImageButton *button : commands_.buttons(place)) button->hide();
-    row->addStretch(1);
-    menuTitle_ = new QLabel(menuArea_);
-    menuTitle_->setObjectName(QStringLiteral("imgMenuSubTitle"));
-    row->addWidget(menuTitle_);
-}
-
 void TQuillmereViewerForm::LoadGeneralSettings() {
     const GeneralSettings general = context_.config.readGeneral();
     ApplyThemeFile(QDir(context_.programFolder).filePath(QStringLiteral("data/resources/") + general.theme), context_.look,
                    state_.target.isEmpty());
     commands_.setButtonPictures(context_.look.buttons);
-    if (!context_.look.menuBackground.isNull()) {  // the theme's background, tiled
-        QPalette palette = menuArea_->palette();
-        palette.setBrush(QPalette::Window, QBrush(QPixmap::fromImage(context_.look.menuBackground)));
-        menuArea_->setPalette(palette);
-        menuArea_->setAutoFillBackground(true);
-    }
-    if (expTitle_) applyTitleAreaLook();  // a theme applied again after the settings dialog
-    if (!context_.look.menuTitle.isNull()) {
-        menuTitle_->setPixmap(QPixmap::fromImage(context_.look.menuTitle));
-        menuTitle_->setFixedSize(context_.look.menuTitle.size());  // never cut: left out instead (fitMenuTitle)
-    }
+    layout_.applyTheme();
     const SusiePluginSettings susie = context_.config.readSusiePlugin();
     imaging::StartSusiePlugins(context_.plugins, context_.programFolder, susie);
     const QString ext = LowerExtension(state_.target);
@@ -244,7 +186,7 @@ void TQuillmereViewerForm::OpenTarget() {
 
 void TQuillmereViewerForm::enterMode(TDisplayMode mode) {
     if (state_.mode == dmAlbum && mode != dmAlbum && views_.albumPanel()) views_.albumPanel()->StopAll();  // its music ends with the mode
-    clearSizeRules();  // each mode sets its own
+    layout_.clearSizeRules();  // each mode sets its own
     state_.mode = mode;
     if (mode == dmImage || mode == dmAlbumPage) {
         views_.StopBackgroundLoading();
@@ -260,23 +202,18 @@ void TQuillmereViewerForm::enterMode(TDisplayMode mode) {
     UpdateTitle();
     UpdateStatusBar();
     UpdateButtonStates();
-    updatePageNumber();
-}
-
-void TQuillmereViewerForm::scrollView(int pixels) {
-    QScrollBar *bar = container_->verticalScrollBar();
-    bar->setValue(bar->value() + pixels);  // the scroll bar clamps it
+    texts_.UpdatePageNumber();
 }
 
 bool TQuillmereViewerForm::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == container_->viewport() && event->type() == QEvent::ContextMenu) {
+    if (watched == layout_.container()->viewport() && event->type() == QEvent::ContextMenu) {
         commands_.popup()->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
         return true;
     }
-    const bool onView = watched == container_->viewport() || watched == views_.imageArea();
+    const bool onView = watched == layout_.container()->viewport() || watched == views_.imageArea();
     if (onView && event->type() == QEvent::Wheel && state_.inImageModes()) {
         const int delta = static_cast<QWheelEvent *>(event)->angleDelta().y();
-        if (delta != 0) scrollView(delta < 0 ? kScrollStep : -kScrollStep);  // towards the user: down
+        if (delta != 0) layout_.scrollBy(delta < 0 ? kScrollStep : -kScrollStep);  // towards the user: down
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
@@ -286,36 +223,30 @@ void TQuillmereViewerForm::showModeTitle(const QString &title) {
     if (views_.imageArea()) views_.imageArea()->StopAnimation();
     QLabel &label = views_.modeTitle();
     label.setText(title);
-    showInContainer(&label, true);
+    layout_.showInContainer(&label, true);
 }
 
 void TQuillmereViewerForm::EnterImageMode() {
     if (!views_.imageArea()) {
-        if (QWidget *previous = container_->takeWidget()) {  // kept, not deleted by the scroll box
-            previous->hide();
-            previous->setParent(this);
-        }
-        views_.makeImageArea(container_);
+        layout_.releaseView();  // kept, not deleted by the scroll box
+        views_.makeImageArea(layout_.container());
     }
-    showInContainer(views_.imageArea(), false);
+    layout_.showInContainer(views_.imageArea(), false);
     if (!imageSettingsRead_) {  // read once per settings cycle
         const ImageShowSettings s = context_.config.readImageShow();
-        desktopCenter_ = s.desktopCenter;
-        imageLayout_ = s.layout;
+        layout_.setCentredOnDesktop(s.desktopCenter);
+        layout_.setRecord(dmImage, s.layout);
         views_.applyImageSettings(s);
-        QPalette palette = container_->palette();
-        palette.setColor(QPalette::Window, imaging::colorFromTColor(s.backColor));
-        container_->setPalette(palette);
-        container_->setAutoFillBackground(true);
+        layout_.setViewBackground(imaging::colorFromTColor(s.backColor));
         imageSettingsRead_ = true;
     }
     views_.imageArea()->setViewMode(views_.fitsPictures() ? view::avmFitWindow : view::avmNomal);
-    applyBars(imageLayout_);
+    layout_.applyBars();
     if (state_.mode == dmAlbumPage) {
         views_.imageArea()->setCommentSetting(context_.config.readAlbumComment());
         views_.imageArea()->setCommentVisible(true);
         views_.imageArea()->ShowAlbum(state_.target, std::max(state_.albumItem, 0), state_.albumPosition);
-        PlaceWindow();
+        layout_.PlaceWindow();
         return;
     }
     QString file = state_.target;
@@ -330,61 +261,21 @@ void TQuillmereViewerForm::EnterImageMode() {
     views_.imageArea()->setTargetDir(QFileInfo(file).absolutePath());
     views_.imageArea()->LoadImage(file);
     state_.target = file;
-    FitWindowToContent();
-    PlaceWindow();
+    layout_.FitWindowToContent();
+    layout_.PlaceWindow();
 }
 
-QString TQuillmereViewerForm::statusText(int panel) const { return statusPanels_[size_t(panel)]->text(); }
+void TQuillmereViewerForm::UpdateTitle() { texts_.UpdateTitle(); }
 
-void TQuillmereViewerForm::UpdateTitle() {
-    const int zoom = views_.imageArea() && state_.inImageModes() ? views_.imageArea()->Zoom() : 100;
-    const QString path = state_.mode == dmAlbumPage && views_.imageArea() ? views_.imageArea()->FileName() : state_.target;
-    const WindowTitle title = TitleFor(state_.mode, path, zoom);
-    setWindowTitle(title.caption);
-    QGuiApplication::setApplicationDisplayName(QString());
-}
-
-void TQuillmereViewerForm::UpdateStatusBar() {
-    QSize shown;
-    int64_t bytes = 0;
-    int count = 0;
-    if (state_.inImageModes() && views_.imageArea()) {
-        shown = views_.imageArea()->size();
-        bytes = state_.mode == dmAlbumPage ? views_.imageArea()->ImageInfo().FileSize : GetFileSizeOf(state_.target);
-    } else if (TZekImagePanel *panel = views_.panelOf(state_.mode)) {
-        shown = panel->size();
-        count = panel->Items().Count();
-        bytes = GetFileSizeOf(state_.target);
-    }
-    const auto panels = StatusPanels(state_.mode, shown, count, bytes, state_.target);
-    static constexpr int kPanelWidths[2] = {150, 120};
-    for (size_t i = 0; i < 3; ++i) {
-        statusPanels_[i]->setText(panels[i]);
-        // The first two panels keep their widths, or more: their text is never cut.
-        if (i < 2) statusPanels_[i]->setMinimumWidth(std::max(kPanelWidths[i], statusPanels_[i]->sizeHint().width()));
-    }
-}
+void TQuillmereViewerForm::UpdateStatusBar() { texts_.UpdateStatusBar(); }
 
 void TQuillmereViewerForm::UpdateButtonStates() {
     commands_.UpdateButtonStates(state_.mode);
 }
 
-void TQuillmereViewerForm::updatePageNumber() {
-    if (state_.inImageModes() && views_.imageArea()) {
-        pageNo_->setText(QStringLiteral("%1/%2").arg(views_.imageArea()->ImageIndex() + 1).arg(views_.imageArea()->MaxPageNo()));
-    } else if (TZekImagePanel *panel = views_.panelOf(state_.mode)) {
-        const int count = panel->PageCount();  // first: in folder mode it also sets the page number
-        pageNo_->setText(QStringLiteral("%1/%2").arg(panel->PageNo()).arg(count));
-    } else {
-        pageNo_->clear();
-    }
-}
-
-QString TQuillmereViewerForm::pageNumberText() const { return pageNo_->text(); }
-
 void TQuillmereViewerForm::MovePage(PageMove move) {
     if (TZekImagePanel *panel = views_.panelOf(state_.mode)) {
-        savedPosition_ = pos();
+        layout_.savePosition();
         bool moved = false;
         switch (move) {
         case PageMove::First: moved = panel->FirstPage(); break;
@@ -394,21 +285,21 @@ void TQuillmereViewerForm::MovePage(PageMove move) {
         }
         if (!moved) return;
         UpdateTitle();
-        updatePageNumber();
+        texts_.UpdatePageNumber();
         UpdateStatusBar();
-        container_->verticalScrollBar()->setValue(0);
+        layout_.scrollToTop();
         return;
     }
     if (!state_.inImageModes() || !views_.imageArea() || views_.imageArea()->MaxPageNo() < 1) return;
-    savedPosition_ = pos();  // with "fixation" the window stays where the user put it while paging
+    layout_.savePosition();  // with "fixation" the window stays where the user put it while paging
     QApplication::setOverrideCursor(Qt::WaitCursor);
     views_.imageArea()->setImageIndex(MovePageIndex(move, views_.imageArea()->ImageIndex(), views_.imageArea()->MaxPageNo()));
     if (state_.mode == dmImage) state_.target = views_.imageArea()->FileName();
     UpdateTitle();
-    updatePageNumber();
+    texts_.UpdatePageNumber();
     // The window fits each new picture and is placed by the mode's rule again.
-    FitWindowToContent();
-    PlaceWindow();
+    layout_.FitWindowToContent();
+    layout_.PlaceWindow();
     UpdateStatusBar();
     UpdateButtonStates();
     QApplication::restoreOverrideCursor();
@@ -430,12 +321,17 @@ void TQuillmereViewerForm::closeEvent(QCloseEvent *event) {
     QMainWindow::closeEvent(event);
 }
 
+void TQuillmereViewerForm::moveEvent(QMoveEvent *event) {
+    QMainWindow::moveEvent(event);
+    layout_.frameMoved();
+}
+
 // A new size changes how many thumbnails fit a page, and the shown size.
 void TQuillmereViewerForm::resizeEvent(QResizeEvent *event) {
     QMainWindow::resizeEvent(event);
-    fitMenuTitle();
+    layout_.fitMenuTitle();
     if (state_.mode == dmNone) return;
-    updatePageNumber();
+    texts_.UpdatePageNumber();
     UpdateStatusBar();
 }
 
@@ -464,8 +360,8 @@ bool TQuillmereViewerForm::handleWindowKey(QKeyEvent *event) {
         if (typing) return false;
         MovePage(PageMove::Next);
         return true;
-    case Qt::Key_Up: scrollView(-kScrollStep); return true;
-    case Qt::Key_Down: scrollView(kScrollStep); return true;
+    case Qt::Key_Up: layout_.scrollBy(-kScrollStep); return true;
+    case Qt::Key_Down: layout_.scrollBy(kScrollStep); return true;
     case Qt::Key_Space:
         if (!typing && state_.mode == dmAlbumPage && views_.imageArea() && !(event->modifiers() & Qt::ControlModifier)) {
             views_.imageArea()->setCommentVisible(!views_.imageArea()->CommentVisible());

@@ -7,6 +7,8 @@
 #include "app/shell/display_modes.h"
 #include "app/ui/command_table.h"
 #include "app/ui/mode_views.h"
+#include "app/ui/status_texts.h"
+#include "app/ui/window_layout.h"
 #include "app/ui/viewer_context.h"
 #include "app/ui/window_state.h"
 
@@ -61,13 +63,13 @@ public:
     QMenu *programMenu() const { return commands_.menu(MainMenu::Programs); }
     QWidget *splashWindow() const { return splash_; }
     QMenu *popupMenu() const { return commands_.popup(); }
-    QPoint savedWindowPosition() const { return savedPosition_; }
-    QString statusText(int panel) const;
+    QPoint savedWindowPosition() const { return layout_.savedPosition(); }
+    QString statusText(int panel) const { return texts_.statusText(panel); }
     TZekImagePanel *folderPanel() const { return views_.folderPanel(); }
     TZekImagePanel *albumPanel() const { return views_.albumPanel(); }
     FolderTree *folderTree() const { return views_.folderTree(); }
     TZekImgCacheCtrl *cacheControl() const { return views_.cache(); }
-    QString pageNumberText() const;
+    QString pageNumberText() const { return texts_.pageNumberText(); }
     // How a second viewer or another program is started (tests watch it).
     using ProgramStarter = std::function<bool(const QString &program, const QStringList &arguments)>;
     void setProgramStarter(ProgramStarter starter) { startProgram_ = std::move(starter); }
@@ -91,14 +93,9 @@ protected:
 
 private:
     std::vector<CommandRow> commandRows();
-    // The wordmark on the menu area shows whole or not at all.
-    void fitMenuTitle();
-    void applyTitleAreaLook();
-    // Once the window manager reports the frame, the whole frame is kept inside the work area.
     void moveEvent(QMoveEvent *event) override;
     // The window's keys, seen before the focused control; true when taken.
     bool handleWindowKey(QKeyEvent *event);
-    void buildMenuArea();
     void LoadGeneralSettings();
     void showSplash();
     void RebuildRecentFolderMenu();
@@ -112,26 +109,11 @@ private:
     void readFolderModeSettings();
     void LaunchViewer(const QString &file, int itemIndex, int64_t position);
     void TreeFolderChanged(const QString &folder);
-    void SetupTitleArea();
-    void buildTitleArea();
     void setAlbumBgm();
     void albumItemExp();
     void showBgmError(const QString &message);
-    // The saved position in the image modes (unless the settings say "desktop_center"), else the
-    // work area's centre, which the image modes then save.
-    void PlaceWindow();
     void showModeTitle(const QString &title);
-    void showInContainer(QWidget *view, bool resizable);
-    void applyBars(const TModeLayout &layout);
-    // The current mode's layout record; none in the modes whose views come later.
-    TModeLayout *currentLayout();
-    // A bar command from the user: the flag inverted, applied, the window refitted.
-    void toggleBar(bool TModeLayout::*flag);
-    void FitWindowToContent();
-    void clearSizeRules();
     static constexpr int kScrollStep = 8;  // pixels per arrow key or wheel notch
-    void scrollView(int pixels);
-    void updatePageNumber();
     // Commands (image_commands.cpp).
     void zoomBy(int (*step)(int));
     void zoomIn();
@@ -178,35 +160,17 @@ private:
     WindowState state_;
     ModeViews views_{context_, *this};
     CommandTable commands_{*this, commandRows()};
+    StatusTexts texts_{*this, state_, views_};
+    WindowLayout layout_{*this, context_, state_, views_, commands_, texts_.pageNumberBox()};
     bool imageSettingsRead_ = false;
-    bool desktopCenter_ = false;  // image_show/position "desktop_center"
-    static constexpr int kNoPosition = -100;
-    QPoint savedPosition_{kNoPosition, kNoPosition};  // the image modes' window position
-    QSize knownFrame_;  // title bar and borders as last seen
-    TModeLayout imageLayout_;
-    static constexpr int kMenuAreaMinimumWidth = 610;  // the image buttons stay whole
-    TModeLayout thumbLayout_;
-    TModeLayout albumLayout_;
     bool folderSettingsRead_ = false;
     bool albumSettingsRead_ = false;
-    QWidget *expTitle_ = nullptr;     // the title area's address and parent-folder button
-    QLineEdit *addressBox_ = nullptr;
-    QWidget *albumTitlePanel_ = nullptr;
-    QLabel *addressTitle_ = nullptr;       // the theme's title of the address panel
-    QLabel *albumTitlePicture_ = nullptr;  // the theme's title of the album title panel
-    QLineEdit *albumTitle_ = nullptr;
     ProgramStarter startProgram_;
     UrlOpener urlOpener_;
     QString lastSaveFilter_;  // the save dialog's filter at its last use
     QString openFolder_;
 
     QPointer<QWidget> splash_;
-    QWidget *menuArea_ = nullptr;
-    QLineEdit *pageNo_ = nullptr;
-    QLabel *menuTitle_ = nullptr;
-    QWidget *titleArea_ = nullptr;
-    QScrollArea *container_ = nullptr;
-    std::array<QLabel *, 3> statusPanels_{};
 };
 
 }  // namespace qm::app

@@ -40,7 +40,7 @@ constexpr QSize kAlbumPanelSize{800, 600};
 // Read once per settings cycle: the panel's cells, the cache and the bars.
 void TQuillmereViewerForm::readFolderModeSettings() {
     const ThumbShowSettings show = context_.config.readThumbShow();
-    thumbLayout_ = show.layout;
+    layout_.setRecord(dmThumbnail, show.layout);
     views_.applyFolderSettings(show, context_.config.readThumbnail(), context_.config.readCacheSystem());
     folderSettingsRead_ = true;
 }
@@ -52,11 +52,11 @@ void TQuillmereViewerForm::EnterThumbnailMode() {
     TZekImagePanel &panel = views_.makeFolderPanel();
     views_.applyPanelLook(panel);
     if (!folderSettingsRead_) readFolderModeSettings();
-    showInContainer(views_.folderView(), true);
-    applyBars(thumbLayout_);
-    SetupTitleArea();
-    FitWindowToContent();
-    PlaceWindow();
+    layout_.showInContainer(views_.folderView(), true);
+    layout_.applyBars();
+    layout_.SetupTitleArea();
+    layout_.FitWindowToContent();
+    layout_.PlaceWindow();
     if (!views_.folderTree()->selectFolder(state_.target)) TreeFolderChanged(state_.target);  // a folder the tree cannot show is still listed
     else if (QDir::cleanPath(panel.path()) != QDir::cleanPath(state_.target)) TreeFolderChanged(state_.target);
     panel.setFocus();
@@ -68,22 +68,23 @@ void TQuillmereViewerForm::EnterAlbumMode() {
     TZekImagePanel &panel = views_.makeAlbumPanel();
     if (!albumSettingsRead_) {
         const AlbumShowSettings show = context_.config.readAlbumShow();
-        albumLayout_ = show.layout;
-        albumLayout_.SizeFixed = false;
+        TModeLayout bars = show.layout;
+        bars.SizeFixed = false;
+        layout_.setRecord(dmAlbum, bars);
         panel.AlbumLoadBgmPlay = show.playBgm;
-        desktopCenter_ = true;  // an album's windows are centred on the desktop
+        layout_.setCentredOnDesktop(true);  // an album's windows are centred on the desktop
         albumSettingsRead_ = true;
     }
     views_.applyPanelLook(panel);
     panel.setFixedSize(kAlbumPanelSize);
-    showInContainer(&panel, false);
-    applyBars(albumLayout_);
+    layout_.showInContainer(&panel, false);
+    layout_.applyBars();
     UpdateTitle();
     panel.LoadPath(state_.target);
     panel.update();
-    SetupTitleArea();
-    FitWindowToContent();
-    PlaceWindow();
+    layout_.SetupTitleArea();
+    layout_.FitWindowToContent();
+    layout_.PlaceWindow();
 }
 
 void TQuillmereViewerForm::TreeFolderChanged(const QString &folder) {
@@ -94,9 +95,9 @@ void TQuillmereViewerForm::TreeFolderChanged(const QString &folder) {
     if (state_.mode == dmThumbnail && views_.folderPanel()) {
         views_.folderPanel()->LoadPath(folder);
         views_.folderPanel()->update();
-        if (addressBox_) addressBox_->setText(folder);
+        layout_.titleArea().showAddress(folder);
     }
-    updatePageNumber();
+    texts_.UpdatePageNumber();
     UpdateStatusBar();
     UpdateTitle();
     QApplication::restoreOverrideCursor();
@@ -127,84 +128,6 @@ void TQuillmereViewerForm::LaunchViewer(const QString &file, int itemIndex, int6
     const bool started = startProgram_ ? startProgram_(program, arguments) : platform::StartProgram(program, arguments);
     QApplication::restoreOverrideCursor();
     if (!started) ShowError(this, QString::fromUtf16(kLaunchFailedMessage));
-}
-
-void TQuillmereViewerForm::buildTitleArea() {
-    auto *row = new QHBoxLayout(titleArea_);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    expTitle_ = new QWidget(titleArea_);
-    expTitle_->setObjectName(QStringLiteral("pnlExpTitle"));
-    auto *address = new QHBoxLayout(expTitle_);
-    address->setContentsMargins(4, 1, 2, 1);
-    addressTitle_ = new QLabel(expTitle_);
-    addressTitle_->setObjectName(QStringLiteral("imgAddressTitle"));
-    address->addWidget(addressTitle_);
-    addressBox_ = new QLineEdit(expTitle_);
-    addressBox_->setObjectName(QStringLiteral("cbxAddress"));
-    addressBox_->setReadOnly(true);
-    addressBox_->setFocusPolicy(Qt::NoFocus);
-    address->addWidget(addressBox_, 1);
-    // The title area is lower than the buttons' pictures: they are drawn whole, smaller.
-    const auto fitTitleArea = [](controls::TZekImageButton *button) {
-        button->setFixedSize(23, 22);
-        button->setScaledToFit(true);
-    };
-    controls::TZekImageButton *above = commands_.buttons(ButtonPlace::FolderTitle).front();
-    fitTitleArea(above);
-    above->setParent(expTitle_);
-    above->show();
-    address->addWidget(above);
-    row->addWidget(expTitle_);
-    albumTitlePanel_ = new QWidget(titleArea_);
-    albumTitlePanel_->setObjectName(QStringLiteral("pnlAlbamTitle"));
-    auto *album = new QHBoxLayout(albumTitlePanel_);
-    album->setContentsMargins(4, 1, 2, 1);
-    albumTitlePicture_ = new QLabel(albumTitlePanel_);
-    albumTitlePicture_->setObjectName(QStringLiteral("imgTitleAreaTitle"));
-    album->addWidget(albumTitlePicture_);
-    albumTitle_ = new QLineEdit(albumTitlePanel_);
-    albumTitle_->setObjectName(QStringLiteral("edtAlbamTitle"));
-    albumTitle_->setReadOnly(true);
-    albumTitle_->setFocusPolicy(Qt::NoFocus);
-    album->addWidget(albumTitle_, 1);
-    controls::TZekImageButton *bgm = commands_.buttons(ButtonPlace::AlbumTitle).front();
-    fitTitleArea(bgm);
-    bgm->setParent(albumTitlePanel_);
-    bgm->show();
-    album->addWidget(bgm);
-    row->addWidget(albumTitlePanel_);
-    albumTitlePanel_->hide();
-    applyTitleAreaLook();
-}
-
-// The theme's title-area pictures: the background (D-1, over the theme's colour) and the two titles (D-2, D-3).
-void TQuillmereViewerForm::applyTitleAreaLook() {
-    QPalette palette = titleArea_->palette();
-    palette.setColor(QPalette::Window, imaging::colorFromTColor(context_.look.backColor));
-    if (!context_.look.titleBackground.isNull())
-        palette.setBrush(QPalette::Window, QBrush(QPixmap::fromImage(context_.look.titleBackground)));
-    titleArea_->setPalette(palette);
-    titleArea_->setAutoFillBackground(true);
-    for (auto [label, picture] : {std::pair{addressTitle_, &context_.look.addressTitle},
-                                  std::pair{albumTitlePicture_, &context_.look.albumTitle}}) {
-        if (!label) continue;
-        label->setPixmap(QPixmap::fromImage(*picture));
-        label->setVisible(!picture->isNull());
-    }
-}
-
-void TQuillmereViewerForm::SetupTitleArea() {
-    if (!expTitle_) buildTitleArea();
-    const bool album = state_.mode == dmAlbum || state_.mode == dmAlbumPage;
-    expTitle_->setVisible(!album);
-    albumTitlePanel_->setVisible(album);
-    if (album && views_.albumPanel()) {
-        const TQuillmereAlbumInfo &info = views_.albumPanel()->Album().AlbumInfo;
-        albumTitle_->setText(info.AlbumDescription.isEmpty() ? info.AlbumName : info.AlbumDescription);
-    } else {
-        addressBox_->setText(LowerExtension(state_.target).isEmpty() ? state_.target : QFileInfo(state_.target).absolutePath());
-    }
 }
 
 void TQuillmereViewerForm::setAlbumBgm() {

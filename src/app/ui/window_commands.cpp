@@ -19,7 +19,7 @@ std::vector<CommandRow> TQuillmereViewerForm::commandRows() {
             if (state_.mode != dmNone && state_.mode != mode) enterMode(mode);
         });
     };
-    const auto bar = [this](bool TModeLayout::*flag) { return std::function<void()>([this, flag] { toggleBar(flag); }); };
+    const auto bar = [this](bool TModeLayout::*flag) { return std::function<void()>([this, flag] { layout_.toggleBar(flag); }); };
     using M = MainMenu;
     using P = PopupGroup;
     using view::EffectFilter;
