@@ -77,7 +77,7 @@ void TQuillmereViewerForm::deleteFile() {
     }
     if (count <= 1) {  // the folder's only picture
         state_.target = QFileInfo(state_.target).absolutePath();
-        enterMode(shell::dmThumbnail);
+        modes_.enterMode(shell::dmThumbnail);
         return;
     }
     if (index >= count - 1) index = count - 2;
@@ -98,7 +98,7 @@ void TQuillmereViewerForm::renameOrCopy(bool copy) {
     state_.target = dialog.newPath();
     UpdateTitle();
     if (state_.mode == shell::dmImage) {
-        EnterImageMode();
+        modes_.EnterImageMode();
         texts_.UpdatePageNumber();
         return;
     }
@@ -106,7 +106,7 @@ void TQuillmereViewerForm::renameOrCopy(bool copy) {
         state_.albumItem = views_.imageArea()->ImageIndex();
         state_.albumPosition = -1;  // the item is found by its number in the album
     }
-    enterMode(state_.mode);
+    modes_.enterMode(state_.mode);
 }
 
 void TQuillmereViewerForm::showImageInfo() {

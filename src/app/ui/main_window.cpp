@@ -54,7 +54,7 @@ TQuillmereViewerForm::TQuillmereViewerForm(const QString &programFolder, const C
         UpdateStatusBar();
     });
     connect(&views_, &ModeViews::thumbDoubleClicked, this, &TQuillmereViewerForm::ThumbDblClick);
-    connect(&views_, &ModeViews::folderChosen, this, &TQuillmereViewerForm::TreeFolderChanged);
+    connect(&views_, &ModeViews::folderChosen, this, [this](const QString &folder) { modes_.TreeFolderChanged(folder); });
     connect(&views_, &ModeViews::folderGridChanged, this, [this] {
         if (state_.mode != dmThumbnail) return;
         texts_.UpdatePageNumber();
@@ -83,8 +83,8 @@ TQuillmereViewerForm::TQuillmereViewerForm(const QString &programFolder, const C
         platform::RegisterAlbumAssociation(QCoreApplication::applicationFilePath());
         const GeneralSettings general = context_.config.readGeneral();
         state_.target = TQuillmereViewerConfigration::resolveDefaultFolder(general.defaultFolder);
-        if (general.defaultMode == QStringLiteral("サムネイルモード")) enterMode(dmThumbnail);
-        else if (general.defaultMode == QStringLiteral("エクスプローラモード")) enterMode(dmExplorer);
+        if (general.defaultMode == QStringLiteral("サムネイルモード")) modes_.enterMode(dmThumbnail);
+        else if (general.defaultMode == QStringLiteral("エクスプローラモード")) modes_.enterMode(dmExplorer);
     }
     // The start's folder joins the recent folders (the menu shows it from the next rebuild on).
     if (!state_.target.isEmpty()) context_.config.SaveOpenHistory(shell::AddRecentFolder(context_.config.readOpenHistory(), state_.target));
@@ -177,33 +177,7 @@ void TQuillmereViewerForm::ExecSoftClick(int slot) {
     if (!started) ShowError(this, QString::fromUtf16(kLaunchFailedMessage));
 }
 
-void TQuillmereViewerForm::OpenTarget() {
-    const ModeDecision decision = DecideMode(state_.target, state_.albumItem, state_.mode, context_.susieExts);
-    if (decision.unsupported)
-        ShowError(this, QString::fromUtf16(kUnsupportedFileMessage));
-    enterMode(decision.mode);
-}
-
-void TQuillmereViewerForm::enterMode(TDisplayMode mode) {
-    if (state_.mode == dmAlbum && mode != dmAlbum && views_.albumPanel()) views_.albumPanel()->StopAll();  // its music ends with the mode
-    layout_.clearSizeRules();  // each mode sets its own
-    state_.mode = mode;
-    if (mode == dmImage || mode == dmAlbumPage) {
-        views_.StopBackgroundLoading();
-        EnterImageMode();
-    } else if (mode == dmThumbnail) {
-        EnterThumbnailMode();
-    } else if (mode == dmAlbum) {
-        EnterAlbumMode();
-    } else {
-        views_.StopBackgroundLoading();
-        showModeTitle(TitleFor(mode, state_.target, 100).caption);
-    }
-    UpdateTitle();
-    UpdateStatusBar();
-    UpdateButtonStates();
-    texts_.UpdatePageNumber();
-}
+void TQuillmereViewerForm::OpenTarget() { modes_.OpenTarget(); }
 
 bool TQuillmereViewerForm::eventFilter(QObject *watched, QEvent *event) {
     if (watched == layout_.container()->viewport() && event->type() == QEvent::ContextMenu) {
@@ -217,52 +191,6 @@ bool TQuillmereViewerForm::eventFilter(QObject *watched, QEvent *event) {
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-void TQuillmereViewerForm::showModeTitle(const QString &title) {
-    if (views_.imageArea()) views_.imageArea()->StopAnimation();
-    QLabel &label = views_.modeTitle();
-    label.setText(title);
-    layout_.showInContainer(&label, true);
-}
-
-void TQuillmereViewerForm::EnterImageMode() {
-    if (!views_.imageArea()) {
-        layout_.releaseView();  // kept, not deleted by the scroll box
-        views_.makeImageArea(layout_.container());
-    }
-    layout_.showInContainer(views_.imageArea(), false);
-    if (!imageSettingsRead_) {  // read once per settings cycle
-        const ImageShowSettings s = context_.config.readImageShow();
-        layout_.setCentredOnDesktop(s.desktopCenter);
-        layout_.setRecord(dmImage, s.layout);
-        views_.applyImageSettings(s);
-        layout_.setViewBackground(imaging::colorFromTColor(s.backColor));
-        imageSettingsRead_ = true;
-    }
-    views_.imageArea()->setViewMode(views_.fitsPictures() ? view::avmFitWindow : view::avmNomal);
-    layout_.applyBars();
-    if (state_.mode == dmAlbumPage) {
-        views_.imageArea()->setCommentSetting(context_.config.readAlbumComment());
-        views_.imageArea()->setCommentVisible(true);
-        views_.imageArea()->ShowAlbum(state_.target, std::max(state_.albumItem, 0), state_.albumPosition);
-        layout_.PlaceWindow();
-        return;
-    }
-    QString file = state_.target;
-    if (LowerExtension(state_.target).isEmpty()) {  // a folder: its first picture
-        const auto first = FindFirstPicture(state_.target, context_.susieExts);
-        if (!first) {
-            enterMode(dmThumbnail);
-            return;
-        }
-        file = *first;
-    }
-    views_.imageArea()->setTargetDir(QFileInfo(file).absolutePath());
-    views_.imageArea()->LoadImage(file);
-    state_.target = file;
-    layout_.FitWindowToContent();
-    layout_.PlaceWindow();
 }
 
 void TQuillmereViewerForm::UpdateTitle() { texts_.UpdateTitle(); }
@@ -305,11 +233,7 @@ void TQuillmereViewerForm::MovePage(PageMove move) {
     QApplication::restoreOverrideCursor();
 }
 
-void TQuillmereViewerForm::NextMode() {
-    const TDisplayMode next = shell::NextMode(state_.mode);
-    if (next == dmThumbnail && LowerExtension(state_.target).size() > 0) state_.target = QFileInfo(state_.target).absolutePath();
-    if (next != dmNone) enterMode(next);
-}
+void TQuillmereViewerForm::NextMode() { modes_.NextMode(); }
 
 void TQuillmereViewerForm::closeEvent(QCloseEvent *event) {
     // Every worker is told to stop before any is waited for, so that they wind down together.

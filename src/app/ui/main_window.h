@@ -6,6 +6,7 @@
 #include "app/shell/navigation.h"
 #include "app/shell/display_modes.h"
 #include "app/ui/command_table.h"
+#include "app/ui/mode_controller.h"
 #include "app/ui/mode_views.h"
 #include "app/ui/status_texts.h"
 #include "app/ui/window_layout.h"
@@ -101,18 +102,10 @@ private:
     void RebuildRecentFolderMenu();
     void RebuildExecSoftMenu();
     void ExecSoftClick(int slot);
-    void enterMode(shell::TDisplayMode mode);
-    void EnterImageMode();
-    // Thumbnail and album modes (thumbnail_modes.cpp).
-    void EnterThumbnailMode();
-    void EnterAlbumMode();
-    void readFolderModeSettings();
     void LaunchViewer(const QString &file, int itemIndex, int64_t position);
-    void TreeFolderChanged(const QString &folder);
     void setAlbumBgm();
     void albumItemExp();
     void showBgmError(const QString &message);
-    void showModeTitle(const QString &title);
     static constexpr int kScrollStep = 8;  // pixels per arrow key or wheel notch
     // Commands (image_commands.cpp).
     void zoomBy(int (*step)(int));
@@ -162,9 +155,7 @@ private:
     CommandTable commands_{*this, commandRows()};
     StatusTexts texts_{*this, state_, views_};
     WindowLayout layout_{*this, context_, state_, views_, commands_, texts_.pageNumberBox()};
-    bool imageSettingsRead_ = false;
-    bool folderSettingsRead_ = false;
-    bool albumSettingsRead_ = false;
+    ModeController modes_{*this, context_, state_, views_, layout_, texts_, commands_};
     ProgramStarter startProgram_;
     UrlOpener urlOpener_;
     QString lastSaveFilter_;  // the save dialog's filter at its last use

@@ -33,82 +33,12 @@
 namespace qm::app {
 using namespace shell;
 
-namespace {
-constexpr QSize kAlbumPanelSize{800, 600};
-}  // namespace
-
-// Read once per settings cycle: the panel's cells, the cache and the bars.
-void TQuillmereViewerForm::readFolderModeSettings() {
-    const ThumbShowSettings show = context_.config.readThumbShow();
-    layout_.setRecord(dmThumbnail, show.layout);
-    views_.applyFolderSettings(show, context_.config.readThumbnail(), context_.config.readCacheSystem());
-    folderSettingsRead_ = true;
-}
-
-void TQuillmereViewerForm::EnterThumbnailMode() {
-    views_.StopBackgroundLoading();
-    if (views_.imageArea()) views_.imageArea()->StopAnimation();
-    if (!LowerExtension(state_.target).isEmpty()) state_.target = QFileInfo(state_.target).absolutePath();
-    TZekImagePanel &panel = views_.makeFolderPanel();
-    views_.applyPanelLook(panel);
-    if (!folderSettingsRead_) readFolderModeSettings();
-    layout_.showInContainer(views_.folderView(), true);
-    layout_.applyBars();
-    layout_.SetupTitleArea();
-    layout_.FitWindowToContent();
-    layout_.PlaceWindow();
-    if (!views_.folderTree()->selectFolder(state_.target)) TreeFolderChanged(state_.target);  // a folder the tree cannot show is still listed
-    else if (QDir::cleanPath(panel.path()) != QDir::cleanPath(state_.target)) TreeFolderChanged(state_.target);
-    panel.setFocus();
-}
-
-void TQuillmereViewerForm::EnterAlbumMode() {
-    views_.StopBackgroundLoading();
-    if (views_.imageArea()) views_.imageArea()->StopAnimation();
-    TZekImagePanel &panel = views_.makeAlbumPanel();
-    if (!albumSettingsRead_) {
-        const AlbumShowSettings show = context_.config.readAlbumShow();
-        TModeLayout bars = show.layout;
-        bars.SizeFixed = false;
-        layout_.setRecord(dmAlbum, bars);
-        panel.AlbumLoadBgmPlay = show.playBgm;
-        layout_.setCentredOnDesktop(true);  // an album's windows are centred on the desktop
-        albumSettingsRead_ = true;
-    }
-    views_.applyPanelLook(panel);
-    panel.setFixedSize(kAlbumPanelSize);
-    layout_.showInContainer(&panel, false);
-    layout_.applyBars();
-    UpdateTitle();
-    panel.LoadPath(state_.target);
-    panel.update();
-    layout_.SetupTitleArea();
-    layout_.FitWindowToContent();
-    layout_.PlaceWindow();
-}
-
-void TQuillmereViewerForm::TreeFolderChanged(const QString &folder) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    views_.StopBackgroundLoading();
-    const QString targetFolder = LowerExtension(state_.target).isEmpty() ? state_.target : QFileInfo(state_.target).absolutePath();
-    if (QDir::cleanPath(targetFolder) != QDir::cleanPath(folder)) state_.target = folder;
-    if (state_.mode == dmThumbnail && views_.folderPanel()) {
-        views_.folderPanel()->LoadPath(folder);
-        views_.folderPanel()->update();
-        layout_.titleArea().showAddress(folder);
-    }
-    texts_.UpdatePageNumber();
-    UpdateStatusBar();
-    UpdateTitle();
-    QApplication::restoreOverrideCursor();
-}
-
 void TQuillmereViewerForm::ParentFolder() {
     if (state_.mode != dmThumbnail || !views_.folderTree()) return;
     const QString folder = views_.folderTree()->currentFolder().isEmpty() ? state_.target : views_.folderTree()->currentFolder();
     QDir parent(folder);
     if (!parent.cdUp()) return;
-    if (!views_.folderTree()->selectFolder(parent.absolutePath())) TreeFolderChanged(parent.absolutePath());
+    if (!views_.folderTree()->selectFolder(parent.absolutePath())) modes_.TreeFolderChanged(parent.absolutePath());
 }
 
 void TQuillmereViewerForm::ThumbDblClick(TZekThumbItem *item) {

@@ -14,11 +14,7 @@ std::vector<CommandRow> TQuillmereViewerForm::commandRows() {
         return std::function<void()>([this, method] { (this->*method)(); });
     };
     const auto filter = [this](view::EffectFilter kind) { return std::function<void()>([this, kind] { runFilter(kind); }); };
-    const auto enter = [this](TDisplayMode mode) {
-        return std::function<void()>([this, mode] {
-            if (state_.mode != dmNone && state_.mode != mode) enterMode(mode);
-        });
-    };
+    const auto enter = [this](TDisplayMode mode) { return std::function<void()>([this, mode] { modes_.ChangeMode(mode); }); };
     const auto bar = [this](bool TModeLayout::*flag) { return std::function<void()>([this, flag] { layout_.toggleBar(flag); }); };
     using M = MainMenu;
     using P = PopupGroup;
