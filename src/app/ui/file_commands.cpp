@@ -115,13 +115,4 @@ void TQuillmereViewerForm::showImageInfo() {
     dialog.exec();
 }
 
-void TQuillmereViewerForm::customRotate() {
-    if (!views_.imageArea()) return;
-    dialogs::TFrmCustomRotate dialog(this);
-    if (dialog.exec() != QDialog::Accepted) return;
-    // The editor keeps the one running total; a non-number counts as 0.
-    views_.imageArea()->editor().rotateAngle(dialog.angle());
-    afterEdit();
-}
-
 }  // namespace qm::app

@@ -26,75 +26,6 @@
 
 namespace qm::app {
 
-void TQuillmereViewerForm::zoomBy(int (*step)(int)) {
-    if (!views_.imageArea() || (state_.mode != shell::dmImage && state_.mode != shell::dmAlbumPage)) return;
-    const QSize before = views_.imageArea()->size();
-    const int zoom = step(views_.imageArea()->Zoom());
-    if (zoom == views_.imageArea()->Zoom()) return;
-    views_.imageArea()->setZoom(zoom);
-    UpdateTitle();
-    // The middle of the view stays in place.
-    const QSize change = views_.imageArea()->size() - before;
-    layout_.container()->horizontalScrollBar()->setValue(layout_.container()->horizontalScrollBar()->value() + change.width() / 2);
-    layout_.container()->verticalScrollBar()->setValue(layout_.container()->verticalScrollBar()->value() + change.height() / 2);
-}
-
-void TQuillmereViewerForm::zoomIn() { zoomBy(view::ZoomIn); }
-void TQuillmereViewerForm::zoomOut() { zoomBy(view::ZoomOut); }
-
-void TQuillmereViewerForm::orgSize() {
-    if (views_.imageArea() && (state_.mode == shell::dmImage || state_.mode == shell::dmAlbumPage)) {
-        views_.imageArea()->setViewMode(view::avmNomal);
-        views_.imageArea()->RefreshView();
-    }
-    UpdateTitle();
-}
-
-void TQuillmereViewerForm::fitWindow() {
-    if (views_.imageArea() && (state_.mode == shell::dmImage || state_.mode == shell::dmAlbumPage)) {
-        views_.imageArea()->setViewMode(view::avmFitWindow);
-        views_.imageArea()->RefreshView();
-    }
-    UpdateTitle();
-}
-
-void TQuillmereViewerForm::afterEdit() {
-    views_.imageArea()->pictureChanged();
-    commands_.action(QStringLiteral("ProcRollBack"))->setEnabled(views_.imageArea()->CanImageRollback());
-    UpdateStatusBar();
-}
-
-void TQuillmereViewerForm::runFilter(view::EffectFilter kind) {
-    if (!views_.imageArea()) return;
-    const EffectSettings values = context_.config.readEffect();  // read at every filter command
-    const view::PictureEditor::Filter filter = view::MakeFilter(kind, view::StoredValue(values, kind));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    views_.imageArea()->editor().applyFilter(filter, views_.imageArea()->GetSelectRect(), views_.imageArea()->Zoom());
-    afterEdit();
-    QApplication::restoreOverrideCursor();
-}
-
-void TQuillmereViewerForm::editPicture(void (view::PictureEditor::*operation)()) {
-    if (!views_.imageArea()) return;
-    (views_.imageArea()->editor().*operation)();
-    afterEdit();
-}
-
-void TQuillmereViewerForm::rollback() { editPicture(&view::PictureEditor::rollback); }
-void TQuillmereViewerForm::rotateLeft() { editPicture(&view::PictureEditor::rotateLeft); }
-void TQuillmereViewerForm::rotateRight() { editPicture(&view::PictureEditor::rotateRight); }
-void TQuillmereViewerForm::mirror() { editPicture(&view::PictureEditor::mirror); }
-void TQuillmereViewerForm::flip() { editPicture(&view::PictureEditor::flip); }
-
-void TQuillmereViewerForm::toggleRectMode() {
-    const bool on = commands_.action(QStringLiteral("RectMode"))->isChecked();
-    if (views_.imageArea()) {
-        views_.imageArea()->setEnableSelectRect(on);
-        views_.imageArea()->setDragMode(on ? view::admRect : view::admScroll);
-        views_.imageArea()->setDefaultCursor(on ? Qt::CrossCursor : Qt::ArrowCursor);
-    }
-}
-
 void TQuillmereViewerForm::toggleStayOnTop() {
     setWindowFlag(Qt::WindowStaysOnTopHint, commands_.action(QStringLiteral("SetStayOnTop"))->isChecked());
     show();
@@ -158,20 +89,6 @@ void TQuillmereViewerForm::openWebPage() {
 bool TQuillmereViewerForm::openWithDesktop(const QUrl &url) {
     if (urlOpener_) return urlOpener_(url);
     return QDesktopServices::openUrl(url);
-}
-
-void TQuillmereViewerForm::filterSettings() {
-    dialogs::TFrmImageFilterSetting dialog(views_.imageArea() ? views_.imageArea()->ImageBitmap() : QImage(), context_.config.readEffect(), this);
-    if (dialog.exec() != QDialog::Accepted) return;
-    if (!context_.config.SaveEffect(dialog.values())) ReportSettingsNotSaved(this, context_.config);
-}
-
-void TQuillmereViewerForm::drawText() {
-    if (!views_.imageArea() || views_.imageArea()->ImageBitmap().isNull()) return;
-    dialogs::TFrmDrawText dialog(views_.imageArea()->GetSelectRect(), views_.imageArea()->size(), this);
-    if (dialog.exec() != QDialog::Accepted) return;
-    views_.imageArea()->editor().stampText(dialog.setting(), views_.imageArea()->Zoom());
-    afterEdit();
 }
 
 void TQuillmereViewerForm::about() {

@@ -8,6 +8,7 @@
 #include "app/ui/command_table.h"
 #include "app/ui/mode_controller.h"
 #include "app/ui/mode_views.h"
+#include "app/ui/picture_commands.h"
 #include "app/ui/status_texts.h"
 #include "app/ui/window_layout.h"
 #include "app/ui/viewer_context.h"
@@ -108,31 +109,15 @@ private:
     void showBgmError(const QString &message);
     static constexpr int kScrollStep = 8;  // pixels per arrow key or wheel notch
     // Commands (image_commands.cpp).
-    void zoomBy(int (*step)(int));
-    void zoomIn();
-    void zoomOut();
-    void orgSize();
-    void fitWindow();
     void firstPage() { MovePage(shell::PageMove::First); }
     void prevPage() { MovePage(shell::PageMove::Previous); }
     void nextPage() { MovePage(shell::PageMove::Next); }
     void lastPage() { MovePage(shell::PageMove::Last); }
-    void runFilter(view::EffectFilter filter);
-    void afterEdit();
-    void editPicture(void (view::PictureEditor::*operation)());
-    void rollback();
-    void rotateLeft();
-    void rotateRight();
-    void mirror();
-    void flip();
-    void toggleRectMode();
     void toggleStayOnTop();
     void showMinimized_() { showMinimized(); }
     void close_() { close(); }
     void saveAs();
     void about();
-    void filterSettings();
-    void drawText();
     void showHelp();
     void openWebPage();  // the address in "web_page": a path below the program folder or a URL
     // Opens `url` with the desktop; false when nothing opened it (no launcher installed).
@@ -142,7 +127,6 @@ private:
     void reload();
     void saveOver();
     void deleteFile();
-    void customRotate();
     void renameFile() { renameOrCopy(false); }
     void copyFile() { renameOrCopy(true); }
     void renameOrCopy(bool copy);
@@ -156,6 +140,7 @@ private:
     StatusTexts texts_{*this, state_, views_};
     WindowLayout layout_{*this, context_, state_, views_, commands_, texts_.pageNumberBox()};
     ModeController modes_{*this, context_, state_, views_, layout_, texts_, commands_};
+    PictureCommands pictures_{*this, context_, state_, views_, layout_, texts_, commands_};
     ProgramStarter startProgram_;
     UrlOpener urlOpener_;
     QString lastSaveFilter_;  // the save dialog's filter at its last use
