@@ -1,117 +1,198 @@
-// The main window's file commands: open, reload, save, delete to the trash,
-// and the angle turn's dialog.
+#include "app/ui/file_commands.h"
 
+#include "album/ui/album_item_extract_dialog.h"
+#include "album/ui/bgm_setting_dialog.h"
 #include "app/shell/dialog_filters.h"
 #include "app/shell/navigation.h"
-#include "app/ui/main_window.h"
+#include "app/ui/command_table.h"
 #include "app/ui/message_boxes.h"
-#include "dialogs/ui/angle_dialog.h"
+#include "app/ui/mode_controller.h"
+#include "app/ui/mode_views.h"
+#include "app/ui/status_texts.h"
+#include "app/ui/viewer_context.h"
+#include "app/ui/window_state.h"
 #include "dialogs/ui/image_info_dialog.h"
 #include "dialogs/ui/rename_dialog.h"
 #include "platform/trash.h"
 #include "settings/file_types.h"
+#include "thumbs/ui/zek_image_panel.h"
 #include "view/ui/zek_image_area.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMessageBox>
 
-namespace qm::app {
+#include <algorithm>
 
-void TQuillmereViewerForm::fileOpen() {
-    if (openFolder_.isEmpty()) openFolder_ = QFileInfo(state_.target).isDir() ? state_.target : QFileInfo(state_.target).absolutePath();
-    const QString file = QFileDialog::getOpenFileName(this, QString(), openFolder_,
-                                                      shell::NameFilters(kOpenFilterWithAlbums).join(QStringLiteral(";;")));
+namespace qm::app {
+using namespace shell;
+
+FileCommands::FileCommands(QWidget &window, ViewerContext &context, WindowState &state, ModeViews &views,
+                           ModeController &modes, StatusTexts &texts, CommandTable &commands)
+    : window_(window), context_(context), state_(state), views_(views), modes_(modes), texts_(texts),
+      commands_(commands) {}
+
+void FileCommands::fileOpen() {
+    if (openFolder_.isEmpty())
+        openFolder_ = QFileInfo(state_.target).isDir() ? state_.target : QFileInfo(state_.target).absolutePath();
+    const QString file = QFileDialog::getOpenFileName(&window_, QString(), openFolder_,
+                                                      NameFilters(kOpenFilterWithAlbums).join(QStringLiteral(";;")));
     if (!file.isEmpty()) {
         openFolder_ = QFileInfo(file).absolutePath();
         state_.target = file;
         state_.albumItem = -1;
-        OpenTarget();
+        modes_.OpenTarget();
         state_.target = file;
-        if (!context_.config.SaveOpenHistory(shell::AddRecentFolder(context_.config.readOpenHistory(), file))) ReportSettingsNotSaved(this, context_.config);
+        if (!context_.config.SaveOpenHistory(AddRecentFolder(context_.config.readOpenHistory(), file)))
+            ReportSettingsNotSaved(&window_, context_.config);
     }
     RebuildRecentFolderMenu();
     QDir::setCurrent(context_.programFolder);
 }
 
-void TQuillmereViewerForm::reload() {
-    if (!views_.imageArea()) return;
-    if (state_.mode == shell::dmImage) views_.imageArea()->LoadImage(state_.target);
-    else if (state_.mode == shell::dmAlbumPage) views_.imageArea()->setImageIndex(views_.imageArea()->ImageIndex());
-    UpdateTitle();
-    UpdateButtonStates();
+void FileCommands::RebuildRecentFolderMenu() {
+    QMenu *menu = commands_.menu(MainMenu::RecentFolders);
+    menu->clear();
+    const QStringList folders = context_.config.readOpenHistory();
+    for (qsizetype i = 0; i < folders.size(); ++i) {
+        QAction *entry = menu->addAction(RecentFolderCaption(folders[i], int(i) + 1));
+        QObject::connect(entry, &QAction::triggered, &window_, [this, folder = folders[i]] {
+            openFolder_ = folder;  // the open dialog starts there
+            fileOpen();
+        });
+    }
 }
 
-void TQuillmereViewerForm::saveOver() {
+void FileCommands::reload() {
+    view::TZekImageArea *area = views_.imageArea();
+    if (!area) return;
+    if (state_.mode == dmImage) area->LoadImage(state_.target);
+    else if (state_.mode == dmAlbumPage) area->setImageIndex(area->ImageIndex());
+    texts_.UpdateTitle();
+    commands_.UpdateButtonStates(state_.mode);
+}
+
+void FileCommands::saveOver() {
     if (!state_.inImageModes() || !views_.imageArea()) return;  // the album mode shows no picture of its own
     QString error;
-    if (views_.imageArea()->SaveImage(state_.target, &error) != view::SaveResult::Saved)
-        ShowError(this, error);
+    if (views_.imageArea()->SaveImage(state_.target, &error) != view::SaveResult::Saved) ShowError(&window_, error);
+}
+
+void FileCommands::saveAs() {
+    if (!state_.inImageModes() || !views_.imageArea()) return;  // the album mode shows no picture of its own
+    const QFileInfo current(state_.target);
+    QString selected;
+    const QStringList filters = NameFilters(kSaveAsFilter);
+    const QString ext = LowerExtension(state_.target);
+    if (ext == QLatin1String(".bmp")) selected = filters.value(0);
+    else if (ext == QLatin1String(".jpg") || ext == QLatin1String(".jpeg") || ext == QLatin1String(".jpe")) selected = filters.value(1);
+    else if (ext == QLatin1String(".gif")) selected = filters.value(2);
+    else if (ext == QLatin1String(".png")) selected = filters.value(3);
+    else if (ext == QLatin1String(".tif") || ext == QLatin1String(".tiff") || ext == QLatin1String(".psd") ||
+             ext == QLatin1String(".pdd"))
+        selected = filters.value(0);
+    else selected = lastSaveFilter_.isEmpty() ? filters.value(0) : lastSaveFilter_;  // as the dialog was last used
+    QString name = QFileDialog::getSaveFileName(&window_, QString(),
+                                                current.absolutePath() + QLatin1Char('/') + current.completeBaseName(),
+                                                filters.join(QStringLiteral(";;")), &selected,
+                                                QFileDialog::DontConfirmOverwrite);  // the window asks itself
+    lastSaveFilter_ = selected;
+    if (name.isEmpty()) return;
+    if (LowerExtension(name).isEmpty()) {
+        static const char *const extensions[] = {".bmp", ".jpg", ".gif", ".png"};
+        name += QLatin1String(extensions[std::max<qsizetype>(0, filters.indexOf(selected))]);
+    }
+    if (QFileInfo::exists(name) &&
+        QMessageBox::question(&window_, QStringLiteral("Quillmere Viewer"),
+                              QStringLiteral("このファイルは既に存在します。上書きしますか？"),
+                              QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+        return;
+    QString error;
+    if (views_.imageArea()->SaveImage(name, &error) != view::SaveResult::Saved) {
+        ShowError(&window_, error);
+        return;
+    }
+    afterPictureFileChanged();
 }
 
 // After a save as: the folder's list is rebuilt (the new file joins it) and
 // the current file is shown again as stored.
-void TQuillmereViewerForm::afterPictureFileChanged() {
+void FileCommands::afterPictureFileChanged() {
     views_.imageArea()->setTargetDir(QFileInfo(state_.target).absolutePath());
     views_.imageArea()->LoadImage(state_.target);
     texts_.UpdatePageNumber();
-    UpdateButtonStates();
+    commands_.UpdateButtonStates(state_.mode);
 }
 
-void TQuillmereViewerForm::deleteFile() {
-    if (state_.mode != shell::dmImage || !views_.imageArea()) return;
+void FileCommands::deleteFile() {
+    view::TZekImageArea *area = views_.imageArea();
+    if (state_.mode != dmImage || !area) return;
     const QString name = QFileInfo(state_.target).fileName();
-    if (QMessageBox::question(this, QStringLiteral("Quillmere Viewer"),
+    if (QMessageBox::question(&window_, QStringLiteral("Quillmere Viewer"),
                               QStringLiteral("「%1」をごみ箱に移動しますか？").arg(name),
                               QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
-    int index = views_.imageArea()->ImageIndex();
-    const int count = views_.imageArea()->MaxPageNo();
+    int index = area->ImageIndex();
+    const int count = area->MaxPageNo();
     QString error;
     if (!platform::MoveToTrash(state_.target, &error) || QFileInfo::exists(state_.target)) {
-        ShowError(this, error);
+        ShowError(&window_, error);
         return;
     }
     if (count <= 1) {  // the folder's only picture
         state_.target = QFileInfo(state_.target).absolutePath();
-        modes_.enterMode(shell::dmThumbnail);
+        modes_.enterMode(dmThumbnail);
         return;
     }
     if (index >= count - 1) index = count - 2;
-    views_.imageArea()->setTargetDir(QFileInfo(state_.target).absolutePath());
-    views_.imageArea()->setImageIndex(std::max(index, 0));
+    area->setTargetDir(QFileInfo(state_.target).absolutePath());
+    area->setImageIndex(std::max(index, 0));
     texts_.UpdatePageNumber();
-    state_.target = views_.imageArea()->FileName();
-    UpdateTitle();
-    UpdateStatusBar();
+    state_.target = area->FileName();
+    texts_.UpdateTitle();
+    texts_.UpdateStatusBar();
 }
 
 // In the album modes the file is the album: it opens again in the same mode
 // (at the same item in the album page mode) instead of as a picture.
-void TQuillmereViewerForm::renameOrCopy(bool copy) {
-    if (!state_.inImageModes() && state_.mode != shell::dmAlbum) return;
-    dialogs::TFrmRename dialog(state_.target, copy, this);
+void FileCommands::renameOrCopy(bool copy) {
+    if (!state_.inImageModes() && state_.mode != dmAlbum) return;
+    dialogs::TFrmRename dialog(state_.target, copy, &window_);
     if (dialog.exec() != QDialog::Accepted) return;
     state_.target = dialog.newPath();
-    UpdateTitle();
-    if (state_.mode == shell::dmImage) {
+    texts_.UpdateTitle();
+    if (state_.mode == dmImage) {
         modes_.EnterImageMode();
         texts_.UpdatePageNumber();
         return;
     }
-    if (state_.mode == shell::dmAlbumPage && views_.imageArea()) {
+    if (state_.mode == dmAlbumPage && views_.imageArea()) {
         state_.albumItem = views_.imageArea()->ImageIndex();
         state_.albumPosition = -1;  // the item is found by its number in the album
     }
     modes_.enterMode(state_.mode);
 }
 
-void TQuillmereViewerForm::showImageInfo() {
-    if (state_.mode == shell::dmThumbnail || state_.mode == shell::dmExplorer) return;
-    dialogs::TFrmImageInfo dialog(state_.target, context_.susieExts, this);
+void FileCommands::showImageInfo() {
+    if (state_.mode == dmThumbnail || state_.mode == dmExplorer) return;
+    dialogs::TFrmImageInfo dialog(state_.target, context_.susieExts, &window_);
+    dialog.exec();
+}
+
+void FileCommands::albumItemExp() {
+    TfrmAlbumItemExp dialog(state_.target, &window_);
+    dialog.exec();
+}
+
+void FileCommands::setAlbumBgm() {
+    TZekImagePanel *panel = views_.albumPanel();
+    if (!panel || state_.mode != dmAlbum) return;
+    BgmControl control{[panel] { return panel->PlayingBgm(); }, [panel] { panel->PlayAlbumBgm(); },
+                       [panel] { panel->StopBgm(); }, [panel](int volume) { panel->SetBgmVolume(volume); }};
+    TfrmBgmSetting dialog(panel->Album().BgmInfo, std::move(control), &window_);
     dialog.exec();
 }
 

@@ -31,41 +31,6 @@ void TQuillmereViewerForm::toggleStayOnTop() {
     show();
 }
 
-void TQuillmereViewerForm::saveAs() {
-    if (!state_.inImageModes() || !views_.imageArea()) return;  // the album mode shows no picture of its own
-    const QFileInfo current(state_.target);
-    QString selected;
-    const QStringList filters = shell::NameFilters(kSaveAsFilter);
-    const QString ext = LowerExtension(state_.target);
-    if (ext == QLatin1String(".bmp")) selected = filters.value(0);
-    else if (ext == QLatin1String(".jpg") || ext == QLatin1String(".jpeg") || ext == QLatin1String(".jpe")) selected = filters.value(1);
-    else if (ext == QLatin1String(".gif")) selected = filters.value(2);
-    else if (ext == QLatin1String(".png")) selected = filters.value(3);
-    else if (ext == QLatin1String(".tif") || ext == QLatin1String(".tiff") || ext == QLatin1String(".psd") ||
-             ext == QLatin1String(".pdd"))
-        selected = filters.value(0);
-    else selected = lastSaveFilter_.isEmpty() ? filters.value(0) : lastSaveFilter_;  // as the dialog was last used
-    QString name = QFileDialog::getSaveFileName(this, QString(), current.absolutePath() + QLatin1Char('/') + current.completeBaseName(),
-                                                filters.join(QStringLiteral(";;")), &selected,
-                                                QFileDialog::DontConfirmOverwrite);  // the window asks itself
-    lastSaveFilter_ = selected;
-    if (name.isEmpty()) return;
-    if (LowerExtension(name).isEmpty()) {
-        static const char *const extensions[] = {".bmp", ".jpg", ".gif", ".png"};
-        name += QLatin1String(extensions[std::max<qsizetype>(0, filters.indexOf(selected))]);
-    }
-    if (QFileInfo::exists(name) &&
-        QMessageBox::question(this, QStringLiteral("Quillmere Viewer"), QStringLiteral("このファイルは既に存在します。上書きしますか？"),
-                              QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
-        return;
-    QString error;
-    if (views_.imageArea()->SaveImage(name, &error) != view::SaveResult::Saved) {
-        ShowError(this, error);
-        return;
-    }
-    afterPictureFileChanged();
-}
-
 void TQuillmereViewerForm::showHelp() {
     const QString help = context_.programFolder + QStringLiteral("/help/QUILLMEREVIEWER.html");
     // Without a desktop launcher nothing opens: say where the help is instead.

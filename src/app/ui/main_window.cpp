@@ -60,7 +60,7 @@ TQuillmereViewerForm::TQuillmereViewerForm(const QString &programFolder, const C
         texts_.UpdatePageNumber();
         UpdateStatusBar();
     });
-    connect(&views_, &ModeViews::bgmError, this, &TQuillmereViewerForm::showBgmError);
+    connect(&views_, &ModeViews::bgmError, this, [this](const QString &message) { ShowError(this, message); });
     if (context_.config.Load() != TQuillmereViewerConfigration::LoadResult::Loaded)
         QMessageBox::warning(this, QStringLiteral("Quillmere Viewer"), context_.config.loadMessage());
     imaging::SetMemoryBudget(context_.config.readMemoryBudgetBytes());
@@ -111,7 +111,7 @@ void TQuillmereViewerForm::LoadGeneralSettings() {
         context_.susieExts = imaging::SusiePluginExtsOf(context_.plugins, susie);
     }
     RebuildExecSoftMenu();
-    RebuildRecentFolderMenu();
+    files_.RebuildRecentFolderMenu();
 }
 
 // A start without a target shows the theme's splash picture for four
@@ -132,18 +132,6 @@ void TQuillmereViewerForm::showSplash() {
         context_.look.splash = QImage();  // the splash picture is dropped once the splash closes
         splash_ = nullptr;
     });
-}
-
-void TQuillmereViewerForm::RebuildRecentFolderMenu() {
-    commands_.menu(MainMenu::RecentFolders)->clear();
-    const QStringList folders = context_.config.readOpenHistory();
-    for (qsizetype i = 0; i < folders.size(); ++i) {
-        QAction *entry = commands_.menu(MainMenu::RecentFolders)->addAction(RecentFolderCaption(folders[i], int(i) + 1));
-        connect(entry, &QAction::triggered, this, [this, folder = folders[i]] {
-            openFolder_ = folder;  // the open dialog starts there
-            fileOpen();
-        });
-    }
 }
 
 void TQuillmereViewerForm::RebuildExecSoftMenu() {

@@ -6,6 +6,7 @@
 #include "app/shell/navigation.h"
 #include "app/shell/display_modes.h"
 #include "app/ui/command_table.h"
+#include "app/ui/file_commands.h"
 #include "app/ui/mode_controller.h"
 #include "app/ui/mode_views.h"
 #include "app/ui/picture_commands.h"
@@ -100,13 +101,9 @@ private:
     bool handleWindowKey(QKeyEvent *event);
     void LoadGeneralSettings();
     void showSplash();
-    void RebuildRecentFolderMenu();
     void RebuildExecSoftMenu();
     void ExecSoftClick(int slot);
     void LaunchViewer(const QString &file, int itemIndex, int64_t position);
-    void setAlbumBgm();
-    void albumItemExp();
-    void showBgmError(const QString &message);
     static constexpr int kScrollStep = 8;  // pixels per arrow key or wheel notch
     // Commands (image_commands.cpp).
     void firstPage() { MovePage(shell::PageMove::First); }
@@ -116,22 +113,12 @@ private:
     void toggleStayOnTop();
     void showMinimized_() { showMinimized(); }
     void close_() { close(); }
-    void saveAs();
     void about();
     void showHelp();
     void openWebPage();  // the address in "web_page": a path below the program folder or a URL
     // Opens `url` with the desktop; false when nothing opened it (no launcher installed).
     bool openWithDesktop(const QUrl &url);
     // File commands (file_commands.cpp).
-    void fileOpen();
-    void reload();
-    void saveOver();
-    void deleteFile();
-    void renameFile() { renameOrCopy(false); }
-    void copyFile() { renameOrCopy(true); }
-    void renameOrCopy(bool copy);
-    void showImageInfo();
-    void afterPictureFileChanged();
 
     ViewerContext context_;
     WindowState state_;
@@ -141,10 +128,9 @@ private:
     WindowLayout layout_{*this, context_, state_, views_, commands_, texts_.pageNumberBox()};
     ModeController modes_{*this, context_, state_, views_, layout_, texts_, commands_};
     PictureCommands pictures_{*this, context_, state_, views_, layout_, texts_, commands_};
+    FileCommands files_{*this, context_, state_, views_, modes_, texts_, commands_};
     ProgramStarter startProgram_;
     UrlOpener urlOpener_;
-    QString lastSaveFilter_;  // the save dialog's filter at its last use
-    QString openFolder_;
 
     QPointer<QWidget> splash_;
 };

@@ -60,21 +60,4 @@ void TQuillmereViewerForm::LaunchViewer(const QString &file, int itemIndex, int6
     if (!started) ShowError(this, QString::fromUtf16(kLaunchFailedMessage));
 }
 
-void TQuillmereViewerForm::setAlbumBgm() {
-    if (!views_.albumPanel() || state_.mode != dmAlbum) return;
-    BgmControl control{[this] { return views_.albumPanel()->PlayingBgm(); }, [this] { views_.albumPanel()->PlayAlbumBgm(); },
-                       [this] { views_.albumPanel()->StopBgm(); }, [this](int volume) { views_.albumPanel()->SetBgmVolume(volume); }};
-    TfrmBgmSetting dialog(views_.albumPanel()->Album().BgmInfo, std::move(control), this);
-    dialog.exec();
-}
-
-void TQuillmereViewerForm::albumItemExp() {
-    TfrmAlbumItemExp dialog(state_.target, this);
-    dialog.exec();
-}
-
-void TQuillmereViewerForm::showBgmError(const QString &message) {
-    ShowError(this, message);
-}
-
 }  // namespace qm::app
