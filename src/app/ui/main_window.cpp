@@ -247,6 +247,11 @@ void TQuillmereViewerForm::resizeEvent(QResizeEvent *event) {
     UpdateStatusBar();
 }
 
+void TQuillmereViewerForm::toggleStayOnTop() {
+    setWindowFlag(Qt::WindowStaysOnTopHint, commands_.isChecked(QStringLiteral("SetStayOnTop")));
+    show();
+}
+
 bool TQuillmereViewerForm::handleWindowKey(QKeyEvent *event) {
     // Edit boxes keep the keys that move within their text.
     const bool typing = IsTextInput(QApplication::focusWidget());

@@ -7,6 +7,7 @@
 #include "app/shell/display_modes.h"
 #include "app/ui/command_table.h"
 #include "app/ui/file_commands.h"
+#include "app/ui/help_commands.h"
 #include "app/ui/mode_controller.h"
 #include "app/ui/mode_views.h"
 #include "app/ui/picture_commands.h"
@@ -77,8 +78,7 @@ public:
     using ProgramStarter = std::function<bool(const QString &program, const QStringList &arguments)>;
     void setProgramStarter(ProgramStarter starter) { startProgram_ = std::move(starter); }
     // How files and web pages are opened with the desktop (tests watch it).
-    using UrlOpener = std::function<bool(const QUrl &url)>;
-    void setUrlOpener(UrlOpener opener) { urlOpener_ = std::move(opener); }
+    void setUrlOpener(HelpCommands::UrlOpener opener) { help_.setUrlOpener(std::move(opener)); }
 
     void OpenTarget();
     void NextMode();
@@ -113,12 +113,6 @@ private:
     void toggleStayOnTop();
     void showMinimized_() { showMinimized(); }
     void close_() { close(); }
-    void about();
-    void showHelp();
-    void openWebPage();  // the address in "web_page": a path below the program folder or a URL
-    // Opens `url` with the desktop; false when nothing opened it (no launcher installed).
-    bool openWithDesktop(const QUrl &url);
-    // File commands (file_commands.cpp).
 
     ViewerContext context_;
     WindowState state_;
@@ -129,8 +123,8 @@ private:
     ModeController modes_{*this, context_, state_, views_, layout_, texts_, commands_};
     PictureCommands pictures_{*this, context_, state_, views_, layout_, texts_, commands_};
     FileCommands files_{*this, context_, state_, views_, modes_, texts_, commands_};
+    HelpCommands help_{*this, context_};
     ProgramStarter startProgram_;
-    UrlOpener urlOpener_;
 
     QPointer<QWidget> splash_;
 };

@@ -122,10 +122,10 @@ std::vector<CommandRow> TQuillmereViewerForm::commandRows() {
         {.name = u"ProcLastPage", .caption = u"最後のページ(&L)", .handler = call(*this, &TQuillmereViewerForm::lastPage), .menu = M::View,
          .popup = P::Pages},
 
-        {.name = u"ProcHelp", .caption = u"ヘルプ(&H)", .handler = call(*this, &TQuillmereViewerForm::showHelp), .menu = M::Help},
+        {.name = u"ProcHelp", .caption = u"ヘルプ(&H)", .handler = call(help_, &HelpCommands::showHelp), .menu = M::Help},
         {.name = u"ProcToStudioZek", .caption = u"スタジオゼク・オフィシャルウェブサイト(&S)",
-         .handler = call(*this, &TQuillmereViewerForm::openWebPage), .menu = M::Help},
-        {.name = u"AboutQuillmereViewer", .caption = u"クイルミアビュアーについて(&A)", .handler = call(*this, &TQuillmereViewerForm::about),
+         .handler = call(help_, &HelpCommands::openWebPage), .menu = M::Help},
+        {.name = u"AboutQuillmereViewer", .caption = u"クイルミアビュアーについて(&A)", .handler = call(help_, &HelpCommands::about),
          .menu = M::Help, .button = {11, u"btnQuillmere", u"クイルミアビュアーについて", ButtonPlace::MenuArea, false}},
 
         // Only a button: the title area's way up the folder tree.
