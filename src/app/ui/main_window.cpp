@@ -1,72 +1,40 @@
 #include "app/ui/main_window.h"
+
 #include "app/ui/message_boxes.h"
-
 #include "app/ui/window_key_filter.h"
-#include "view/effect_filters.h"
-
-#include "app/shell/command_states.h"
-#include "app/shell/navigation.h"
-#include "app/shell/window_texts.h"
-#include "controls/ui/zek_image_button.h"
-#include "imaging/bitmap.h"
+#include "imaging/memory_budget.h"
 #include "imaging/plugins/load_plugins.h"
 #include "platform/album_association.h"
-#include "platform/processes.h"
-#include "platform/program_icons.h"
-#include "thumbs/cache/img_cache_ctrl.h"
-#include "imaging/memory_budget.h"
-#include "thumbs/common_helpers.h"
-#include "thumbs/ui/folder_tree.h"
 #include "thumbs/ui/zek_image_panel.h"
 #include "view/ui/zek_image_area.h"
 
-#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
-#include <QContextMenuEvent>
-#include <QMenuBar>
+#include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
 #include <QScrollArea>
-#include <QStatusBar>
-#include <QStyle>
-#include <QScrollBar>
 #include <QTimer>
 #include <QWheelEvent>
-#include <QVBoxLayout>
 
 namespace qm::app {
 using namespace shell;
-
 
 TQuillmereViewerForm::TQuillmereViewerForm(const QString &programFolder, const CommandLine &commandLine)
     : context_(programFolder) {
     setWindowTitle(QStringLiteral("Quillmere Viewer"));
     resize(672, 520);
     new WindowKeyFilter(this, [this](QKeyEvent *event) { return handleWindowKey(event); });
-    connect(&views_, &ModeViews::imageLayoutChanged, this, [this] {
-        UpdateTitle();
-        UpdateStatusBar();
-    });
-    connect(&views_, &ModeViews::thumbDoubleClicked, this, &TQuillmereViewerForm::ThumbDblClick);
-    connect(&views_, &ModeViews::folderChosen, this, [this](const QString &folder) { modes_.TreeFolderChanged(folder); });
-    connect(&views_, &ModeViews::folderGridChanged, this, [this] {
-        if (state_.mode != dmThumbnail) return;
-        texts_.UpdatePageNumber();
-        UpdateStatusBar();
-    });
-    connect(&views_, &ModeViews::bgmError, this, [this](const QString &message) { ShowError(this, message); });
+    connectViews();
     if (context_.config.Load() != TQuillmereViewerConfigration::LoadResult::Loaded)
         QMessageBox::warning(this, QStringLiteral("Quillmere Viewer"), context_.config.loadMessage());
     imaging::SetMemoryBudget(context_.config.readMemoryBudgetBytes());
 
     layout_.container()->viewport()->installEventFilter(this);  // right clicks on the view reach the viewport
-
     state_.target = commandLine.target;  // before the theme: the splash picture is for starts without a target
     state_.albumItem = commandLine.albumItem;
     state_.albumPosition = commandLine.position;
@@ -90,6 +58,21 @@ TQuillmereViewerForm::TQuillmereViewerForm(const QString &programFolder, const C
     if (!state_.target.isEmpty()) context_.config.SaveOpenHistory(shell::AddRecentFolder(context_.config.readOpenHistory(), state_.target));
 }
 
+void TQuillmereViewerForm::connectViews() {
+    connect(&views_, &ModeViews::imageLayoutChanged, this, [this] {
+        texts_.UpdateTitle();
+        texts_.UpdateStatusBar();
+    });
+    connect(&views_, &ModeViews::thumbDoubleClicked, this, [this](TZekThumbItem *item) { navigation_.ThumbDblClick(item); });
+    connect(&views_, &ModeViews::folderChosen, this, [this](const QString &folder) { modes_.TreeFolderChanged(folder); });
+    connect(&views_, &ModeViews::folderGridChanged, this, [this] {
+        if (state_.mode != dmThumbnail) return;
+        texts_.UpdatePageNumber();
+        texts_.UpdateStatusBar();
+    });
+    connect(&views_, &ModeViews::bgmError, this, [this](const QString &message) { ShowError(this, message); });
+}
+
 TQuillmereViewerForm::~TQuillmereViewerForm() {
     delete splash_;  // a window closed within the splash's four seconds takes it along
 }
@@ -110,7 +93,7 @@ void TQuillmereViewerForm::LoadGeneralSettings() {
     } else {
         context_.susieExts = imaging::SusiePluginExtsOf(context_.plugins, susie);
     }
-    RebuildExecSoftMenu();
+    programs_.RebuildExecSoftMenu();
     files_.RebuildRecentFolderMenu();
 }
 
@@ -134,39 +117,6 @@ void TQuillmereViewerForm::showSplash() {
     });
 }
 
-void TQuillmereViewerForm::RebuildExecSoftMenu() {
-    commands_.menu(MainMenu::Programs)->clear();
-    QList<int> slotNumbers;
-    QStringList names, paths;
-    for (int slot = 1; slot <= kExecSoftSlots; ++slot) {
-        const ExecSoftSettings program = context_.config.readExecSoft(slot);
-        if (program.name.isEmpty()) continue;
-        slotNumbers.append(slot);
-        names.append(program.name);
-        paths.append(program.path);
-    }
-    // Each program's entry shows the desktop's icon for it.
-    const QList<QImage> icons = platform::ProgramIcons(paths);
-    for (qsizetype i = 0; i < slotNumbers.size(); ++i) {
-        const int slot = slotNumbers[i];
-        QAction *entry = commands_.menu(MainMenu::Programs)->addAction(QIcon(QPixmap::fromImage(icons[i])),
-                                              ExecSoftCaption(slot, names[i]));
-        connect(entry, &QAction::triggered, this, [this, slot] { ExecSoftClick(slot); });
-    }
-}
-
-void TQuillmereViewerForm::ExecSoftClick(int slot) {
-    const ExecSoftSettings program = context_.config.readExecSoft(slot);
-    // The current file as one argument (a folder as target gives none).
-    const QStringList arguments = LowerExtension(state_.target).isEmpty() ? QStringList() : QStringList{state_.target};
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool started = platform::StartProgram(program.path, arguments);
-    QApplication::restoreOverrideCursor();
-    if (!started) ShowError(this, QString::fromUtf16(kLaunchFailedMessage));
-}
-
-void TQuillmereViewerForm::OpenTarget() { modes_.OpenTarget(); }
-
 bool TQuillmereViewerForm::eventFilter(QObject *watched, QEvent *event) {
     if (watched == layout_.container()->viewport() && event->type() == QEvent::ContextMenu) {
         commands_.popup()->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
@@ -180,48 +130,6 @@ bool TQuillmereViewerForm::eventFilter(QObject *watched, QEvent *event) {
     }
     return QMainWindow::eventFilter(watched, event);
 }
-
-void TQuillmereViewerForm::UpdateTitle() { texts_.UpdateTitle(); }
-
-void TQuillmereViewerForm::UpdateStatusBar() { texts_.UpdateStatusBar(); }
-
-void TQuillmereViewerForm::UpdateButtonStates() {
-    commands_.UpdateButtonStates(state_.mode);
-}
-
-void TQuillmereViewerForm::MovePage(PageMove move) {
-    if (TZekImagePanel *panel = views_.panelOf(state_.mode)) {
-        layout_.savePosition();
-        bool moved = false;
-        switch (move) {
-        case PageMove::First: moved = panel->FirstPage(); break;
-        case PageMove::Previous: moved = panel->PrevPage(); break;
-        case PageMove::Next: moved = panel->NextPage(); break;
-        case PageMove::Last: moved = panel->LastPage(); break;
-        }
-        if (!moved) return;
-        UpdateTitle();
-        texts_.UpdatePageNumber();
-        UpdateStatusBar();
-        layout_.scrollToTop();
-        return;
-    }
-    if (!state_.inImageModes() || !views_.imageArea() || views_.imageArea()->MaxPageNo() < 1) return;
-    layout_.savePosition();  // with "fixation" the window stays where the user put it while paging
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    views_.imageArea()->setImageIndex(MovePageIndex(move, views_.imageArea()->ImageIndex(), views_.imageArea()->MaxPageNo()));
-    if (state_.mode == dmImage) state_.target = views_.imageArea()->FileName();
-    UpdateTitle();
-    texts_.UpdatePageNumber();
-    // The window fits each new picture and is placed by the mode's rule again.
-    layout_.FitWindowToContent();
-    layout_.PlaceWindow();
-    UpdateStatusBar();
-    UpdateButtonStates();
-    QApplication::restoreOverrideCursor();
-}
-
-void TQuillmereViewerForm::NextMode() { modes_.NextMode(); }
 
 void TQuillmereViewerForm::closeEvent(QCloseEvent *event) {
     // Every worker is told to stop before any is waited for, so that they wind down together.
@@ -244,7 +152,7 @@ void TQuillmereViewerForm::resizeEvent(QResizeEvent *event) {
     layout_.fitMenuTitle();
     if (state_.mode == dmNone) return;
     texts_.UpdatePageNumber();
-    UpdateStatusBar();
+    texts_.UpdateStatusBar();
 }
 
 void TQuillmereViewerForm::toggleStayOnTop() {

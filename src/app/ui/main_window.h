@@ -1,52 +1,42 @@
 #pragma once
-// The viewer's main window: menus, the menu button area, the title area,
-// the scroll box holding the mode's view, and the status bar.
+// The viewer's main window. It owns the parts that do the work and ties them
+// together: the modes' views, the command table, the layout around the view,
+// the mode controller, the commands on pictures, files and help, the
+// navigation and the programs menu. What is left here is the start-up, the
+// window's own keys and events, and closing.
 
 #include "app/shell/command_line.h"
-#include "app/shell/navigation.h"
 #include "app/shell/display_modes.h"
+#include "app/shell/navigation.h"
 #include "app/ui/command_table.h"
 #include "app/ui/file_commands.h"
+#include "app/ui/folder_navigation.h"
 #include "app/ui/help_commands.h"
 #include "app/ui/mode_controller.h"
 #include "app/ui/mode_views.h"
 #include "app/ui/picture_commands.h"
+#include "app/ui/programs_menu.h"
 #include "app/ui/status_texts.h"
-#include "app/ui/window_layout.h"
 #include "app/ui/viewer_context.h"
+#include "app/ui/window_layout.h"
 #include "app/ui/window_state.h"
 
 #include <QMainWindow>
-#include <QUrl>
-#include <QMap>
-#include <QSet>
 #include <QPointer>
 
-#include <array>
-#include <functional>
-#include <memory>
+#include <vector>
 
 class QAction;
-class QLabel;
-class QLineEdit;
 class QMenu;
-class QScrollArea;
-class QSplitter;
 
 namespace qm {
 class FolderTree;
 class TZekImagePanel;
 class TZekImgCacheCtrl;
 class TZekThumbItem;
-struct ThumbLoadResult;
-}
+}  // namespace qm
 
-namespace qm::controls {
-class TZekImageButton;
-}
 namespace qm::view {
-class PictureEditor;
-enum class EffectFilter;
 class TZekImageArea;
 }
 
@@ -62,58 +52,52 @@ public:
     shell::TDisplayMode displayMode() const { return state_.mode; }
     const QString &currentTarget() const { return state_.target; }
     view::TZekImageArea *imageArea() const { return views_.imageArea(); }
-    QAction *action(const QString &name) const { return commands_.action(name); }
-    QMenu *recentFolderMenu() const { return commands_.menu(MainMenu::RecentFolders); }
-    QMenu *programMenu() const { return commands_.menu(MainMenu::Programs); }
-    QWidget *splashWindow() const { return splash_; }
-    QMenu *popupMenu() const { return commands_.popup(); }
-    QPoint savedWindowPosition() const { return layout_.savedPosition(); }
-    QString statusText(int panel) const { return texts_.statusText(panel); }
     TZekImagePanel *folderPanel() const { return views_.folderPanel(); }
     TZekImagePanel *albumPanel() const { return views_.albumPanel(); }
     FolderTree *folderTree() const { return views_.folderTree(); }
     TZekImgCacheCtrl *cacheControl() const { return views_.cache(); }
+    QAction *action(const QString &name) const { return commands_.action(name); }
+    QMenu *recentFolderMenu() const { return commands_.menu(MainMenu::RecentFolders); }
+    QMenu *programMenu() const { return commands_.menu(MainMenu::Programs); }
+    QMenu *popupMenu() const { return commands_.popup(); }
+    QWidget *splashWindow() const { return splash_; }
+    QPoint savedWindowPosition() const { return layout_.savedPosition(); }
+    QString statusText(int panel) const { return texts_.statusText(panel); }
     QString pageNumberText() const { return texts_.pageNumberText(); }
     // How a second viewer or another program is started (tests watch it).
-    using ProgramStarter = std::function<bool(const QString &program, const QStringList &arguments)>;
-    void setProgramStarter(ProgramStarter starter) { startProgram_ = std::move(starter); }
+    using ProgramStarter = FolderNavigation::ProgramStarter;
+    void setProgramStarter(ProgramStarter starter) { navigation_.setProgramStarter(std::move(starter)); }
     // How files and web pages are opened with the desktop (tests watch it).
     void setUrlOpener(HelpCommands::UrlOpener opener) { help_.setUrlOpener(std::move(opener)); }
 
-    void OpenTarget();
-    void NextMode();
-    void MovePage(shell::PageMove move);
-    void UpdateTitle();
-    void UpdateStatusBar();
-    void UpdateButtonStates();
-    void ParentFolder();
-    void ThumbDblClick(TZekThumbItem *item);
+    void OpenTarget() { modes_.OpenTarget(); }
+    void NextMode() { modes_.NextMode(); }
+    void MovePage(shell::PageMove move) { navigation_.MovePage(move); }
+    void UpdateTitle() { texts_.UpdateTitle(); }
+    void UpdateStatusBar() { texts_.UpdateStatusBar(); }
+    void UpdateButtonStates() { commands_.UpdateButtonStates(state_.mode); }
+    void ParentFolder() { navigation_.ParentFolder(); }
+    void ThumbDblClick(TZekThumbItem *item) { navigation_.ThumbDblClick(item); }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The window's commands, one row each, wired to the parts (window_commands.cpp).
     std::vector<CommandRow> commandRows();
-    void moveEvent(QMoveEvent *event) override;
-    // The window's keys, seen before the focused control; true when taken.
-    bool handleWindowKey(QKeyEvent *event);
+    void connectViews();
     void LoadGeneralSettings();
     void showSplash();
-    void RebuildExecSoftMenu();
-    void ExecSoftClick(int slot);
-    void LaunchViewer(const QString &file, int itemIndex, int64_t position);
-    static constexpr int kScrollStep = 8;  // pixels per arrow key or wheel notch
-    // Commands (image_commands.cpp).
-    void firstPage() { MovePage(shell::PageMove::First); }
-    void prevPage() { MovePage(shell::PageMove::Previous); }
-    void nextPage() { MovePage(shell::PageMove::Next); }
-    void lastPage() { MovePage(shell::PageMove::Last); }
     void toggleStayOnTop();
-    void showMinimized_() { showMinimized(); }
-    void close_() { close(); }
+    // The window's keys, seen before the focused control; true when taken.
+    bool handleWindowKey(QKeyEvent *event);
 
+    static constexpr int kScrollStep = 8;  // pixels per arrow key or wheel notch
+
+    // In the order they are made: each part is handed those made before it.
     ViewerContext context_;
     WindowState state_;
     ModeViews views_{context_, *this};
@@ -124,8 +108,8 @@ private:
     PictureCommands pictures_{*this, context_, state_, views_, layout_, texts_, commands_};
     FileCommands files_{*this, context_, state_, views_, modes_, texts_, commands_};
     HelpCommands help_{*this, context_};
-    ProgramStarter startProgram_;
-
+    FolderNavigation navigation_{*this, context_, state_, views_, modes_, layout_, texts_, commands_};
+    ProgramsMenu programs_{*this, context_, state_, commands_};
     QPointer<QWidget> splash_;
 };
 

@@ -16,6 +16,7 @@ std::vector<CommandRow> TQuillmereViewerForm::commandRows() {
         return std::function<void()>([this, kind] { pictures_.runFilter(kind); });
     };
     const auto enter = [this](TDisplayMode mode) { return std::function<void()>([this, mode] { modes_.ChangeMode(mode); }); };
+    const auto page = [this](PageMove move) { return std::function<void()>([this, move] { navigation_.MovePage(move); }); };
     const auto bar = [this](bool TModeLayout::*flag) { return std::function<void()>([this, flag] { layout_.toggleBar(flag); }); };
     using M = MainMenu;
     using P = PopupGroup;
@@ -47,7 +48,7 @@ std::vector<CommandRow> TQuillmereViewerForm::commandRows() {
         {.name = u"mnuRecentFolder", .caption = u"最近開いたフォルダ", .menu = M::File, .separatorBefore = true,
          .opens = M::RecentFolders},
         {.name = u"mnuExecSoft", .caption = u"設定したソフトを開く", .menu = M::File, .opens = M::Programs},
-        {.name = u"SelfClose", .caption = u"終了(&X)", .handler = call(*this, &TQuillmereViewerForm::close_), .menu = M::File,
+        {.name = u"SelfClose", .caption = u"終了(&X)", .handler = [this] { close(); }, .menu = M::File,
          .separatorBefore = true, .popup = P::Exit},
 
         {.name = u"ProcRollBack", .caption = u"元に戻す(&R)", .handler = call(pictures_, &PictureCommands::rollback), .menu = M::Image,
@@ -78,15 +79,15 @@ std::vector<CommandRow> TQuillmereViewerForm::commandRows() {
         {.name = u"ProcDrawText", .caption = u"テキストの挿入(&T)", .handler = call(pictures_, &PictureCommands::drawText),
          .menu = M::Image, .popup = P::Text},
 
-        {.name = u"SetStayOnTop", .caption = u"常に手前に表示(&A)", .handler = call(*this, &TQuillmereViewerForm::toggleStayOnTop),
+        {.name = u"SetStayOnTop", .caption = u"常に手前に表示(&A)", .handler = [this] { toggleStayOnTop(); },
          .menu = M::Options, .checkable = true},
-        {.name = u"ProcMinimize", .caption = u"最小化する(&Z)", .handler = call(*this, &TQuillmereViewerForm::showMinimized_),
+        {.name = u"ProcMinimize", .caption = u"最小化する(&Z)", .handler = [this] { showMinimized(); },
          .menu = M::Options},
         {.name = u"SlideShow", .caption = u"スライドショー(&S)", .menu = M::Options, .popup = P::Tools,
          .button = {2, u"btnSlideShow", u"スライドショー", ButtonPlace::MenuArea, false}},
         {.name = u"SystemSetting", .caption = u"クイルミアビュアーの設定(&C)", .menu = M::Options, .popup = P::Tools},
 
-        {.name = u"ProcChangeMode", .caption = u"次のモードに変更(&M)", .handler = call(*this, &TQuillmereViewerForm::NextMode),
+        {.name = u"ProcChangeMode", .caption = u"次のモードに変更(&M)", .handler = call(modes_, &ModeController::NextMode),
          .menu = M::View, .popup = P::ModeChange, .button = {1, u"btnChangeMode", u"次のモードへ変更"}},
         {.name = u"ProcChangeModeImage", .caption = u"イメージモードに変更(&I)", .handler = enter(dmImage), .menu = M::View,
          .popup = P::ModeChange},
@@ -113,13 +114,13 @@ std::vector<CommandRow> TQuillmereViewerForm::commandRows() {
          .button = {7, u"btnOrgSize", u"オリジナルサイズで表示"}},
         {.name = u"ProcFitWindow", .caption = u"ウインドウサイズに合わせて表示(&F)", .handler = call(pictures_, &PictureCommands::fitWindow),
          .menu = M::View, .popup = P::Zoom, .button = {8, u"btnFitWindow", u"ウインドウサイズで表示"}},
-        {.name = u"ProcFirstPage", .caption = u"最初のページ(&F)", .handler = call(*this, &TQuillmereViewerForm::firstPage),
+        {.name = u"ProcFirstPage", .caption = u"最初のページ(&F)", .handler = page(PageMove::First),
          .menu = M::View, .separatorBefore = true, .popup = P::Pages},
-        {.name = u"ProcPrevPage", .caption = u"前のページ(&P)", .handler = call(*this, &TQuillmereViewerForm::prevPage), .menu = M::View,
+        {.name = u"ProcPrevPage", .caption = u"前のページ(&P)", .handler = page(PageMove::Previous), .menu = M::View,
          .popup = P::Pages, .button = {9, u"btnPrev", u"前のページ"}},
-        {.name = u"ProcNextPage", .caption = u"次のページ(&N)", .handler = call(*this, &TQuillmereViewerForm::nextPage), .menu = M::View,
+        {.name = u"ProcNextPage", .caption = u"次のページ(&N)", .handler = page(PageMove::Next), .menu = M::View,
          .popup = P::Pages, .button = {10, u"btnNext", u"次のページ"}},
-        {.name = u"ProcLastPage", .caption = u"最後のページ(&L)", .handler = call(*this, &TQuillmereViewerForm::lastPage), .menu = M::View,
+        {.name = u"ProcLastPage", .caption = u"最後のページ(&L)", .handler = page(PageMove::Last), .menu = M::View,
          .popup = P::Pages},
 
         {.name = u"ProcHelp", .caption = u"ヘルプ(&H)", .handler = call(help_, &HelpCommands::showHelp), .menu = M::Help},
@@ -129,7 +130,7 @@ std::vector<CommandRow> TQuillmereViewerForm::commandRows() {
          .menu = M::Help, .button = {11, u"btnQuillmere", u"クイルミアビュアーについて", ButtonPlace::MenuArea, false}},
 
         // Only a button: the title area's way up the folder tree.
-        {.name = u"ParentFolder", .handler = call(*this, &TQuillmereViewerForm::ParentFolder),
+        {.name = u"ParentFolder", .handler = call(navigation_, &FolderNavigation::ParentFolder),
          .button = {12, u"btnAboveFolder", u"上のフォルダへ移動", ButtonPlace::FolderTitle}},
     };
 }
