@@ -172,7 +172,8 @@ void CommandTable::UpdateButtonStates(shell::TDisplayMode mode) {
             command.action->setEnabled(*enabled && (!command.row.enabledAlso || command.row.enabledAlso()));
     }
     for (QMenu *menu : submenus_)
-        if (const auto enabled = shell::CommandEnabledIn(menu->objectName(), mode)) menu->menuAction()->setEnabled(*enabled);
+        if (const auto enabled = shell::CommandEnabledIn(menu->objectName(), mode))
+            menu->menuAction()->setEnabled(*enabled);
     for (const Command &command : commands_)
         if (command.button) command.button->setBtnEnable(command.action->isEnabled());
 }

@@ -31,7 +31,21 @@ namespace qm::app {
 enum class MainMenu : uint8_t { None, File, Image, Filters, Options, View, Help, RecentFolders, Programs };
 
 // The pop-up menu's groups, in the order it shows them.
-enum class PopupGroup : uint8_t { None, ModeChange, Pages, Bars, Picture, Undo, Zoom, Turn, Text, Filters, Album, Tools, Exit };
+enum class PopupGroup : uint8_t {
+    None,
+    ModeChange,
+    Pages,
+    Bars,
+    Picture,
+    Undo,
+    Zoom,
+    Turn,
+    Text,
+    Filters,
+    Album,
+    Tools,
+    Exit
+};
 
 enum class ButtonPlace : uint8_t { MenuArea, FolderTitle, AlbumTitle };
 

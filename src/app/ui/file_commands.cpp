@@ -88,7 +88,8 @@ void FileCommands::saveAs() {
     const QStringList filters = NameFilters(kSaveAsFilter);
     const QString ext = LowerExtension(state_.target);
     if (ext == QLatin1String(".bmp")) selected = filters.value(0);
-    else if (ext == QLatin1String(".jpg") || ext == QLatin1String(".jpeg") || ext == QLatin1String(".jpe")) selected = filters.value(1);
+    else if (ext == QLatin1String(".jpg") || ext == QLatin1String(".jpeg") || ext == QLatin1String(".jpe"))
+        selected = filters.value(1);
     else if (ext == QLatin1String(".gif")) selected = filters.value(2);
     else if (ext == QLatin1String(".png")) selected = filters.value(3);
     else if (ext == QLatin1String(".tif") || ext == QLatin1String(".tiff") || ext == QLatin1String(".psd") ||

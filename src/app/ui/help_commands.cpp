@@ -16,20 +16,23 @@ void HelpCommands::showHelp() {
     const QString help = context_.programFolder + QStringLiteral("/help/QUILLMEREVIEWER.html");
     // Without a desktop launcher nothing opens: say where the help is instead.
     if (!openWithDesktop(QUrl::fromLocalFile(help)))
-        QMessageBox::information(&window_, window_.windowTitle(),
-                                 QStringLiteral("ヘルプを開けませんでした。次のファイルをブラウザーで開いてください。\r\n%1")
-                                     .arg(QDir::toNativeSeparators(help)));
+        QMessageBox::information(
+            &window_, window_.windowTitle(),
+            QStringLiteral("ヘルプを開けませんでした。次のファイルをブラウザーで開いてください。\r\n%1")
+                .arg(QDir::toNativeSeparators(help)));
 }
 
 void HelpCommands::openWebPage() {
     const QString page = context_.config.readWebPage();
     // An address with a scheme is opened as it is; anything else is a file below the program folder.
-    const QUrl url = page.contains(QStringLiteral("://")) ? QUrl(page)
-                                                          : QUrl::fromLocalFile(QDir(context_.programFolder).filePath(page));
+    const QUrl url = page.contains(QStringLiteral("://"))
+                         ? QUrl(page)
+                         : QUrl::fromLocalFile(QDir(context_.programFolder).filePath(page));
     if (!openWithDesktop(url))
-        QMessageBox::information(&window_, window_.windowTitle(),
-                                 QStringLiteral("ウェブサイトを開けませんでした。次のアドレスをブラウザーで開いてください。\r\n%1")
-                                     .arg(url.toDisplayString()));
+        QMessageBox::information(
+            &window_, window_.windowTitle(),
+            QStringLiteral("ウェブサイトを開けませんでした。次のアドレスをブラウザーで開いてください。\r\n%1")
+                .arg(url.toDisplayString()));
 }
 
 bool HelpCommands::openWithDesktop(const QUrl &url) {

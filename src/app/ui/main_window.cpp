@@ -55,7 +55,8 @@ TQuillmereViewerForm::TQuillmereViewerForm(const QString &programFolder, const C
         else if (general.defaultMode == QStringLiteral("エクスプローラモード")) modes_.enterMode(dmExplorer);
     }
     // The start's folder joins the recent folders (the menu shows it from the next rebuild on).
-    if (!state_.target.isEmpty()) context_.config.SaveOpenHistory(shell::AddRecentFolder(context_.config.readOpenHistory(), state_.target));
+    if (!state_.target.isEmpty())
+        context_.config.SaveOpenHistory(shell::AddRecentFolder(context_.config.readOpenHistory(), state_.target));
 }
 
 void TQuillmereViewerForm::connectViews() {
@@ -63,8 +64,10 @@ void TQuillmereViewerForm::connectViews() {
         texts_.UpdateTitle();
         texts_.UpdateStatusBar();
     });
-    connect(&views_, &ModeViews::thumbDoubleClicked, this, [this](TZekThumbItem *item) { navigation_.ThumbDblClick(item); });
-    connect(&views_, &ModeViews::folderChosen, this, [this](const QString &folder) { modes_.TreeFolderChanged(folder); });
+    connect(&views_, &ModeViews::thumbDoubleClicked, this,
+            [this](TZekThumbItem *item) { navigation_.ThumbDblClick(item); });
+    connect(&views_, &ModeViews::folderChosen, this,
+            [this](const QString &folder) { modes_.TreeFolderChanged(folder); });
     connect(&views_, &ModeViews::folderGridChanged, this, [this] {
         if (state_.mode != dmThumbnail) return;
         texts_.UpdatePageNumber();
@@ -79,8 +82,8 @@ TQuillmereViewerForm::~TQuillmereViewerForm() {
 
 void TQuillmereViewerForm::LoadGeneralSettings() {
     const GeneralSettings general = context_.config.readGeneral();
-    ApplyThemeFile(QDir(context_.programFolder).filePath(QStringLiteral("data/resources/") + general.theme), context_.look,
-                   state_.target.isEmpty());
+    ApplyThemeFile(QDir(context_.programFolder).filePath(QStringLiteral("data/resources/") + general.theme),
+                   context_.look, state_.target.isEmpty());
     commands_.setButtonPictures(context_.look.buttons);
     layout_.applyTheme();
     const SusiePluginSettings susie = context_.config.readSusiePlugin();
@@ -89,7 +92,8 @@ void TQuillmereViewerForm::LoadGeneralSettings() {
     if (ext == QLatin1String(".jpg") || ext == QLatin1String(".jpeg") || ext == QLatin1String(".jpe") ||
         ext == QLatin1String(".bmp")) {
         // Pictures the viewer always reads itself: their first frame does not wait for the plug-in helper.
-        QTimer::singleShot(0, this, [this, susie] { context_.susieExts = imaging::SusiePluginExtsOf(context_.plugins, susie); });
+        QTimer::singleShot(0, this,
+                           [this, susie] { context_.susieExts = imaging::SusiePluginExtsOf(context_.plugins, susie); });
     } else {
         context_.susieExts = imaging::SusiePluginExtsOf(context_.plugins, susie);
     }
@@ -188,8 +192,9 @@ bool TQuillmereViewerForm::handleWindowKey(QKeyEvent *event) {
     case Qt::Key_Up: layout_.scrollBy(-kScrollStep); return true;
     case Qt::Key_Down: layout_.scrollBy(kScrollStep); return true;
     case Qt::Key_Space:
-        if (!typing && state_.mode == dmAlbumPage && views_.imageArea() && !(event->modifiers() & Qt::ControlModifier)) {
-            views_.imageArea()->setCommentVisible(!views_.imageArea()->CommentVisible());
+        if (view::TZekImageArea *area = views_.imageArea();
+            !typing && state_.mode == dmAlbumPage && area && !(event->modifiers() & Qt::ControlModifier)) {
+            area->setCommentVisible(!area->CommentVisible());
             return true;
         }
         return false;

@@ -41,7 +41,8 @@ void ModeController::OpenTarget() {
 
 void ModeController::NextMode() {
     const TDisplayMode next = shell::NextMode(state_.mode);
-    if (next == dmThumbnail && !LowerExtension(state_.target).isEmpty()) state_.target = QFileInfo(state_.target).absolutePath();
+    if (next == dmThumbnail && !LowerExtension(state_.target).isEmpty())
+        state_.target = QFileInfo(state_.target).absolutePath();
     if (next != dmNone) enterMode(next);
 }
 
@@ -50,7 +51,8 @@ void ModeController::ChangeMode(TDisplayMode mode) {
 }
 
 void ModeController::enterMode(TDisplayMode mode) {
-    if (state_.mode == dmAlbum && mode != dmAlbum && views_.albumPanel()) views_.albumPanel()->StopAll();  // its music ends with the mode
+    if (state_.mode == dmAlbum && mode != dmAlbum && views_.albumPanel())
+        views_.albumPanel()->StopAll();  // its music ends with the mode
     layout_.clearSizeRules();  // each mode sets its own
     state_.mode = mode;
     if (mode == dmImage || mode == dmAlbumPage) {

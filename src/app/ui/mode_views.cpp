@@ -57,7 +57,9 @@ TZekImagePanel &ModeViews::makeFolderPanel() {
     folderPanel_->ImgLoad().setSusiePluginExts(&context_.susieExts);
     folderPanel_->ImgLoad().setSusieDecode(
         [this](const QString &file, QImage &bitmap) { return context_.plugins.decode(file, bitmap); });
-    folderPanel_->OnThumbLoad = [this](const TZekThumbItem &item, ThumbLoadResult &result) { ThumbLoaded(item, result); };
+    folderPanel_->OnThumbLoad = [this](const TZekThumbItem &item, ThumbLoadResult &result) {
+        ThumbLoaded(item, result);
+    };
     folderPanel_->OnPassDone = [this] {
         if (cache_) cache_->Flush();  // on the drawing thread, which alone uses the cache while it runs
     };

@@ -81,7 +81,8 @@ void PictureCommands::runFilter(view::EffectFilter kind) {
 
 void PictureCommands::filterSettings() {
     view::TZekImageArea *area = views_.imageArea();
-    dialogs::TFrmImageFilterSetting dialog(area ? area->ImageBitmap() : QImage(), context_.config.readEffect(), &window_);
+    dialogs::TFrmImageFilterSetting dialog(area ? area->ImageBitmap() : QImage(), context_.config.readEffect(),
+                                           &window_);
     if (dialog.exec() != QDialog::Accepted) return;
     if (!context_.config.SaveEffect(dialog.values())) ReportSettingsNotSaved(&window_, context_.config);
 }

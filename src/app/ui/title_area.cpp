@@ -77,10 +77,12 @@ void TitleArea::applyLook() {
     const ThemeLook &look = context_.look;
     QPalette palette = area_->palette();
     palette.setColor(QPalette::Window, imaging::colorFromTColor(look.backColor));
-    if (!look.titleBackground.isNull()) palette.setBrush(QPalette::Window, QBrush(QPixmap::fromImage(look.titleBackground)));
+    if (!look.titleBackground.isNull())
+        palette.setBrush(QPalette::Window, QBrush(QPixmap::fromImage(look.titleBackground)));
     area_->setPalette(palette);
     area_->setAutoFillBackground(true);
-    for (auto [label, picture] : {std::pair{addressTitle_, &look.addressTitle}, std::pair{albumTitlePicture_, &look.albumTitle}}) {
+    for (auto [label, picture] :
+         {std::pair{addressTitle_, &look.addressTitle}, std::pair{albumTitlePicture_, &look.albumTitle}}) {
         label->setPixmap(QPixmap::fromImage(*picture));
         label->setVisible(!picture->isNull());
     }
@@ -95,7 +97,8 @@ void TitleArea::SetupTitleArea() {
         const TQuillmereAlbumInfo &info = views_.albumPanel()->Album().AlbumInfo;
         albumTitle_->setText(info.AlbumDescription.isEmpty() ? info.AlbumName : info.AlbumDescription);
     } else {
-        addressBox_->setText(LowerExtension(state_.target).isEmpty() ? state_.target : QFileInfo(state_.target).absolutePath());
+        const QString &target = state_.target;
+        addressBox_->setText(LowerExtension(target).isEmpty() ? target : QFileInfo(target).absolutePath());
     }
 }
 
