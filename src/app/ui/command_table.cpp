@@ -61,7 +61,7 @@ CommandTable::CommandTable(QMainWindow &window, std::vector<CommandRow> rows) : 
     buildPopup();
 }
 
-QAction *CommandTable::makeAction(Command &command) {
+void CommandTable::makeAction(Command &command) {
     const CommandRow &row = command.row;
     auto *action = new QAction(QString::fromUtf16(row.caption), &window_);
     const QString name = QString::fromUtf16(row.name);
@@ -78,7 +78,6 @@ QAction *CommandTable::makeAction(Command &command) {
     }
     actions_.insert(name, action);
     command.action = action;
-    return action;
 }
 
 void CommandTable::placeInMenu(Command &command) {

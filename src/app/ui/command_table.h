@@ -97,7 +97,7 @@ private:
         QAction *action = nullptr;
         controls::TZekImageButton *button = nullptr;
     };
-    QAction *makeAction(Command &command);
+    void makeAction(Command &command);
     void placeInMenu(Command &command);
     void makeButton(Command &command);
     void buildPopup();

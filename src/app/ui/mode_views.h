@@ -77,12 +77,13 @@ public:
     void applyPanelLook(TZekImagePanel &panel) const;
 
     std::optional<ViewContent> content(shell::TDisplayMode mode) const;
+    // image_show/fit_window: the image modes show pictures fitted to the window.
     bool fitsPictures() const { return fitPictures_; }
     // The thumbnail mode's panel size is stored at close (thumb_show/size_mode "savesize").
     bool keepsFolderPanelSize() const { return keepFolderPanelSize_; }
     bool canRollBack() const;
 
-    // The panels stop loading thumbnails; each next page starts it again.
+    // The panels stop loading thumbnails: the first step of every mode change and folder change.
     void StopBackgroundLoading();
     // Every drawing thread is told to stop, none is waited for: they wind down together.
     void RequestStop();
