@@ -1,11 +1,15 @@
 // The main window driven like a user: keys, menu commands, titles, page
-// numbers, enabled commands and the picture's pixels after edits.
+// numbers, enabled commands and the picture's pixels after edits; and the
+// command table its menus, pop-up menu and buttons are built from.
 
 #include "album/album_writer.h"
+#include "app/shell/command_states.h"
+#include "app/ui/command_table.h"
 #include "app/ui/japanese_texts.h"
 #include "app/ui/main_window.h"
 #include "app/shell/dialog_filters.h"
 #include "base/file_kinds.h"
+#include "controls/ui/zek_image_button.h"
 #include "dialogs/ui/angle_dialog.h"
 #include "dialogs/ui/fit_to_contents.h"
 #include "imaging/pixels/bitmap.h"
@@ -17,6 +21,7 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMainWindow>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QDir>
@@ -597,6 +602,134 @@ TEST(MainWindow, AfterAnAlbumTheImageModeIsCentred) {
     const QPoint centred(work.left() + (work.width() - window.frameGeometry().width()) / 2,
                          work.top() + (work.height() - window.frameGeometry().height()) / 2);
     EXPECT_LE((window.pos() - centred).manhattanLength(), 8);
+}
+
+// The command table on its own: where its rows show (menus, pop-up menu,
+// buttons) and which of them are enabled in each display mode.
+
+using M = MainMenu;
+using P = PopupGroup;
+
+// A menu written out: captions, "-" for separators, submenus in brackets.
+QString outline(const QMenu *menu) {
+    QStringList entries;
+    for (const QAction *entry : menu->actions()) {
+        if (entry->isSeparator()) entries << QStringLiteral("-");
+        else if (entry->menu()) entries << QStringLiteral("[%1: %2]").arg(entry->text(), outline(entry->menu()));
+        else entries << entry->text();
+    }
+    return entries.join(QStringLiteral(", "));
+}
+
+// A few commands of the window's own kinds: plain, not built yet, with a further
+// condition, in a submenu, with a shortcut, with buttons given out of theme order.
+struct Table {
+    QMainWindow window;
+    QStringList triggered;
+    bool canUndo = false;
+    CommandTable commands{window, rows()};
+
+    std::function<void()> record(const char *name) {
+        return [this, name] { triggered << QString::fromLatin1(name); };
+    }
+    std::vector<CommandRow> rows() {
+        return {
+            {.name = u"FileOpen", .caption = u"開く", .handler = record("FileOpen"), .menu = M::File,
+             .button = {2, u"btnOpen", u"開く"}},
+            {.name = u"SlideShow", .caption = u"スライド", .menu = M::File, .separatorBefore = true, .popup = P::Tools,
+             .button = {0, u"btnSlide", u"スライド"}},
+            {.name = u"ProcRollBack", .caption = u"戻す", .handler = record("ProcRollBack"), .menu = M::Image,
+             .popup = P::Undo, .enabledAlso = [this] { return canUndo; }},
+            {.name = shell::kFilterMenu, .caption = u"フィルタ", .menu = M::Image, .opens = M::Filters},
+            {.name = u"FilterNega", .caption = u"ネガ", .handler = record("FilterNega"), .menu = M::Filters},
+            {.name = u"RectMode", .caption = u"範囲", .handler = record("RectMode"), .menu = M::Image,
+             .separatorBefore = true, .popup = P::Picture, .shortcut = QKeySequence(Qt::CTRL | Qt::Key_Space),
+             .checkable = true},
+            {.name = u"FilterZoomIn", .caption = u"ズーム", .handler = record("FilterZoomIn"), .menu = M::View,
+             .popup = P::Zoom, .button = {1, u"btnZoomIn", u"ズーム"}},
+            {.name = u"ParentFolder", .handler = record("ParentFolder"),
+             .button = {3, u"btnUp", u"上へ", ButtonPlace::FolderTitle}},
+        };
+    }
+};
+
+TEST(CommandTable, RowsShowInTheirMenusInTableOrder) {
+    Table table;
+    QStringList bar;
+    for (const QAction *menu : table.window.menuBar()->actions())
+        bar << QStringLiteral("%1 %2").arg(menu->text(), outline(menu->menu()));
+    EXPECT_EQ(bar, (QStringList{"ファイル(&F) 開く, -, スライド", "画像(&I) 戻す, [フィルタ: ネガ], -, 範囲",
+                                "オプション(&O) ", "表示(&V) ズーム", "ヘルプ(&H) "}));
+    EXPECT_EQ(table.commands.menu(M::Filters)->objectName(), QString::fromUtf16(shell::kFilterMenu));
+    // The pop-up menu in its groups' order, not the table's; the filters are the image menu's own submenu.
+    EXPECT_EQ(outline(table.commands.popup()),
+              QStringLiteral("-, 範囲, 戻す, [ズーム: ズーム], [フィルタ: ネガ], -, スライド"));
+    EXPECT_TRUE(table.commands.action(QStringLiteral("ParentFolder"))->associatedObjects().isEmpty()) << "in no menu";
+    // A shortcut is the window's too, so that it works with the menu bar hidden.
+    EXPECT_TRUE(table.window.actions().contains(table.commands.action(QStringLiteral("RectMode"))));
+    EXPECT_FALSE(table.window.actions().contains(table.commands.action(QStringLiteral("FilterZoomIn"))));
+}
+
+TEST(CommandTable, StatesFollowTheModeAndTheRowsConditions) {
+    const struct {
+        shell::TDisplayMode mode;
+        bool canUndo;
+        const char *enabled;  // FileOpen, SlideShow, ProcRollBack, FilterZoomIn, ParentFolder, filter submenu
+    } cases[] = {
+        {shell::dmImage, false, "100101"},      {shell::dmImage, true, "101101"},
+        {shell::dmThumbnail, true, "100010"},   {shell::dmExplorer, false, "100000"},
+        {shell::dmAlbumPage, true, "101101"},   {shell::dmAlbum, true, "100000"},
+    };
+    for (const auto &c : cases) {
+        Table table;
+        table.canUndo = c.canUndo;
+        table.commands.UpdateButtonStates(c.mode);
+        const auto state = [&table] {
+            QString states;
+            for (const char *name : {"FileOpen", "SlideShow", "ProcRollBack", "FilterZoomIn", "ParentFolder"})
+                states += table.commands.action(QString::fromLatin1(name))->isEnabled() ? u'1' : u'0';
+            return states + (table.commands.menu(M::Filters)->menuAction()->isEnabled() ? u'1' : u'0');
+        };
+        EXPECT_EQ(state(), QString::fromLatin1(c.enabled)) << "mode " << c.mode << ", undo " << c.canUndo;
+        table.commands.UpdateButtonStates(shell::dmNone);  // no mode changes nothing
+        EXPECT_EQ(state(), QString::fromLatin1(c.enabled)) << "mode " << c.mode << " then none";
+    }
+}
+
+TEST(CommandTable, ButtonsInThemeOrderFollowTheirCommands) {
+    Table table;
+    QStringList names;
+    for (const controls::TZekImageButton *button : table.commands.buttons(ButtonPlace::MenuArea))
+        names << button->objectName();
+    EXPECT_EQ(names, (QStringList{"btnSlide", "btnZoomIn", "btnOpen"}));
+    ASSERT_EQ(table.commands.buttons(ButtonPlace::FolderTitle).size(), 1);
+    EXPECT_TRUE(table.commands.buttons(ButtonPlace::AlbumTitle).isEmpty());
+
+    // Each button takes the theme's picture of its own number.
+    std::array<QImage, 14> pictures;
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        pictures[i] = QImage(32, 31, QImage::Format_RGB32);
+        pictures[i].fill(QColor(int(i) * 10, 0, 0));
+    }
+    table.commands.setButtonPictures(pictures);
+    QList<int> reds;
+    for (const controls::TZekImageButton *button : table.commands.buttons(ButtonPlace::MenuArea))
+        reds << button->Picture().pixelColor(16, 15).red();
+    EXPECT_EQ(reds, (QList<int>{0, 10, 20}));
+
+    table.commands.UpdateButtonStates(shell::dmThumbnail);
+    const auto button = [&table](ButtonPlace place, int index) { return table.commands.buttons(place).at(index); };
+    EXPECT_FALSE(button(ButtonPlace::MenuArea, 0)->BtnEnable());  // not built yet
+    EXPECT_FALSE(button(ButtonPlace::MenuArea, 1)->BtnEnable());  // zoom: the image modes only
+    EXPECT_TRUE(button(ButtonPlace::MenuArea, 2)->BtnEnable());
+    EXPECT_TRUE(button(ButtonPlace::FolderTitle, 0)->BtnEnable());
+    table.window.show();
+    for (const auto &[place, index] : {std::pair{ButtonPlace::MenuArea, 1}, std::pair{ButtonPlace::MenuArea, 2},
+                                       std::pair{ButtonPlace::FolderTitle, 0}}) {
+        button(place, index)->show();
+        QTest::mouseClick(button(place, index), Qt::LeftButton);
+    }
+    EXPECT_EQ(table.triggered, (QStringList{"FileOpen", "ParentFolder"}));
 }
 
 }  // namespace

@@ -62,8 +62,13 @@ constexpr CommandModes kTable[] = {
     {kFilterMenu, kImageModes},
     {kPopupZoomMenu, kImageModes},
     {kPopupTurnMenu, kImageModes},
+    // The explorer mode keeps no bar record of its own yet: its bars stay as they are.
+    {u"SetMenuBar", kAllModes & ~bit(dmExplorer)},
+    {u"SetMenuArea", kAllModes & ~bit(dmExplorer)},
+    {u"SetStatusBar", kAllModes & ~bit(dmExplorer)},
     {u"SetTitleArea", bit(dmThumbnail) | bit(dmExplorer) | bit(dmAlbum)},
     {u"ProcMakeAlbum", bit(dmThumbnail) | bit(dmExplorer)},
+    {u"ParentFolder", bit(dmThumbnail)},  // the title area's button; the thumbnail mode's tree goes up
 };
 
 }  // namespace

@@ -1,126 +1,195 @@
-// The main window's file commands: open, reload, save, delete to the trash,
-// and the angle turn's dialog.
+#include "app/ui/file_commands.h"
 
+#include "album/ui/album_item_extract_dialog.h"
+#include "album/ui/bgm_setting_dialog.h"
 #include "app/shell/dialog_filters.h"
 #include "app/shell/navigation.h"
-#include "app/ui/main_window.h"
-#include "dialogs/ui/angle_dialog.h"
+#include "app/ui/command_table.h"
+#include "app/ui/message_boxes.h"
+#include "app/ui/mode_controller.h"
+#include "app/ui/mode_views.h"
+#include "app/ui/status_texts.h"
+#include "app/ui/viewer_context.h"
+#include "app/ui/window_state.h"
 #include "dialogs/ui/image_info_dialog.h"
 #include "dialogs/ui/rename_dialog.h"
 #include "platform/trash.h"
 #include "base/file_kinds.h"
+#include "thumbs/ui/zek_image_panel.h"
 #include "view/ui/zek_image_area.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMessageBox>
 
-namespace qm::app {
+#include <algorithm>
 
-void TQuillmereViewerForm::fileOpen() {
-    if (openFolder_.isEmpty()) openFolder_ = QFileInfo(target_).isDir() ? target_ : QFileInfo(target_).absolutePath();
-    const QString file = QFileDialog::getOpenFileName(this, QString(), openFolder_,
-                                                      shell::NameFilters(kOpenFilterWithAlbums).join(QStringLiteral(";;")));
+namespace qm::app {
+using namespace shell;
+
+FileCommands::FileCommands(QWidget &window, ViewerContext &context, WindowState &state, ModeViews &views,
+                           ModeController &modes, StatusTexts &texts, CommandTable &commands)
+    : window_(window), context_(context), state_(state), views_(views), modes_(modes), texts_(texts),
+      commands_(commands) {}
+
+void FileCommands::fileOpen() {
+    if (openFolder_.isEmpty())
+        openFolder_ = QFileInfo(state_.target).isDir() ? state_.target : QFileInfo(state_.target).absolutePath();
+    const QString file = QFileDialog::getOpenFileName(&window_, QString(), openFolder_,
+                                                      NameFilters(kOpenFilterWithAlbums).join(QStringLiteral(";;")));
     if (!file.isEmpty()) {
         openFolder_ = QFileInfo(file).absolutePath();
-        target_ = file;
-        albumItem_ = -1;
-        OpenTarget();
-        target_ = file;
-        if (!config_.SaveOpenHistory(shell::AddRecentFolder(config_.readOpenHistory(), file))) reportSettingsNotSaved();
+        state_.target = file;
+        state_.albumItem = -1;
+        modes_.OpenTarget();
+        state_.target = file;
+        if (!context_.config.SaveOpenHistory(AddRecentFolder(context_.config.readOpenHistory(), file)))
+            ReportSettingsNotSaved(&window_, context_.config);
     }
     RebuildRecentFolderMenu();
-    QDir::setCurrent(programFolder_);
+    QDir::setCurrent(context_.programFolder);
 }
 
-void TQuillmereViewerForm::reload() {
-    if (!imageArea_) return;
-    if (mode_ == shell::dmImage) imageArea_->LoadImage(target_);
-    else if (mode_ == shell::dmAlbumPage) imageArea_->setImageIndex(imageArea_->ImageIndex());
-    UpdateTitle();
-    UpdateButtonStates();
+void FileCommands::RebuildRecentFolderMenu() {
+    QMenu *menu = commands_.menu(MainMenu::RecentFolders);
+    menu->clear();
+    const QStringList folders = context_.config.readOpenHistory();
+    for (qsizetype i = 0; i < folders.size(); ++i) {
+        QAction *entry = menu->addAction(RecentFolderCaption(folders[i], int(i) + 1));
+        QObject::connect(entry, &QAction::triggered, &window_, [this, folder = folders[i]] {
+            openFolder_ = folder;  // the open dialog starts there
+            fileOpen();
+        });
+    }
 }
 
-void TQuillmereViewerForm::saveOver() {
-    if (!inImageModes() || !imageArea_) return;  // the album mode shows no picture of its own
+void FileCommands::reload() {
+    view::TZekImageArea *area = views_.imageArea();
+    if (!area) return;
+    if (state_.mode == dmImage) area->LoadImage(state_.target);
+    else if (state_.mode == dmAlbumPage) area->setImageIndex(area->ImageIndex());
+    texts_.UpdateTitle();
+    commands_.UpdateButtonStates(state_.mode);
+}
+
+void FileCommands::saveOver() {
+    if (!state_.inImageModes() || !views_.imageArea()) return;  // the album mode shows no picture of its own
     QString error;
-    if (imageArea_->SaveImage(target_, &error) != view::SaveResult::Saved)
-        QMessageBox::critical(this, QStringLiteral("Quillmere Viewer"), error);
+    if (views_.imageArea()->SaveImage(state_.target, &error) != view::SaveResult::Saved) ShowError(&window_, error);
+}
+
+void FileCommands::saveAs() {
+    if (!state_.inImageModes() || !views_.imageArea()) return;  // the album mode shows no picture of its own
+    const QFileInfo current(state_.target);
+    QString selected;
+    const QStringList filters = NameFilters(kSaveAsFilter);
+    // The filter of the target's own format; TIFF and Photoshop (not offered) start at the first.
+    const FileFormat format = FormatOf(state_.target);
+    selected = lastSaveFilter_.isEmpty() ? filters.value(0) : lastSaveFilter_;  // other formats: as last used
+    if (format == FileFormat::Tiff || format == FileFormat::Photoshop) selected = filters.value(0);
+    for (int i = 0; i < int(std::size(kSaveAsChoices)); ++i)
+        if (kSaveAsChoices[i].format == format) selected = filters.value(i);
+    QString name = QFileDialog::getSaveFileName(&window_, QString(),
+                                                current.absolutePath() + QLatin1Char('/') + current.completeBaseName(),
+                                                filters.join(QStringLiteral(";;")), &selected,
+                                                QFileDialog::DontConfirmOverwrite);  // the window asks itself
+    lastSaveFilter_ = selected;
+    if (name.isEmpty()) return;
+    if (LowerExtension(name).isEmpty()) {
+        name += QLatin1String(kSaveAsChoices[std::clamp<qsizetype>(filters.indexOf(selected), 0, 3)].extension);
+    }
+    if (QFileInfo::exists(name) &&
+        QMessageBox::question(&window_, QStringLiteral("Quillmere Viewer"),
+                              QStringLiteral("このファイルは既に存在します。上書きしますか？"),
+                              QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+        return;
+    QString error;
+    if (views_.imageArea()->SaveImage(name, &error) != view::SaveResult::Saved) {
+        ShowError(&window_, error);
+        return;
+    }
+    afterPictureFileChanged();
 }
 
 // After a save as: the folder's list is rebuilt (the new file joins it) and
 // the current file is shown again as stored.
-void TQuillmereViewerForm::afterPictureFileChanged() {
-    imageArea_->setTargetDir(QFileInfo(target_).absolutePath());
-    imageArea_->LoadImage(target_);
-    updatePageNumber();
-    UpdateButtonStates();
+void FileCommands::afterPictureFileChanged() {
+    views_.imageArea()->setTargetDir(QFileInfo(state_.target).absolutePath());
+    views_.imageArea()->LoadImage(state_.target);
+    texts_.UpdatePageNumber();
+    commands_.UpdateButtonStates(state_.mode);
 }
 
-void TQuillmereViewerForm::deleteFile() {
-    if (mode_ != shell::dmImage || !imageArea_) return;
-    const QString name = QFileInfo(target_).fileName();
-    if (QMessageBox::question(this, QStringLiteral("Quillmere Viewer"),
+void FileCommands::deleteFile() {
+    view::TZekImageArea *area = views_.imageArea();
+    if (state_.mode != dmImage || !area) return;
+    const QString name = QFileInfo(state_.target).fileName();
+    if (QMessageBox::question(&window_, QStringLiteral("Quillmere Viewer"),
                               QStringLiteral("「%1」をごみ箱に移動しますか？").arg(name),
                               QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
-    int index = imageArea_->ImageIndex();
-    const int count = imageArea_->MaxPageNo();
+    int index = area->ImageIndex();
+    const int count = area->MaxPageNo();
     QString error;
-    if (!platform::MoveToTrash(target_, &error) || QFileInfo::exists(target_)) {
-        QMessageBox::critical(this, QStringLiteral("Quillmere Viewer"), error);
+    if (!platform::MoveToTrash(state_.target, &error) || QFileInfo::exists(state_.target)) {
+        ShowError(&window_, error);
         return;
     }
     if (count <= 1) {  // the folder's only picture
-        target_ = QFileInfo(target_).absolutePath();
-        enterMode(shell::dmThumbnail);
+        state_.target = QFileInfo(state_.target).absolutePath();
+        modes_.enterMode(dmThumbnail);
         return;
     }
     if (index >= count - 1) index = count - 2;
-    imageArea_->setTargetDir(QFileInfo(target_).absolutePath());
-    imageArea_->setImageIndex(std::max(index, 0));
-    updatePageNumber();
-    target_ = imageArea_->FileName();
-    UpdateTitle();
-    UpdateStatusBar();
+    area->setTargetDir(QFileInfo(state_.target).absolutePath());
+    area->setImageIndex(std::max(index, 0));
+    texts_.UpdatePageNumber();
+    state_.target = area->FileName();
+    texts_.UpdateTitle();
+    texts_.UpdateStatusBar();
 }
 
 // In the album modes the file is the album: it opens again in the same mode
 // (at the same item in the album page mode) instead of as a picture.
-void TQuillmereViewerForm::renameOrCopy(bool copy) {
-    if (!inImageModes() && mode_ != shell::dmAlbum) return;
-    dialogs::TFrmRename dialog(target_, copy, this);
+void FileCommands::renameOrCopy(bool copy) {
+    if (!state_.inImageModes() && state_.mode != dmAlbum) return;
+    dialogs::TFrmRename dialog(state_.target, copy, &window_);
     if (dialog.exec() != QDialog::Accepted) return;
-    target_ = dialog.newPath();
-    UpdateTitle();
-    if (mode_ == shell::dmImage) {
-        EnterImageMode();
-        updatePageNumber();
+    state_.target = dialog.newPath();
+    texts_.UpdateTitle();
+    if (state_.mode == dmImage) {
+        modes_.EnterImageMode();
+        texts_.UpdatePageNumber();
         return;
     }
-    if (mode_ == shell::dmAlbumPage && imageArea_) {
-        albumItem_ = imageArea_->ImageIndex();
-        albumPosition_ = -1;  // the item is found by its number in the album
+    if (state_.mode == dmAlbumPage && views_.imageArea()) {
+        state_.albumItem = views_.imageArea()->ImageIndex();
+        state_.albumPosition = -1;  // the item is found by its number in the album
     }
-    enterMode(mode_);
+    modes_.enterMode(state_.mode);
 }
 
-void TQuillmereViewerForm::showImageInfo() {
-    if (mode_ == shell::dmThumbnail || mode_ == shell::dmExplorer) return;
-    dialogs::TFrmImageInfo dialog(target_, susieExts_, this);
+void FileCommands::showImageInfo() {
+    if (state_.mode == dmThumbnail || state_.mode == dmExplorer) return;
+    dialogs::TFrmImageInfo dialog(state_.target, context_.susieExts, &window_);
     dialog.exec();
 }
 
-void TQuillmereViewerForm::customRotate() {
-    if (!imageArea_) return;
-    dialogs::TFrmCustomRotate dialog(this);
-    if (dialog.exec() != QDialog::Accepted) return;
-    // The editor keeps the one running total; a non-number counts as 0.
-    imageArea_->editor().rotateAngle(dialog.angle());
-    afterEdit();
+void FileCommands::albumItemExp() {
+    TfrmAlbumItemExp dialog(state_.target, &window_);
+    dialog.exec();
+}
+
+void FileCommands::setAlbumBgm() {
+    TZekImagePanel *panel = views_.albumPanel();
+    if (!panel || state_.mode != dmAlbum) return;
+    BgmControl control{[panel] { return panel->PlayingBgm(); }, [panel] { panel->PlayAlbumBgm(); },
+                       [panel] { panel->StopBgm(); }, [panel](int volume) { panel->SetBgmVolume(volume); }};
+    TfrmBgmSetting dialog(panel->Album().BgmInfo, std::move(control), &window_);
+    dialog.exec();
 }
 
 }  // namespace qm::app

@@ -1,45 +1,42 @@
 #pragma once
-// The viewer's main window: menus, the menu button area, the title area,
-// the scroll box holding the mode's view, and the status bar.
+// The viewer's main window. It owns the parts that do the work and ties them
+// together: the modes' views, the command table, the layout around the view,
+// the mode controller, the commands on pictures, files and help, the
+// navigation and the programs menu. What is left here is the start-up, the
+// window's own keys and events, and closing.
 
 #include "app/shell/command_line.h"
-#include "app/shell/navigation.h"
 #include "app/shell/display_modes.h"
-#include "app/shell/theme_look.h"
-#include "imaging/plugins/susie_host.h"
-#include "settings/configuration.h"
+#include "app/shell/navigation.h"
+#include "app/ui/command_table.h"
+#include "app/ui/file_commands.h"
+#include "app/ui/folder_navigation.h"
+#include "app/ui/help_commands.h"
+#include "app/ui/mode_controller.h"
+#include "app/ui/mode_views.h"
+#include "app/ui/picture_commands.h"
+#include "app/ui/programs_menu.h"
+#include "app/ui/status_texts.h"
+#include "app/ui/viewer_context.h"
+#include "app/ui/window_layout.h"
+#include "app/ui/window_state.h"
 
 #include <QMainWindow>
-#include <QUrl>
-#include <QMap>
-#include <QSet>
 #include <QPointer>
 
-#include <array>
-#include <functional>
-#include <memory>
+#include <vector>
 
 class QAction;
-class QLabel;
-class QLineEdit;
 class QMenu;
-class QScrollArea;
-class QSplitter;
 
 namespace qm {
 class FolderTree;
 class TZekImagePanel;
 class TZekImgCacheCtrl;
 class TZekThumbItem;
-struct ThumbLoadResult;
-}
+}  // namespace qm
 
-namespace qm::controls {
-class TZekImageButton;
-}
 namespace qm::view {
-class PictureEditor;
-enum class EffectFilter;
 class TZekImageArea;
 }
 
@@ -52,199 +49,68 @@ public:
     TQuillmereViewerForm(const QString &programFolder, const shell::CommandLine &commandLine);
     ~TQuillmereViewerForm() override;
 
-    shell::TDisplayMode displayMode() const { return mode_; }
-    const QString &currentTarget() const { return target_; }
-    view::TZekImageArea *imageArea() const { return imageArea_; }
-    QAction *action(const QString &name) const { return actions_.value(name); }
-    QMenu *recentFolderMenu() const { return recentMenu_; }
-    QMenu *programMenu() const { return execMenu_; }
+    shell::TDisplayMode displayMode() const { return state_.mode; }
+    const QString &currentTarget() const { return state_.target; }
+    view::TZekImageArea *imageArea() const { return views_.imageArea(); }
+    TZekImagePanel *folderPanel() const { return views_.folderPanel(); }
+    TZekImagePanel *albumPanel() const { return views_.albumPanel(); }
+    FolderTree *folderTree() const { return views_.folderTree(); }
+    TZekImgCacheCtrl *cacheControl() const { return views_.cache(); }
+    QAction *action(const QString &name) const { return commands_.action(name); }
+    QMenu *recentFolderMenu() const { return commands_.menu(MainMenu::RecentFolders); }
+    QMenu *programMenu() const { return commands_.menu(MainMenu::Programs); }
+    QMenu *popupMenu() const { return commands_.popup(); }
     QWidget *splashWindow() const { return splash_; }
-    QMenu *popupMenu() const { return popup_; }
-    QPoint savedWindowPosition() const { return savedPosition_; }
-    QString statusText(int panel) const;
-    TZekImagePanel *folderPanel() const { return folderPanel_; }
-    TZekImagePanel *albumPanel() const { return albumPanel_; }
-    FolderTree *folderTree() const { return tree_; }
-    TZekImgCacheCtrl *cacheControl() const { return cache_.get(); }
-    QString pageNumberText() const;
+    QPoint savedWindowPosition() const { return layout_.savedPosition(); }
+    QString statusText(int panel) const { return texts_.statusText(panel); }
+    QString pageNumberText() const { return texts_.pageNumberText(); }
     // How a second viewer or another program is started (tests watch it).
-    using ProgramStarter = std::function<bool(const QString &program, const QStringList &arguments)>;
-    void setProgramStarter(ProgramStarter starter) { startProgram_ = std::move(starter); }
+    using ProgramStarter = FolderNavigation::ProgramStarter;
+    void setProgramStarter(ProgramStarter starter) { navigation_.setProgramStarter(std::move(starter)); }
     // How files and web pages are opened with the desktop (tests watch it).
-    using UrlOpener = std::function<bool(const QUrl &url)>;
-    void setUrlOpener(UrlOpener opener) { urlOpener_ = std::move(opener); }
+    void setUrlOpener(HelpCommands::UrlOpener opener) { help_.setUrlOpener(std::move(opener)); }
 
-    void OpenTarget();
-    void NextMode();
-    void MovePage(shell::PageMove move);
-    void UpdateTitle();
-    void UpdateStatusBar();
-    void UpdateButtonStates();
-    void ParentFolder();
-    void ThumbDblClick(TZekThumbItem *item);
+    void OpenTarget() { modes_.OpenTarget(); }
+    void NextMode() { modes_.NextMode(); }
+    void MovePage(shell::PageMove move) { navigation_.MovePage(move); }
+    void UpdateTitle() { texts_.UpdateTitle(); }
+    void UpdateStatusBar() { texts_.UpdateStatusBar(); }
+    void UpdateButtonStates() { commands_.UpdateButtonStates(state_.mode); }
+    void ParentFolder() { navigation_.ParentFolder(); }
+    void ThumbDblClick(TZekThumbItem *item) { navigation_.ThumbDblClick(item); }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void buildMenus();
-    // The wordmark on the menu area shows whole or not at all.
-    void fitMenuTitle();
-    void applyTitleAreaLook();
-    // Once the window manager reports the frame, the whole frame is kept inside the work area.
-    void moveEvent(QMoveEvent *event) override;
-    // The window's keys, seen before the focused control; true when taken.
-    bool handleWindowKey(QKeyEvent *event);
-    void buildMenuArea();
+    // The window's commands, one row each, wired to the parts (window_commands.cpp).
+    std::vector<CommandRow> commandRows();
+    void connectViews();
     void LoadGeneralSettings();
     void showSplash();
-    void RebuildRecentFolderMenu();
-    void RebuildExecSoftMenu();
-    void ExecSoftClick(int slot);
-    void enterMode(shell::TDisplayMode mode);
-    void EnterImageMode();
-    // Thumbnail and album modes (thumbnail_modes.cpp).
-    void EnterThumbnailMode();
-    void EnterAlbumMode();
-    void StopBackgroundLoading();
-    void createFolderPanel();
-    void createAlbumPanel();
-    void readFolderModeSettings();
-    void applyPanelLook(TZekImagePanel &panel) const;
-    void ThumbLoaded(const TZekThumbItem &item, ThumbLoadResult &result);
-    void LaunchViewer(const QString &file, int itemIndex, int64_t position);
-    void TreeFolderChanged(const QString &folder);
-    void SetupTitleArea();
-    void buildTitleArea();
-    TZekImagePanel *currentPanel() const;
-    void setAlbumBgm();
-    void albumItemExp();
-    void showBgmError(const QString &message);
-    // The saved position in the image modes (unless the settings say "desktop_center"), else the
-    // work area's centre, which the image modes then save.
-    void PlaceWindow();
-    void showModeTitle(const QString &title);
-    void showInContainer(QWidget *view, bool resizable);
-    void applyBars(const TModeLayout &layout);
-    // The image and album page modes, which show the image area.
-    bool inImageModes() const { return mode_ == shell::dmImage || mode_ == shell::dmAlbumPage; }
-    // The current mode's layout record; none in the modes whose views come later.
-    TModeLayout *currentLayout();
-    // A bar command from the user: the flag inverted, applied, the window refitted.
-    void toggleBar(bool TModeLayout::*flag);
-    void FitWindowToContent();
-    void clearSizeRules();
-    void buildPopupMenu();
-    static constexpr int kScrollStep = 8;  // pixels per arrow key or wheel notch
-    void scrollView(int pixels);
-    void updatePageNumber();
-    // Commands (image_commands.cpp).
-    void zoomBy(int (*step)(int));
-    void zoomIn();
-    void zoomOut();
-    void orgSize();
-    void fitWindow();
-    void firstPage() { MovePage(shell::PageMove::First); }
-    void prevPage() { MovePage(shell::PageMove::Previous); }
-    void nextPage() { MovePage(shell::PageMove::Next); }
-    void lastPage() { MovePage(shell::PageMove::Last); }
-    void runFilter(view::EffectFilter filter);
-    void afterEdit();
-    void editPicture(void (view::PictureEditor::*operation)());
-    void rollback();
-    void rotateLeft();
-    void rotateRight();
-    void mirror();
-    void flip();
-    void toggleRectMode();
     void toggleStayOnTop();
-    void showMinimized_() { showMinimized(); }
-    void close_() { close(); }
-    void saveAs();
-    void about();
-    void filterSettings();
-    // The box that says the settings file could not be written, and why; the file stays as it was.
-    void reportSettingsNotSaved();
-    void drawText();
-    void showHelp();
-    void openWebPage();  // the address in "web_page": a path below the program folder or a URL
-    // Opens `url` with the desktop; false when nothing opened it (no launcher installed).
-    bool openWithDesktop(const QUrl &url);
-    // File commands (file_commands.cpp).
-    void fileOpen();
-    void reload();
-    void saveOver();
-    void deleteFile();
-    void customRotate();
-    void renameFile() { renameOrCopy(false); }
-    void copyFile() { renameOrCopy(true); }
-    void renameOrCopy(bool copy);
-    void showImageInfo();
-    void afterPictureFileChanged();
+    // The window's keys, seen before the focused control; true when taken.
+    bool handleWindowKey(QKeyEvent *event);
 
-    // A command of the window; one without a handler comes with later work and stays disabled.
-    QAction *addAction(const QString &name, const QString &caption, void (TQuillmereViewerForm::*handler)());
-    QAction *addAction(const QString &name, const QString &caption, std::function<void()> handler);
+    static constexpr int kScrollStep = 8;  // pixels per arrow key or wheel notch
 
-    QString programFolder_;
-    TQuillmereViewerConfigration config_;
-    imaging::SusiePluginHost plugins_;
-    SusieExtList susieExts_;
-    shell::ThemeLook look_;
-    shell::TDisplayMode mode_ = shell::dmNone;
-    QString target_;
-    int albumItem_ = -1;
-    int64_t albumPosition_ = -1;
-    bool imageSettingsRead_ = false;
-    bool fitWindow_ = false;
-    bool desktopCenter_ = false;  // image_show/position "desktop_center"
-    static constexpr int kNoPosition = -100;
-    QPoint savedPosition_{kNoPosition, kNoPosition};  // the image modes' window position
-    QSize knownFrame_;  // title bar and borders as last seen
-    TModeLayout imageLayout_;
-    static constexpr int kFolderTreeWidth = 230;
-    static constexpr int kMenuAreaMinimumWidth = 610;  // the image buttons stay whole
-    TModeLayout thumbLayout_;
-    TModeLayout albumLayout_;
-    bool folderSettingsRead_ = false;
-    bool albumSettingsRead_ = false;
-    bool cacheEnabled_ = false;
-    QSize thumbPanelSize_{640, 480};
-    bool keepThumbPanelSize_ = false;  // thumb_show/size_mode "savesize": the size is stored at close
-    QString wallpaperPath_;            // the folder panel's wallpaper; read again after the settings dialog
-    TZekImagePanel *folderPanel_ = nullptr;
-    TZekImagePanel *albumPanel_ = nullptr;
-    FolderTree *tree_ = nullptr;
-    QSplitter *thumbView_ = nullptr;  // the folder tree beside the folder panel
-    std::unique_ptr<TZekImgCacheCtrl> cache_;
-    QWidget *expTitle_ = nullptr;     // the title area's address and parent-folder button
-    QLineEdit *addressBox_ = nullptr;
-    QWidget *albumTitlePanel_ = nullptr;
-    QLabel *addressTitle_ = nullptr;       // the theme's title of the address panel
-    QLabel *albumTitlePicture_ = nullptr;  // the theme's title of the album title panel
-    QLineEdit *albumTitle_ = nullptr;
-    ProgramStarter startProgram_;
-    UrlOpener urlOpener_;
-    QString lastSaveFilter_;  // the save dialog's filter at its last use
-    QMenu *popup_ = nullptr;  // the scroll box's pop-up menu
-    QString openFolder_;
-
-    QMap<QString, QAction *> actions_;
-    QSet<QString> unbuiltCommands_;
-    QMenu *recentMenu_ = nullptr;
+    // In the order they are made: each part is handed those made before it.
+    ViewerContext context_;
+    WindowState state_;
+    ModeViews views_{context_, *this};
+    CommandTable commands_{*this, commandRows()};
+    StatusTexts texts_{*this, state_, views_};
+    WindowLayout layout_{*this, context_, state_, views_, commands_, texts_.pageNumberBox()};
+    ModeController modes_{*this, context_, state_, views_, layout_, texts_, commands_};
+    PictureCommands pictures_{*this, context_, state_, views_, layout_, texts_, commands_};
+    FileCommands files_{*this, context_, state_, views_, modes_, texts_, commands_};
+    HelpCommands help_{*this, context_};
+    FolderNavigation navigation_{*this, context_, state_, views_, modes_, layout_, texts_, commands_};
+    ProgramsMenu programs_{*this, context_, state_, commands_};
     QPointer<QWidget> splash_;
-    QMenu *execMenu_ = nullptr;
-    QWidget *menuArea_ = nullptr;
-    std::array<controls::TZekImageButton *, 14> buttons_{};
-    QLineEdit *pageNo_ = nullptr;
-    QLabel *menuTitle_ = nullptr;
-    QWidget *titleArea_ = nullptr;
-    QScrollArea *container_ = nullptr;
-    view::TZekImageArea *imageArea_ = nullptr;
-    QLabel *modeTitle_ = nullptr;
-    std::array<QLabel *, 3> statusPanels_{};
 };
 
 }  // namespace qm::app

@@ -1,0 +1,53 @@
+#pragma once
+// The commands on files: open (with the recent folders it remembers),
+// reload, save, save as, copy, rename, delete to the trash, the picture's
+// information, and the album's music and item dialogs.
+
+#include <QString>
+
+class QWidget;
+
+namespace qm::app {
+
+class CommandTable;
+class ModeController;
+class ModeViews;
+class StatusTexts;
+struct ViewerContext;
+struct WindowState;
+
+class FileCommands {
+public:
+    // `window` is the parent of the commands' dialogs and boxes.
+    FileCommands(QWidget &window, ViewerContext &context, WindowState &state, ModeViews &views, ModeController &modes,
+                 StatusTexts &texts, CommandTable &commands);
+
+    void fileOpen();
+    void reload();
+    void saveOver();
+    void saveAs();
+    void copyFile() { renameOrCopy(true); }
+    void renameFile() { renameOrCopy(false); }
+    void deleteFile();
+    void showImageInfo();
+    void albumItemExp();
+    void setAlbumBgm();
+    // One entry per remembered folder; each opens the open dialog there.
+    void RebuildRecentFolderMenu();
+
+private:
+    void renameOrCopy(bool copy);
+    void afterPictureFileChanged();
+
+    QWidget &window_;
+    ViewerContext &context_;
+    WindowState &state_;
+    ModeViews &views_;
+    ModeController &modes_;
+    StatusTexts &texts_;
+    CommandTable &commands_;
+    QString openFolder_;      // where the open dialog starts
+    QString lastSaveFilter_;  // the save dialog's filter at its last use
+};
+
+}  // namespace qm::app

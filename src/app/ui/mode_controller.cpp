@@ -1,0 +1,195 @@
+#include "app/ui/mode_controller.h"
+
+#include "app/shell/navigation.h"
+#include "app/shell/window_texts.h"
+#include "app/ui/command_table.h"
+#include "app/ui/message_boxes.h"
+#include "app/ui/mode_views.h"
+#include "app/ui/status_texts.h"
+#include "app/ui/viewer_context.h"
+#include "app/ui/window_layout.h"
+#include "app/ui/window_state.h"
+#include "imaging/pixels/bitmap.h"
+#include "thumbs/ui/folder_tree.h"
+#include "thumbs/ui/zek_image_panel.h"
+#include "view/ui/zek_image_area.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+
+#include <algorithm>
+
+namespace qm::app {
+using namespace shell;
+
+namespace {
+constexpr QSize kAlbumPanelSize{800, 600};
+}  // namespace
+
+ModeController::ModeController(QWidget &window, ViewerContext &context, WindowState &state, ModeViews &views,
+                               WindowLayout &layout, StatusTexts &texts, CommandTable &commands)
+    : window_(window), context_(context), state_(state), views_(views), layout_(layout), texts_(texts),
+      commands_(commands) {}
+
+void ModeController::OpenTarget() {
+    const ModeDecision decision = DecideMode(state_.target, state_.albumItem, state_.mode, context_.susieExts);
+    if (decision.unsupported) ShowError(&window_, QString::fromUtf16(kUnsupportedFileMessage));
+    enterMode(decision.mode);
+}
+
+void ModeController::NextMode() {
+    const TDisplayMode next = shell::NextMode(state_.mode);
+    if (next == dmThumbnail && !LowerExtension(state_.target).isEmpty())
+        state_.target = QFileInfo(state_.target).absolutePath();
+    if (next != dmNone) enterMode(next);
+}
+
+void ModeController::ChangeMode(TDisplayMode mode) {
+    if (state_.mode != dmNone && state_.mode != mode) enterMode(mode);
+}
+
+void ModeController::enterMode(TDisplayMode mode) {
+    if (state_.mode == dmAlbum && mode != dmAlbum && views_.albumPanel())
+        views_.albumPanel()->StopAll();  // its music ends with the mode
+    layout_.clearSizeRules();  // each mode sets its own
+    state_.mode = mode;
+    if (mode == dmImage || mode == dmAlbumPage) {
+        views_.StopBackgroundLoading();
+        EnterImageMode();
+    } else if (mode == dmThumbnail) {
+        EnterThumbnailMode();
+    } else if (mode == dmAlbum) {
+        EnterAlbumMode();
+    } else {
+        views_.StopBackgroundLoading();
+        showModeTitle(TitleFor(mode, state_.target, 100).caption);
+    }
+    texts_.UpdateTitle();
+    texts_.UpdateStatusBar();
+    commands_.UpdateButtonStates(state_.mode);
+    texts_.UpdatePageNumber();
+}
+
+// The modes whose views come later show their name in place of a view.
+void ModeController::showModeTitle(const QString &title) {
+    if (views_.imageArea()) views_.imageArea()->StopAnimation();
+    QLabel &label = views_.modeTitle();
+    label.setText(title);
+    layout_.showInContainer(&label, true);
+}
+
+void ModeController::readImageModeSettings() {
+    const ImageShowSettings settings = context_.config.readImageShow();
+    layout_.setCentredOnDesktop(settings.desktopCenter);
+    layout_.setRecord(dmImage, settings.layout);
+    views_.applyImageSettings(settings);
+    layout_.setViewBackground(imaging::colorFromTColor(settings.backColor));
+    imageSettingsRead_ = true;
+}
+
+void ModeController::EnterImageMode() {
+    if (!views_.imageArea()) {
+        layout_.releaseView();  // kept, not deleted by the scroll box
+        views_.makeImageArea(layout_.container());
+    }
+    view::TZekImageArea &area = *views_.imageArea();
+    layout_.showInContainer(&area, false);
+    if (!imageSettingsRead_) readImageModeSettings();
+    area.setViewMode(views_.fitsPictures() ? view::avmFitWindow : view::avmNomal);
+    layout_.applyBars();
+    if (state_.mode == dmAlbumPage) {
+        area.setCommentSetting(context_.config.readAlbumComment());
+        area.setCommentVisible(true);
+        area.ShowAlbum(state_.target, std::max(state_.albumItem, 0), state_.albumPosition);
+        layout_.PlaceWindow();
+        return;
+    }
+    QString file = state_.target;
+    if (LowerExtension(state_.target).isEmpty()) {  // a folder: its first picture
+        const auto first = FindFirstPicture(state_.target, context_.susieExts);
+        if (!first) {
+            enterMode(dmThumbnail);
+            return;
+        }
+        file = *first;
+    }
+    area.setTargetDir(QFileInfo(file).absolutePath());
+    area.LoadImage(file);
+    state_.target = file;
+    layout_.FitWindowToContent();
+    layout_.PlaceWindow();
+}
+
+// The panel's cells, the cache and the bars.
+void ModeController::readFolderModeSettings() {
+    const ThumbShowSettings show = context_.config.readThumbShow();
+    layout_.setRecord(dmThumbnail, show.layout);
+    views_.applyFolderSettings(show, context_.config.readThumbnail(), context_.config.readCacheSystem());
+    folderSettingsRead_ = true;
+}
+
+void ModeController::EnterThumbnailMode() {
+    views_.StopBackgroundLoading();
+    if (views_.imageArea()) views_.imageArea()->StopAnimation();
+    if (!LowerExtension(state_.target).isEmpty()) state_.target = QFileInfo(state_.target).absolutePath();
+    TZekImagePanel &panel = views_.makeFolderPanel();
+    views_.applyPanelLook(panel);
+    if (!folderSettingsRead_) readFolderModeSettings();
+    layout_.showInContainer(views_.folderView(), true);
+    layout_.applyBars();
+    layout_.SetupTitleArea();
+    layout_.FitWindowToContent();
+    layout_.PlaceWindow();
+    // A folder the tree cannot show is still listed.
+    if (!views_.folderTree()->selectFolder(state_.target)) TreeFolderChanged(state_.target);
+    else if (QDir::cleanPath(panel.path()) != QDir::cleanPath(state_.target)) TreeFolderChanged(state_.target);
+    panel.setFocus();
+}
+
+void ModeController::readAlbumModeSettings() {
+    const AlbumShowSettings show = context_.config.readAlbumShow();
+    TModeLayout bars = show.layout;
+    bars.SizeFixed = false;
+    layout_.setRecord(dmAlbum, bars);
+    views_.albumPanel()->AlbumLoadBgmPlay = show.playBgm;
+    layout_.setCentredOnDesktop(true);  // an album's windows are centred on the desktop
+    albumSettingsRead_ = true;
+}
+
+void ModeController::EnterAlbumMode() {
+    views_.StopBackgroundLoading();
+    if (views_.imageArea()) views_.imageArea()->StopAnimation();
+    TZekImagePanel &panel = views_.makeAlbumPanel();
+    if (!albumSettingsRead_) readAlbumModeSettings();
+    views_.applyPanelLook(panel);
+    panel.setFixedSize(kAlbumPanelSize);
+    layout_.showInContainer(&panel, false);
+    layout_.applyBars();
+    texts_.UpdateTitle();
+    panel.LoadPath(state_.target);
+    panel.update();
+    layout_.SetupTitleArea();
+    layout_.FitWindowToContent();
+    layout_.PlaceWindow();
+}
+
+void ModeController::TreeFolderChanged(const QString &folder) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    views_.StopBackgroundLoading();
+    const QString targetFolder =
+        LowerExtension(state_.target).isEmpty() ? state_.target : QFileInfo(state_.target).absolutePath();
+    if (QDir::cleanPath(targetFolder) != QDir::cleanPath(folder)) state_.target = folder;
+    if (state_.mode == dmThumbnail && views_.folderPanel()) {
+        views_.folderPanel()->LoadPath(folder);
+        views_.folderPanel()->update();
+        layout_.titleArea().showAddress(folder);
+    }
+    texts_.UpdatePageNumber();
+    texts_.UpdateStatusBar();
+    texts_.UpdateTitle();
+    QApplication::restoreOverrideCursor();
+}
+
+}  // namespace qm::app

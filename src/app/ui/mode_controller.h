@@ -1,0 +1,60 @@
+#pragma once
+// Entering and leaving the display modes: the mode for a target, the mode
+// cycle, each mode's view in the scroll box with its bars, size and place,
+// and each mode's settings read on its first entry of a settings cycle.
+
+#include "app/shell/display_modes.h"
+
+class QString;
+class QWidget;
+
+namespace qm::app {
+
+class CommandTable;
+class ModeViews;
+class StatusTexts;
+class WindowLayout;
+struct ViewerContext;
+struct WindowState;
+
+class ModeController {
+public:
+    // `window` is the parent of the controller's message boxes.
+    ModeController(QWidget &window, ViewerContext &context, WindowState &state, ModeViews &views, WindowLayout &layout,
+                   StatusTexts &texts, CommandTable &commands);
+
+    // The mode `DecideMode` gives for the current target, entered.
+    void OpenTarget();
+    // image → thumbnail → explorer → image; album and album page → thumbnail of the album's folder.
+    void NextMode();
+    // A mode command: its mode entered directly, unless it is the current one or no mode is.
+    void ChangeMode(shell::TDisplayMode mode);
+    // Every mode entry: the mode's view shown, then the title, status bar, command states and page box.
+    void enterMode(shell::TDisplayMode mode);
+    // The image or album page mode entered again for the current target, without the updates that follow.
+    void EnterImageMode();
+    // The thumbnail mode lists `folder`, the folder tree's choice; the current target follows it.
+    void TreeFolderChanged(const QString &folder);
+
+private:
+    void EnterThumbnailMode();
+    void EnterAlbumMode();
+    void showModeTitle(const QString &title);
+    void readImageModeSettings();
+    void readFolderModeSettings();
+    void readAlbumModeSettings();
+
+    QWidget &window_;
+    ViewerContext &context_;
+    WindowState &state_;
+    ModeViews &views_;
+    WindowLayout &layout_;
+    StatusTexts &texts_;
+    CommandTable &commands_;
+    // Each mode reads its settings on its first entry of a settings cycle.
+    bool imageSettingsRead_ = false;
+    bool folderSettingsRead_ = false;
+    bool albumSettingsRead_ = false;
+};
+
+}  // namespace qm::app

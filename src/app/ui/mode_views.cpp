@@ -1,0 +1,196 @@
+#include "app/ui/mode_views.h"
+
+#include "app/ui/message_boxes.h"
+#include "app/ui/viewer_context.h"
+#include "imaging/pixels/bitmap.h"
+#include "imaging/img_util.h"
+#include "imaging/zek_img_load.h"
+#include "thumbs/cache/img_cache_ctrl.h"
+#include "thumbs/ui/folder_tree.h"
+#include "thumbs/ui/zek_image_panel.h"
+#include "view/ui/zek_image_area.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QMainWindow>
+#include <QSplitter>
+
+namespace qm::app {
+using namespace shell;
+
+namespace {
+constexpr int kFolderTreeWidth = 230;
+}  // namespace
+
+ModeViews::ModeViews(ViewerContext &context, QMainWindow &window) : context_(context), window_(window) {}
+
+ModeViews::~ModeViews() {
+    StopBackgroundLoading();
+    if (albumPanel_) albumPanel_->StopAll();
+}
+
+QWidget *ModeViews::folderView() const { return folderView_; }
+
+TZekImagePanel *ModeViews::panelOf(TDisplayMode mode) const {
+    if (mode == dmThumbnail) return folderPanel_;
+    if (mode == dmAlbum) return albumPanel_;
+    return nullptr;
+}
+
+view::TZekImageArea &ModeViews::makeImageArea(QScrollArea *scrollBox) {
+    if (imageArea_) return *imageArea_;
+    imageArea_ = new view::TZekImageArea(scrollBox);
+    imageArea_->installEventFilter(&window_);  // its wheel turns scroll the window's way
+    imageArea_->setSusiePluginExts(&context_.susieExts);
+    imageArea_->setSusieDecode(
+        [this](const QString &file, QImage &bitmap) { return context_.plugins.decode(file, bitmap); });
+    connect(imageArea_, &view::TZekImageArea::layoutChanged, this, &ModeViews::imageLayoutChanged);
+    return *imageArea_;
+}
+
+TZekImagePanel &ModeViews::makeFolderPanel() {
+    if (folderPanel_) return *folderPanel_;
+    folderPanel_ = new TZekImagePanel;
+    folderPanel_->setObjectName(QStringLiteral("ThumbPanel"));
+    folderPanel_->SetAreaMargins(QMargins(10, 10, 10, 10));
+    folderPanel_->StatusBar = window_.statusBar();
+    folderPanel_->ImgLoad().setSusiePluginExts(&context_.susieExts);
+    folderPanel_->ImgLoad().setSusieDecode(
+        [this](const QString &file, QImage &bitmap) { return context_.plugins.decode(file, bitmap); });
+    folderPanel_->OnThumbLoad = [this](const TZekThumbItem &item, ThumbLoadResult &result) {
+        ThumbLoaded(item, result);
+    };
+    folderPanel_->OnPassDone = [this] {
+        if (cache_) cache_->Flush();  // on the drawing thread, which alone uses the cache while it runs
+    };
+    connect(folderPanel_, &TZekImagePanel::ThumbDblClick, this, &ModeViews::thumbDoubleClicked);
+    connect(folderPanel_, &TZekImagePanel::GridChanged, this, &ModeViews::folderGridChanged);
+    folderPanel_->installEventFilter(&window_);
+    tree_ = new FolderTree;
+    tree_->setObjectName(QStringLiteral("FolderTree"));
+    tree_->setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック")));
+    connect(tree_, &FolderTree::folderChanged, this, &ModeViews::folderChosen);
+    folderView_ = new QSplitter(Qt::Horizontal);
+    folderView_->setObjectName(QStringLiteral("ThumbView"));
+    folderView_->setHandleWidth(1);
+    folderView_->addWidget(tree_);
+    folderView_->addWidget(folderPanel_);
+    folderView_->setStretchFactor(1, 1);
+    folderView_->setSizes({kFolderTreeWidth, folderPanelSize_.width()});
+    folderView_->hide();
+    return *folderPanel_;
+}
+
+TZekImagePanel &ModeViews::makeAlbumPanel() {
+    if (albumPanel_) return *albumPanel_;
+    albumPanel_ = new TZekImagePanel;
+    albumPanel_->setObjectName(QStringLiteral("AlbumPanel"));
+    albumPanel_->StatusBar = window_.statusBar();
+    albumPanel_->TempDir = QDir(context_.programFolder).filePath(QStringLiteral("temp"));
+    connect(albumPanel_, &TZekImagePanel::ThumbDblClick, this, &ModeViews::thumbDoubleClicked);
+    connect(albumPanel_, &TZekImagePanel::BgmError, this, &ModeViews::bgmError);
+    albumPanel_->installEventFilter(&window_);
+    albumPanel_->hide();
+    return *albumPanel_;
+}
+
+QLabel &ModeViews::modeTitle() {
+    if (!modeTitle_) {
+        modeTitle_ = new QLabel(&window_);
+        modeTitle_->setAlignment(Qt::AlignCenter);
+    }
+    return *modeTitle_;
+}
+
+void ModeViews::applyImageSettings(const ImageShowSettings &settings) {
+    fitPictures_ = settings.fitWindow;
+    imageArea_->setImageCentering(settings.showCenter);
+    imageArea_->setBackColor(imaging::colorFromTColor(settings.backColor));
+}
+
+void ModeViews::applyPanelLook(TZekImagePanel &panel) const {
+    imaging::ZekImageComposer &look = panel.background();
+    look.setClientArrangesOption(context_.look.arrangeWidthOnly ? imaging::agWidthOnly : imaging::agAll);
+    look.setColor(context_.look.backColor);
+    look.setBaseBitmap(context_.look.wallpaper);
+}
+
+void ModeViews::applyFolderSettings(const ThumbShowSettings &show, const ThumbnailSettings &thumbnail,
+                                    const CacheSystemSettings &cache) {
+    if (show.size.isValid() && !show.size.isEmpty()) folderPanelSize_ = show.size;
+    keepFolderPanelSize_ = show.sizeMode == QLatin1String("savesize");
+    setWallpaper(thumbnail);
+    TZekThumbnailSettings &cells = folderPanel_->ThumbnailSettings();
+    cells.ImageWidth = cells.ImageHeight = thumbnail.size;
+    cells.MarginLeft = cells.MarginTop = cells.MarginRight = cells.MarginBottom = thumbnail.margin;
+    cells.EffectKind = thumbnail.effectKind;
+    cells.EffactValue = thumbnail.effectValue;
+    setUpCache(thumbnail, cache);
+}
+
+// The user's wallpaper over the theme's, read once.
+void ModeViews::setWallpaper(const ThumbnailSettings &thumbnail) {
+    if (!wallpaperPath_.isEmpty() || thumbnail.backImage.isEmpty()) return;
+    wallpaperPath_ = thumbnail.backImage;
+    imaging::ZekImageComposer &look = folderPanel_->background();
+    look.setCenter(thumbnail.centerImage);
+    look.setArranges(!thumbnail.centerImage);
+    look.setStretch(thumbnail.stretch);
+    look.setBrightness(thumbnail.brightness);
+    imaging::TZekImgLoad hook;
+    hook.setSusiePluginExts(&context_.susieExts);
+    imaging::TImgUtil loader;
+    loader.Hook = &hook;
+    loader.GetType = imaging::igtNormal;
+    look.setPicture(loader.LoadFile(wallpaperPath_, 0, 0) == 0 ? loader.Bitmap : QImage());
+}
+
+void ModeViews::setUpCache(const ThumbnailSettings &thumbnail, const CacheSystemSettings &settings) {
+    cacheEnabled_ = settings.enable;
+    if (!cache_) {
+        cache_ = std::make_unique<TZekImgCacheCtrl>();
+        cache_->CacheDir = QDir(context_.programFolder).filePath(QStringLiteral("cache"));
+        QDir().mkpath(cache_->CacheDir);
+    }
+    if (!settings.fileDir.isEmpty()) cache_->CacheDir = settings.fileDir;
+    // Cache files written before photos stood upright by their Exif orientation are made again, once.
+    if (!context_.config.cacheHoldsUprightThumbnails()) {
+        TZekImgCacheCtrl::RemoveAllCacheFiles(cache_->CacheDir);
+        if (!context_.config.SaveCacheHoldsUprightThumbnails()) ReportSettingsNotSaved(&window_, context_.config);
+    }
+    cache_->ImgUtil = &folderPanel_->ImgUtil();
+    cache_->SusieExts = &context_.susieExts;
+    cache_->ThumbWidth = thumbnail.size;
+    cache_->NoCacheDirList = settings.noCacheFolders;
+}
+
+void ModeViews::ThumbLoaded(const TZekThumbItem &item, ThumbLoadResult &result) {
+    if (!cacheEnabled_ || !cache_) return;
+    TZekImgCacheInfo info;
+    cache_->GetThumbnail(result.bitmap, item.FileName, info, cache_->ThumbWidth);
+    result.orgWidth = info.OrgWidth;
+    result.orgHeight = info.OrgHeight;
+}
+
+// The picture in the image modes, the folder panel beside the tree, the album page.
+std::optional<ViewContent> ModeViews::content(TDisplayMode mode) const {
+    const bool imageModes = mode == dmImage || mode == dmAlbumPage;
+    if (imageModes && imageArea_) return ViewContent{imageArea_->PictureSize(), !fitPictures_};
+    if (mode == dmThumbnail && folderPanel_) return ViewContent{folderPanelSize_ + QSize(kFolderTreeWidth + 1, 0)};
+    if (mode == dmAlbum && albumPanel_) return ViewContent{albumPanel_->size()};
+    return std::nullopt;
+}
+
+bool ModeViews::canRollBack() const { return imageArea_ && imageArea_->CanImageRollback(); }
+
+void ModeViews::StopBackgroundLoading() {
+    if (albumPanel_) albumPanel_->StopDrawing();
+    if (folderPanel_) folderPanel_->StopDrawing();
+}
+
+void ModeViews::RequestStop() {
+    for (TZekImagePanel *panel : {folderPanel_, albumPanel_})
+        if (panel) panel->RequestStop();
+}
+
+}  // namespace qm::app

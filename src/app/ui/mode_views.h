@@ -1,0 +1,119 @@
+#pragma once
+// The views of the display modes, each made the first time its mode needs it
+// and from then on only hidden and shown: the image area, the folder panel
+// beside the folder tree, the album panel, and the thumbnail cache behind the
+// folder panel.
+
+#include "app/shell/display_modes.h"
+#include "settings/config_groups.h"
+
+#include <QObject>
+#include <QSize>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QMainWindow;
+class QScrollArea;
+class QSplitter;
+class QWidget;
+
+namespace qm {
+class FolderTree;
+class TZekImagePanel;
+class TZekImgCacheCtrl;
+class TZekThumbItem;
+struct ThumbLoadResult;
+}  // namespace qm
+
+namespace qm::view {
+class TZekImageArea;
+}
+
+namespace qm::app {
+
+struct ViewerContext;
+
+// What the window is fitted around in a mode: its view's size, and whether a
+// view cut to the work area's height scrolls (it then needs room for a scroll bar).
+struct ViewContent {
+    QSize size;
+    bool scrolls = true;
+};
+
+class ModeViews : public QObject {
+    Q_OBJECT
+public:
+    // The views' hidden home, the watcher of their events and their status bar are the window's.
+    ModeViews(ViewerContext &context, QMainWindow &window);
+    // The panels' drawing threads use the cache and the plug-ins: they end first.
+    ~ModeViews() override;
+
+    view::TZekImageArea *imageArea() const { return imageArea_; }
+    TZekImagePanel *folderPanel() const { return folderPanel_; }
+    TZekImagePanel *albumPanel() const { return albumPanel_; }
+    FolderTree *folderTree() const { return tree_; }
+    TZekImgCacheCtrl *cache() const { return cache_.get(); }
+    // The folder tree beside the folder panel, as one view.
+    QWidget *folderView() const;
+    // The thumbnail panel of `mode`: none outside the thumbnail and album modes.
+    TZekImagePanel *panelOf(shell::TDisplayMode mode) const;
+
+    // The image area works in the scroll box that shows it.
+    view::TZekImageArea &makeImageArea(QScrollArea *scrollBox);
+    TZekImagePanel &makeFolderPanel();
+    TZekImagePanel &makeAlbumPanel();
+    // The label shown in place of a view for the modes whose views come later.
+    QLabel &modeTitle();
+
+    // The image mode's settings that reach the image area.
+    void applyImageSettings(const ImageShowSettings &settings);
+    // The thumbnail mode's settings: the panel's size and cells, the user's wallpaper and the cache.
+    void applyFolderSettings(const ThumbShowSettings &show, const ThumbnailSettings &thumbnail,
+                             const CacheSystemSettings &cache);
+    // The theme's arrangement, colour and wallpaper.
+    void applyPanelLook(TZekImagePanel &panel) const;
+
+    std::optional<ViewContent> content(shell::TDisplayMode mode) const;
+    // image_show/fit_window: the image modes show pictures fitted to the window.
+    bool fitsPictures() const { return fitPictures_; }
+    // The thumbnail mode's panel size is stored at close (thumb_show/size_mode "savesize").
+    bool keepsFolderPanelSize() const { return keepFolderPanelSize_; }
+    bool canRollBack() const;
+
+    // The panels stop loading thumbnails: the first step of every mode change and folder change.
+    void StopBackgroundLoading();
+    // Every drawing thread is told to stop, none is waited for: they wind down together.
+    void RequestStop();
+
+signals:
+    void imageLayoutChanged();
+    void thumbDoubleClicked(qm::TZekThumbItem *item);
+    void folderChosen(const QString &folder);
+    void folderGridChanged();
+    void bgmError(const QString &message);
+
+private:
+    void ThumbLoaded(const TZekThumbItem &item, ThumbLoadResult &result);
+    void setWallpaper(const ThumbnailSettings &thumbnail);
+    void setUpCache(const ThumbnailSettings &thumbnail, const CacheSystemSettings &settings);
+
+    ViewerContext &context_;
+    QMainWindow &window_;
+    view::TZekImageArea *imageArea_ = nullptr;
+    TZekImagePanel *folderPanel_ = nullptr;
+    TZekImagePanel *albumPanel_ = nullptr;
+    FolderTree *tree_ = nullptr;
+    QSplitter *folderView_ = nullptr;
+    QLabel *modeTitle_ = nullptr;
+    std::unique_ptr<TZekImgCacheCtrl> cache_;
+    bool cacheEnabled_ = false;
+    bool fitPictures_ = false;  // image_show/fit_window
+    QSize folderPanelSize_{640, 480};
+    bool keepFolderPanelSize_ = false;
+    QString wallpaperPath_;  // the folder panel's wallpaper; read again after the settings dialog
+};
+
+}  // namespace qm::app
