@@ -2,10 +2,10 @@
 // own main window; the window's creation is the start-up.
 
 #include "album/album_cover.h"
-#include "base/program_environment.h"
 #include "app/shell/command_line.h"
 #include "app/ui/japanese_texts.h"
 #include "app/ui/main_window.h"
+#include "base/program_environment.h"
 #include "imaging/fonts.h"
 #include "view/ui/zek_image_area.h"
 
@@ -39,8 +39,10 @@ public:
         // After this paint has finished; the first frame ends the process at once, before the
         // whole picture that follows a quick copy is loaded.
         QTimer::singleShot(0, qApp, [whole = whole_] {
-            if (whole) QCoreApplication::quit();
-            else std::_Exit(0);
+            if (whole)
+                QCoreApplication::quit();
+            else
+                std::_Exit(0);
         });
         return false;
     }

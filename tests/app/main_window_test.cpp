@@ -2,45 +2,45 @@
 // numbers, enabled commands and the picture's pixels after edits; and the
 // command table its menus, pop-up menu and buttons are built from.
 
+#include "app/ui/main_window.h"
 #include "album/album_writer.h"
 #include "app/shell/command_states.h"
+#include "app/shell/dialog_filters.h"
 #include "app/ui/command_table.h"
 #include "app/ui/japanese_texts.h"
-#include "app/ui/main_window.h"
-#include "app/shell/dialog_filters.h"
 #include "base/file_kinds.h"
 #include "controls/ui/zek_image_button.h"
 #include "dialogs/ui/angle_dialog.h"
 #include "dialogs/ui/fit_to_contents.h"
-#include "imaging/pixels/bitmap.h"
 #include "imaging/codecs/bmp_codec.h"
+#include "imaging/pixels/bitmap.h"
 #include "support/modal_boxes.h"
 #include "support/test_support.h"
 #include "view/ui/zek_image_area.h"
 
 #include <QAction>
-#include <QFileDialog>
-#include <QLabel>
-#include <QMainWindow>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialogButtonBox>
-#include <QPushButton>
 #include <QDir>
 #include <QFile>
-#include <QMenu>
-#include <QLineEdit>
-#include <QApplication>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QScreen>
-#include <QStyle>
-#include <QContextMenuEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
-#include <QStatusBar>
+#include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QWheelEvent>
+#include <QStatusBar>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -71,7 +71,8 @@ TEST(MainWindow, OpensAPictureAndPagesThroughTheFolder) {
     TQuillmereViewerForm window(ownProgramFolder(), shell::ParseCommandLine({first}, QStringLiteral("/")));
     window.show();
     EXPECT_EQ(window.displayMode(), shell::dmImage);
-    EXPECT_TRUE(window.windowTitle().startsWith(QStringLiteral("pic0.bmp - Quillmere Viewer"))) << window.windowTitle().toStdString();
+    EXPECT_TRUE(window.windowTitle().startsWith(QStringLiteral("pic0.bmp - Quillmere Viewer")))
+        << window.windowTitle().toStdString();
     const auto *pageNo = window.findChild<QLineEdit *>(QStringLiteral("edtPageNo"));
     ASSERT_NE(pageNo, nullptr);
     const int index = window.imageArea()->ImageIndex();
@@ -88,8 +89,9 @@ TEST(MainWindow, OpensAPictureAndPagesThroughTheFolder) {
 
 TEST(MainWindow, ImageModeCentresFirstThenKeepsTheSavedPosition) {
     Folder folder;
-    TQuillmereViewerForm window(ownProgramFolder(),
-                                shell::ParseCommandLine({folder.box.path(QStringLiteral("pic0.bmp"))}, QStringLiteral("/")));
+    TQuillmereViewerForm window(
+        ownProgramFolder(),
+        shell::ParseCommandLine({folder.box.path(QStringLiteral("pic0.bmp"))}, QStringLiteral("/")));
     window.show();
     const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
     const QPoint centred(work.left() + (work.width() - window.frameGeometry().width()) / 2,
@@ -103,15 +105,16 @@ TEST(MainWindow, ImageModeCentresFirstThenKeepsTheSavedPosition) {
     EXPECT_EQ(window.savedWindowPosition(), QPoint(30, 40));
     window.NextMode();  // thumbnail
     window.move(200, 100);
-    window.NextMode();  // explorer
-    window.NextMode();  // image
+    window.NextMode();                        // explorer
+    window.NextMode();                        // image
     EXPECT_EQ(window.pos(), QPoint(30, 40));  // "fixation": back where it was in the image mode
 }
 
 TEST(MainWindow, BarAndModeCommandsAndThePopupMenu) {
     Folder folder;
-    TQuillmereViewerForm window(makeProgramFolder(folder.box),
-                                shell::ParseCommandLine({folder.box.path(QStringLiteral("pic0.bmp"))}, QStringLiteral("/")));
+    TQuillmereViewerForm window(
+        makeProgramFolder(folder.box),
+        shell::ParseCommandLine({folder.box.path(QStringLiteral("pic0.bmp"))}, QStringLiteral("/")));
     window.show();
     QAction *statusBarCommand = window.action(QStringLiteral("SetStatusBar"));
     const bool shown = window.statusBar()->isVisible();
@@ -126,7 +129,8 @@ TEST(MainWindow, BarAndModeCommandsAndThePopupMenu) {
     QStringList groups;
     for (QAction *entry : window.popupMenu()->actions())
         if (entry->menu()) groups << entry->menu()->title();
-    EXPECT_EQ(groups, (QStringList{"モードチェンジ", "ページ移動", "表示", "ズーム", "回転／反転", "イメージフィルタ"}));
+    EXPECT_EQ(groups,
+              (QStringList{"モードチェンジ", "ページ移動", "表示", "ズーム", "回転／反転", "イメージフィルタ"}));
     QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), window.imageArea()->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(window.imageArea(), &click);
     EXPECT_TRUE(window.popupMenu()->isVisible());
@@ -166,8 +170,9 @@ TEST(MainWindow, ArrowKeysAndWheelScrollByEightPixels) {
 
 TEST(MainWindow, ZoomEditsUndoAndClose) {
     Folder folder;
-    TQuillmereViewerForm window(ownProgramFolder(),
-                                shell::ParseCommandLine({folder.box.path(QStringLiteral("pic1.bmp"))}, QStringLiteral("/")));
+    TQuillmereViewerForm window(
+        ownProgramFolder(),
+        shell::ParseCommandLine({folder.box.path(QStringLiteral("pic1.bmp"))}, QStringLiteral("/")));
     window.show();
     window.action(QStringLiteral("ProcOrgSize"))->trigger();
     EXPECT_EQ(window.imageArea()->Zoom(), 100);
@@ -269,10 +274,12 @@ TEST(MainWindow, ZoomKeys) {
 
 TEST(MainWindow, ModesCycleFromAFolderWithoutLosingViews) {
     Folder folder;
-    TQuillmereViewerForm window(makeProgramFolder(folder.box), shell::ParseCommandLine({folder.box.path(QString())}, QStringLiteral("/")));
+    TQuillmereViewerForm window(makeProgramFolder(folder.box),
+                                shell::ParseCommandLine({folder.box.path(QString())}, QStringLiteral("/")));
     window.show();
     EXPECT_EQ(window.displayMode(), shell::dmThumbnail);
-    for (const shell::TDisplayMode expected : {shell::dmExplorer, shell::dmImage, shell::dmThumbnail, shell::dmExplorer, shell::dmImage}) {
+    for (const shell::TDisplayMode expected :
+         {shell::dmExplorer, shell::dmImage, shell::dmThumbnail, shell::dmExplorer, shell::dmImage}) {
         QTest::keyClick(&window, Qt::Key_F1);
         EXPECT_EQ(window.displayMode(), expected);
     }
@@ -284,10 +291,13 @@ TEST(MainWindow, RecentFoldersAndProgramsMenus) {
     const QString program = makeProgramFolder(folder.box);
     TQuillmereViewerConfigration config(program);
     ASSERT_EQ(config.Load(), TQuillmereViewerConfigration::LoadResult::Loaded);
-    config.store().SetValue(QStringLiteral("/system_config/exec_soft_3"), QStringLiteral("name"), QStringLiteral("Viewer 3"));
-    config.store().SetValue(QStringLiteral("/system_config/exec_soft_3"), QStringLiteral("path"), QStringLiteral("/bin/true"));
+    config.store().SetValue(QStringLiteral("/system_config/exec_soft_3"), QStringLiteral("name"),
+                            QStringLiteral("Viewer 3"));
+    config.store().SetValue(QStringLiteral("/system_config/exec_soft_3"), QStringLiteral("path"),
+                            QStringLiteral("/bin/true"));
     config.SaveOpenHistory({QStringLiteral("/photos"), QStringLiteral("/")});
-    TQuillmereViewerForm window(program, shell::ParseCommandLine({folder.box.path(QStringLiteral("pic0.bmp"))}, QStringLiteral("/")));
+    TQuillmereViewerForm window(
+        program, shell::ParseCommandLine({folder.box.path(QStringLiteral("pic0.bmp"))}, QStringLiteral("/")));
     ASSERT_EQ(window.programMenu()->actions().size(), 1);
     EXPECT_EQ(window.programMenu()->actions().front()->text(), QStringLiteral("3：Viewer 3(&3)"));
     EXPECT_FALSE(window.programMenu()->actions().front()->icon().isNull());  // the desktop's icon for it
@@ -302,7 +312,8 @@ TEST(MainWindow, WindowStaysInsideTheWorkArea) {
     const QString program = makeProgramFolder(folder.box);
     TQuillmereViewerConfigration config(program);
     ASSERT_EQ(config.Load(), TQuillmereViewerConfigration::LoadResult::Loaded);
-    config.store().SetValue(QStringLiteral("/system_config/image_show"), QStringLiteral("fit_window"), QStringLiteral("false"));
+    config.store().SetValue(QStringLiteral("/system_config/image_show"), QStringLiteral("fit_window"),
+                            QStringLiteral("false"));
     ASSERT_TRUE(config.Save());
     const QString tall = folder.box.write(QStringLiteral("tall.bmp"),
                                           imaging::EncodeBmp(test::noiseImage(760, 3000, 1, imaging::kFormat24), 24));
@@ -332,7 +343,8 @@ TEST(MainWindow, StartWithoutTargetShowsTheSplashAndTheDefaultMode) {
         EXPECT_EQ(window.splashWindow()->size(), QSize(432, 88));
         EXPECT_TRUE(QFileInfo::exists(folder.box.path(QStringLiteral("home/.config/mimeapps.list"))));
     }
-    TQuillmereViewerForm withTarget(program, shell::ParseCommandLine({folder.box.path(QStringLiteral("pic0.bmp"))}, QStringLiteral("/")));
+    TQuillmereViewerForm withTarget(
+        program, shell::ParseCommandLine({folder.box.path(QStringLiteral("pic0.bmp"))}, QStringLiteral("/")));
     EXPECT_EQ(withTarget.splashWindow(), nullptr);
     qputenv("HOME", home);
     qputenv("XDG_CONFIG_HOME", config);
@@ -343,8 +355,9 @@ TEST(MainWindow, DeletingMovesToTheTrashAndShowsTheNextPicture) {
     Folder folder;
     const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", folder.box.path(QStringLiteral("share")).toLocal8Bit());
-    TQuillmereViewerForm window(ownProgramFolder(),
-                                shell::ParseCommandLine({folder.box.path(QStringLiteral("pic0.bmp"))}, QStringLiteral("/")));
+    TQuillmereViewerForm window(
+        ownProgramFolder(),
+        shell::ParseCommandLine({folder.box.path(QStringLiteral("pic0.bmp"))}, QStringLiteral("/")));
     window.show();
     const QString shown = window.currentTarget();
     const int count = window.imageArea()->MaxPageNo();
@@ -360,8 +373,9 @@ TEST(MainWindow, DeletingMovesToTheTrashAndShowsTheNextPicture) {
 
 TEST(MainWindow, AngleTurnAddsUpAndUndoes) {
     Folder folder;
-    TQuillmereViewerForm window(ownProgramFolder(),
-                                shell::ParseCommandLine({folder.box.path(QStringLiteral("pic0.bmp"))}, QStringLiteral("/")));
+    TQuillmereViewerForm window(
+        ownProgramFolder(),
+        shell::ParseCommandLine({folder.box.path(QStringLiteral("pic0.bmp"))}, QStringLiteral("/")));
     window.show();
     const QSize before = window.imageArea()->ImageBitmap().size();
     QTimer::singleShot(0, [] {
@@ -383,8 +397,9 @@ TEST(MainWindow, AngleTurnAddsUpAndUndoes) {
 // One running total: each entered angle is added once.
 TEST(MainWindow, EnteredAnglesAddUpToOneTotal) {
     Folder folder;
-    TQuillmereViewerForm window(ownProgramFolder(),
-                                shell::ParseCommandLine({folder.box.path(QStringLiteral("pic0.bmp"))}, QStringLiteral("/")));
+    TQuillmereViewerForm window(
+        ownProgramFolder(),
+        shell::ParseCommandLine({folder.box.path(QStringLiteral("pic0.bmp"))}, QStringLiteral("/")));
     window.show();
     const QImage loaded = window.imageArea()->ImageBitmap();
     auto turn = [&](const char *degrees) {
@@ -413,13 +428,15 @@ TEST(JapaneseTexts, QtsOwnButtonsAreJapanese) {
 // Where no launcher opens it (the offscreen platform has none), the help's path is shown.
 TEST(MainWindow, HelpThatCannotOpenSaysWhereItIs) {
     Folder folder;
-    TQuillmereViewerForm window(ownProgramFolder(),
-                                shell::ParseCommandLine({folder.box.path(QStringLiteral("pic0.bmp"))}, QStringLiteral("/")));
+    TQuillmereViewerForm window(
+        ownProgramFolder(),
+        shell::ParseCommandLine({folder.box.path(QStringLiteral("pic0.bmp"))}, QStringLiteral("/")));
     window.show();
     QString message;
     test::acceptNextBox(&message);
     window.action(QStringLiteral("ProcHelp"))->trigger();
-    EXPECT_TRUE(message.endsWith(ownProgramFolder() + QStringLiteral("/help/QUILLMEREVIEWER.html"))) << message.toStdString();
+    EXPECT_TRUE(message.endsWith(ownProgramFolder() + QStringLiteral("/help/QUILLMEREVIEWER.html")))
+        << message.toStdString();
 }
 
 // Paging fits the window to each new picture, as entering the mode does.
@@ -427,8 +444,8 @@ TEST(MainWindow, PagingToALargerPictureGrowsTheWindow) {
     test::Sandbox box;
     box.write(QStringLiteral("a_small.bmp"), imaging::EncodeBmp(test::noiseImage(200, 150, 1, imaging::kFormat24), 24));
     box.write(QStringLiteral("b_large.bmp"), imaging::EncodeBmp(test::noiseImage(700, 420, 2, imaging::kFormat24), 24));
-    TQuillmereViewerForm window(ownProgramFolder(),
-                                shell::ParseCommandLine({box.path(QStringLiteral("a_small.bmp"))}, QStringLiteral("/")));
+    TQuillmereViewerForm window(
+        ownProgramFolder(), shell::ParseCommandLine({box.path(QStringLiteral("a_small.bmp"))}, QStringLiteral("/")));
     window.show();
     const QSize small = window.size();
     QTest::keyClick(&window, Qt::Key_Right);
@@ -441,8 +458,9 @@ TEST(MainWindow, PagingToALargerPictureGrowsTheWindow) {
 // The wordmark on the menu area shows whole or not at all, at any width.
 TEST(MainWindow, MenuWordmarkIsNeverCut) {
     Folder folder;
-    TQuillmereViewerForm window(ownProgramFolder(),
-                                shell::ParseCommandLine({folder.box.path(QStringLiteral("pic0.bmp"))}, QStringLiteral("/")));
+    TQuillmereViewerForm window(
+        ownProgramFolder(),
+        shell::ParseCommandLine({folder.box.path(QStringLiteral("pic0.bmp"))}, QStringLiteral("/")));
     window.show();
     const auto *title = window.findChild<QLabel *>(QStringLiteral("imgMenuSubTitle"));
     ASSERT_NE(title, nullptr);
@@ -485,8 +503,9 @@ TEST(MainWindow, StatusBarTextIsNeverCut) {
 // The About box and the angle dialog are wide enough for their titles.
 TEST(MainWindow, SmallDialogsShowTheirWholeTitle) {
     Folder folder;
-    TQuillmereViewerForm window(ownProgramFolder(),
-                                shell::ParseCommandLine({folder.box.path(QStringLiteral("pic0.bmp"))}, QStringLiteral("/")));
+    TQuillmereViewerForm window(
+        ownProgramFolder(),
+        shell::ParseCommandLine({folder.box.path(QStringLiteral("pic0.bmp"))}, QStringLiteral("/")));
     window.show();
     for (const char *command : {"AboutQuillmereViewer", "ProcCustomRotate"}) {
         int width = 0, needed = -1;
@@ -521,7 +540,8 @@ TEST(MainWindow, WebPageCommandOpensTheConfiguredPage) {
     }
     TQuillmereViewerConfigration config(program);
     ASSERT_EQ(config.Load(), TQuillmereViewerConfigration::LoadResult::Loaded);
-    config.store().SetValue(QStringLiteral("/system_config"), QStringLiteral("web_page"), QStringLiteral("https://example.org/q"));
+    config.store().SetValue(QStringLiteral("/system_config"), QStringLiteral("web_page"),
+                            QStringLiteral("https://example.org/q"));
     ASSERT_TRUE(config.Save());
     {
         TQuillmereViewerForm window(program, shell::ParseCommandLine({picture}, QStringLiteral("/")));
@@ -543,7 +563,8 @@ TEST(MainWindow, SaveDialogFilterFollowsTheExtensionOrItsLastUse) {
     const QImage picture = test::noiseImage(40, 30, 5, imaging::kFormat24);
     box.write(QStringLiteral("a.bmp"), imaging::EncodeBmp(picture, 24));
     box.write(QStringLiteral("b.cur"), test::encodedAs(picture, "CUR"));
-    TQuillmereViewerForm window(ownProgramFolder(), shell::ParseCommandLine({box.path(QStringLiteral("a.bmp"))}, QStringLiteral("/")));
+    TQuillmereViewerForm window(ownProgramFolder(),
+                                shell::ParseCommandLine({box.path(QStringLiteral("a.bmp"))}, QStringLiteral("/")));
     window.show();
     const QStringList filters = shell::NameFilters(kSaveAsFilter);
     QString offered;
@@ -563,9 +584,9 @@ TEST(MainWindow, SaveDialogFilterFollowsTheExtensionOrItsLastUse) {
         window.action(QStringLiteral("ProcSaveRename"))->trigger();
     };
     saveAsChoosing(filters.value(3), box.path(QStringLiteral("saved")));  // saved with the PNG filter
-    EXPECT_EQ(offered, filters.value(0));  // ".bmp"
+    EXPECT_EQ(offered, filters.value(0));                                 // ".bmp"
     EXPECT_TRUE(QFileInfo::exists(box.path(QStringLiteral("saved.png"))));
-    window.MovePage(shell::PageMove::Next);  // a.bmp, b.cur, saved.png
+    window.MovePage(shell::PageMove::Next);                                 // a.bmp, b.cur, saved.png
     ASSERT_TRUE(window.currentTarget().endsWith(QStringLiteral("b.cur")));  // an extension of no filter
     saveAsChoosing(filters.value(1), QString());
     EXPECT_EQ(offered, filters.value(3));  // kept from the last use
@@ -579,8 +600,9 @@ TEST(MainWindow, AfterAnAlbumTheImageModeIsCentred) {
     test::fillAlbum(album, 2);
     const QString albumFile = folder.box.path(QStringLiteral("trip.albm"));
     ASSERT_TRUE(WriteAlbum(albumFile, album, {}));
-    TQuillmereViewerForm window(ownProgramFolder(),
-                                shell::ParseCommandLine({folder.box.path(QStringLiteral("pic0.bmp"))}, QStringLiteral("/")));
+    TQuillmereViewerForm window(
+        ownProgramFolder(),
+        shell::ParseCommandLine({folder.box.path(QStringLiteral("pic0.bmp"))}, QStringLiteral("/")));
     window.show();
     window.move(30, 40);
     QTest::keyClick(&window, Qt::Key_Right);
@@ -614,9 +636,12 @@ using P = PopupGroup;
 QString outline(const QMenu *menu) {
     QStringList entries;
     for (const QAction *entry : menu->actions()) {
-        if (entry->isSeparator()) entries << QStringLiteral("-");
-        else if (entry->menu()) entries << QStringLiteral("[%1: %2]").arg(entry->text(), outline(entry->menu()));
-        else entries << entry->text();
+        if (entry->isSeparator())
+            entries << QStringLiteral("-");
+        else if (entry->menu())
+            entries << QStringLiteral("[%1: %2]").arg(entry->text(), outline(entry->menu()));
+        else
+            entries << entry->text();
     }
     return entries.join(QStringLiteral(", "));
 }
@@ -634,20 +659,41 @@ struct Table {
     }
     std::vector<CommandRow> rows() {
         return {
-            {.name = u"FileOpen", .caption = u"開く", .handler = record("FileOpen"), .menu = M::File,
+            {.name = u"FileOpen",
+             .caption = u"開く",
+             .handler = record("FileOpen"),
+             .menu = M::File,
              .button = {2, u"btnOpen", u"開く"}},
-            {.name = u"SlideShow", .caption = u"スライド", .menu = M::File, .separatorBefore = true, .popup = P::Tools,
+            {.name = u"SlideShow",
+             .caption = u"スライド",
+             .menu = M::File,
+             .separatorBefore = true,
+             .popup = P::Tools,
              .button = {0, u"btnSlide", u"スライド"}},
-            {.name = u"ProcRollBack", .caption = u"戻す", .handler = record("ProcRollBack"), .menu = M::Image,
-             .popup = P::Undo, .enabledAlso = [this] { return canUndo; }},
+            {.name = u"ProcRollBack",
+             .caption = u"戻す",
+             .handler = record("ProcRollBack"),
+             .menu = M::Image,
+             .popup = P::Undo,
+             .enabledAlso = [this] { return canUndo; }},
             {.name = shell::kFilterMenu, .caption = u"フィルタ", .menu = M::Image, .opens = M::Filters},
             {.name = u"FilterNega", .caption = u"ネガ", .handler = record("FilterNega"), .menu = M::Filters},
-            {.name = u"RectMode", .caption = u"範囲", .handler = record("RectMode"), .menu = M::Image,
-             .separatorBefore = true, .popup = P::Picture, .shortcut = QKeySequence(Qt::CTRL | Qt::Key_Space),
+            {.name = u"RectMode",
+             .caption = u"範囲",
+             .handler = record("RectMode"),
+             .menu = M::Image,
+             .separatorBefore = true,
+             .popup = P::Picture,
+             .shortcut = QKeySequence(Qt::CTRL | Qt::Key_Space),
              .checkable = true},
-            {.name = u"FilterZoomIn", .caption = u"ズーム", .handler = record("FilterZoomIn"), .menu = M::View,
-             .popup = P::Zoom, .button = {1, u"btnZoomIn", u"ズーム"}},
-            {.name = u"ParentFolder", .handler = record("ParentFolder"),
+            {.name = u"FilterZoomIn",
+             .caption = u"ズーム",
+             .handler = record("FilterZoomIn"),
+             .menu = M::View,
+             .popup = P::Zoom,
+             .button = {1, u"btnZoomIn", u"ズーム"}},
+            {.name = u"ParentFolder",
+             .handler = record("ParentFolder"),
              .button = {3, u"btnUp", u"上へ", ButtonPlace::FolderTitle}},
         };
     }
@@ -676,9 +722,9 @@ TEST(CommandTable, StatesFollowTheModeAndTheRowsConditions) {
         bool canUndo;
         const char *enabled;  // FileOpen, SlideShow, ProcRollBack, FilterZoomIn, ParentFolder, filter submenu
     } cases[] = {
-        {shell::dmImage, false, "100101"},      {shell::dmImage, true, "101101"},
-        {shell::dmThumbnail, true, "100010"},   {shell::dmExplorer, false, "100000"},
-        {shell::dmAlbumPage, true, "101101"},   {shell::dmAlbum, true, "100000"},
+        {shell::dmImage, false, "100101"},    {shell::dmImage, true, "101101"},
+        {shell::dmThumbnail, true, "100010"}, {shell::dmExplorer, false, "100000"},
+        {shell::dmAlbumPage, true, "101101"}, {shell::dmAlbum, true, "100000"},
     };
     for (const auto &c : cases) {
         Table table;

@@ -42,14 +42,14 @@ TEST(CommandStates, FollowTheModeTable) {
         const char16_t *command;
         const char *enabled;
     } rows[] = {
-        {u"ProcDelete", "11011"},     {u"ProcSave", "11001"},        {u"ProcCopy", "11001"},
-        {u"ProcRename", "11001"},     {u"ProcSaveRename", "11001"},  {u"SetPrint", "11000"},
-        {u"SetIndexPrint", "10110"},  {u"ShowImageInfo", "11001"},   {u"ProcAlbumItemExp", "01001"},
-        {u"SetTitleArea", "00111"},   {u"ProcMakeAlbum", "00110"},   {u"FilterZoomIn", "11000"},
-        {u"ProcRollBack", "11000"},   {u"ProcNextPage", "11101"},    {u"SlideShow", "11111"},
-        {u"FileOpen", "11111"},       {kFilterMenu, "11000"},        {kPopupZoomMenu, "11000"},
-        {kPopupTurnMenu, "11000"},    {u"SetAlbumBgm", "00001"},     {u"SetMenuBar", "11101"},
-        {u"SetMenuArea", "11101"},    {u"SetStatusBar", "11101"},    {u"ParentFolder", "00100"},
+        {u"ProcDelete", "11011"},    {u"ProcSave", "11001"},       {u"ProcCopy", "11001"},
+        {u"ProcRename", "11001"},    {u"ProcSaveRename", "11001"}, {u"SetPrint", "11000"},
+        {u"SetIndexPrint", "10110"}, {u"ShowImageInfo", "11001"},  {u"ProcAlbumItemExp", "01001"},
+        {u"SetTitleArea", "00111"},  {u"ProcMakeAlbum", "00110"},  {u"FilterZoomIn", "11000"},
+        {u"ProcRollBack", "11000"},  {u"ProcNextPage", "11101"},   {u"SlideShow", "11111"},
+        {u"FileOpen", "11111"},      {kFilterMenu, "11000"},       {kPopupZoomMenu, "11000"},
+        {kPopupTurnMenu, "11000"},   {u"SetAlbumBgm", "00001"},    {u"SetMenuBar", "11101"},
+        {u"SetMenuArea", "11101"},   {u"SetStatusBar", "11101"},   {u"ParentFolder", "00100"},
     };
     for (const auto &row : rows)
         for (int i = 0; i < 5; ++i)
@@ -68,10 +68,10 @@ TEST(DisplayModes, DecideAndCycle) {
         TDisplayMode mode;
         bool unsupported;
     } cases[] = {
-        {"/a/trip.ALBM", -1, dmNone, dmAlbum, false},   {"/a/trip.albm", 0, dmNone, dmAlbumPage, false},
-        {"/a/any.jpg", 2, dmNone, dmAlbumPage, false},  {"/a/folder", -1, dmImage, dmThumbnail, false},
+        {"/a/trip.ALBM", -1, dmNone, dmAlbum, false},     {"/a/trip.albm", 0, dmNone, dmAlbumPage, false},
+        {"/a/any.jpg", 2, dmNone, dmAlbumPage, false},    {"/a/folder", -1, dmImage, dmThumbnail, false},
         {"/a/folder", -1, dmExplorer, dmExplorer, false}, {"/a/p.JPEG", -1, dmNone, dmImage, false},
-        {"/a/p.mag", -1, dmNone, dmImage, false},       {"/a/z.lzh", -1, dmNone, dmExplorer, false},
+        {"/a/p.mag", -1, dmNone, dmImage, false},         {"/a/z.lzh", -1, dmNone, dmExplorer, false},
         {"/a/notes.txt", -1, dmImage, dmExplorer, true},
     };
     for (const auto &c : cases) {
@@ -208,10 +208,14 @@ TEST(WindowTexts, TitlesFollowTheMode) {
     const WindowTitle zoomed = TitleFor(dmImage, QStringLiteral("/p/photo.jpg"), 150);
     EXPECT_EQ(zoomed.caption, QStringLiteral("photo.jpg - Quillmere Viewer <Zoom 150%>"));
     EXPECT_EQ(zoomed.title, QStringLiteral("photo.jpg - Quillmere Viewer"));
-    EXPECT_EQ(TitleFor(dmAlbumPage, QStringLiteral("/p/a.jpg"), 100).caption, QStringLiteral("a.jpg - Quillmere Viewer"));
-    EXPECT_EQ(TitleFor(dmThumbnail, QStringLiteral("/p"), 100).caption, QStringLiteral("Quillmere Viewer - [ Thumbnail Mode ]"));
-    EXPECT_EQ(TitleFor(dmExplorer, QStringLiteral("/p"), 100).title, QStringLiteral("Quillmere Viewer - [ Explorer Mode ]"));
-    EXPECT_EQ(TitleFor(dmAlbum, QStringLiteral("/p/trip.albm"), 50).caption, QStringLiteral("trip.albm - Quillmere Viewer"));
+    EXPECT_EQ(TitleFor(dmAlbumPage, QStringLiteral("/p/a.jpg"), 100).caption,
+              QStringLiteral("a.jpg - Quillmere Viewer"));
+    EXPECT_EQ(TitleFor(dmThumbnail, QStringLiteral("/p"), 100).caption,
+              QStringLiteral("Quillmere Viewer - [ Thumbnail Mode ]"));
+    EXPECT_EQ(TitleFor(dmExplorer, QStringLiteral("/p"), 100).title,
+              QStringLiteral("Quillmere Viewer - [ Explorer Mode ]"));
+    EXPECT_EQ(TitleFor(dmAlbum, QStringLiteral("/p/trip.albm"), 50).caption,
+              QStringLiteral("trip.albm - Quillmere Viewer"));
 }
 
 TEST(WindowTexts, StatusPanels) {

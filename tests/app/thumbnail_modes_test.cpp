@@ -17,15 +17,15 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QLabel>
-#include <QMenu>
 #include <QDialog>
-#include <QLineEdit>
 #include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
-#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -298,15 +298,17 @@ TEST(ThumbnailMode, WindowFitsThePanelSizeBesideTheTree) {
     PictureFolder folder(3);
     TQuillmereViewerConfigration config(folder.program);
     ASSERT_EQ(config.Load(), TQuillmereViewerConfigration::LoadResult::Loaded);
-    config.store().SetValue(QStringLiteral("/system_config/thumb_show"), QStringLiteral("size"), QStringLiteral("400 x 300 px"));
-    config.store().SetValue(QStringLiteral("/system_config/thumb_show"), QStringLiteral("sizefixation"), QStringLiteral("true"));
+    config.store().SetValue(QStringLiteral("/system_config/thumb_show"), QStringLiteral("size"),
+                            QStringLiteral("400 x 300 px"));
+    config.store().SetValue(QStringLiteral("/system_config/thumb_show"), QStringLiteral("sizefixation"),
+                            QStringLiteral("true"));
     ASSERT_TRUE(config.Save());
     TQuillmereViewerForm window(folder.program, shell::ParseCommandLine({folder.pictures}, QStringLiteral("/")));
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_EQ(window.folderPanel()->size(), QSize(400, 300));
     EXPECT_EQ(window.minimumSize(), window.maximumSize());  // a fixed size
-    QTest::keyClick(&window, Qt::Key_F1);  // the explorer mode's own rule: sizeable
+    QTest::keyClick(&window, Qt::Key_F1);                   // the explorer mode's own rule: sizeable
     EXPECT_NE(window.minimumSize(), window.maximumSize());
 }
 
@@ -321,7 +323,8 @@ TEST(ThumbnailMode, UsersWallpaperAndTheSizeKeptAtClose) {
     const QString group = QStringLiteral("/system_config/thumbnail");
     config.store().SetValue(group, QStringLiteral("backimage"), wallpaperFile);
     config.store().SetValue(group, QStringLiteral("imageposi"), QStringLiteral("arrangle"));
-    config.store().SetValue(QStringLiteral("/system_config/thumb_show"), QStringLiteral("size_mode"), QStringLiteral("savesize"));
+    config.store().SetValue(QStringLiteral("/system_config/thumb_show"), QStringLiteral("size_mode"),
+                            QStringLiteral("savesize"));
     ASSERT_TRUE(config.Save());
     QSize shown;
     {
@@ -377,8 +380,8 @@ TEST(AlbumMode, ShowsPagesAndOpensAPictureWithItsNumberAndPosition) {
     ASSERT_TRUE(cell->Loaded);
     QTest::mouseDClick(panel, Qt::LeftButton, {}, cell->ImageArea.center());
     ASSERT_EQ(started.size(), 1u);
-    EXPECT_EQ(started[0].arguments, (QStringList{album, QStringLiteral("num=2"),
-                                                 QStringLiteral("position=%1").arg(cell->AlbumPosition)}));
+    EXPECT_EQ(started[0].arguments,
+              (QStringList{album, QStringLiteral("num=2"), QStringLiteral("position=%1").arg(cell->AlbumPosition)}));
 
     QTest::keyClick(&window, Qt::Key_F1);  // the album's folder in the thumbnail mode
     EXPECT_EQ(window.displayMode(), shell::dmThumbnail);
@@ -387,11 +390,13 @@ TEST(AlbumMode, ShowsPagesAndOpensAPictureWithItsNumberAndPosition) {
 
 TEST(AlbumMode, MusicThatDoesNotDecodeIsReportedAndTheAlbumStillShows) {
     PictureFolder folder(0);
-    const QString noise = folder.box.write(QStringLiteral("noise.mp3"), QByteArray("This is not an MP3 file at all.\n").repeated(40));
+    const QString noise =
+        folder.box.write(QStringLiteral("noise.mp3"), QByteArray("This is not an MP3 file at all.\n").repeated(40));
     const QString album = makeAlbum(folder.box, 2, noise);
     TQuillmereViewerConfigration config(folder.program);
     ASSERT_EQ(config.Load(), TQuillmereViewerConfigration::LoadResult::Loaded);
-    config.store().SetValue(QStringLiteral("/system_config/albam_show"), QStringLiteral("playbgm"), QStringLiteral("true"));
+    config.store().SetValue(QStringLiteral("/system_config/albam_show"), QStringLiteral("playbgm"),
+                            QStringLiteral("true"));
     ASSERT_TRUE(config.Save());
     QString message;
     test::acceptBoxWhenShown(&message);
@@ -437,7 +442,8 @@ TEST(AlbumMode, CopyAndRenameTheAlbumAndStayInTheMode) {
     window.action(QStringLiteral("ProcDelete"))->trigger();  // enabled, but the album mode deletes nothing
     EXPECT_TRUE(QFileInfo::exists(copied));
 
-    TQuillmereViewerForm page(folder.program, shell::ParseCommandLine({copied, QStringLiteral("num=1")}, QStringLiteral("/")));
+    TQuillmereViewerForm page(folder.program,
+                              shell::ParseCommandLine({copied, QStringLiteral("num=1")}, QStringLiteral("/")));
     page.show();
     ASSERT_EQ(page.displayMode(), shell::dmAlbumPage);
     answerRenameWith(QStringLiteral("renamed"));
@@ -453,7 +459,8 @@ TEST(AlbumMode, CopyAndRenameTheAlbumAndStayInTheMode) {
 // The pop-up menu's zoom, turn and filter groups are closed in the thumbnail mode.
 TEST(ThumbnailMode, PopupPictureGroupsAreDisabled) {
     PictureFolder folder(1);
-    TQuillmereViewerForm window(folder.program, shell::ParseCommandLine({folder.pictures + QStringLiteral("/p0.png")}, QStringLiteral("/")));
+    TQuillmereViewerForm window(
+        folder.program, shell::ParseCommandLine({folder.pictures + QStringLiteral("/p0.png")}, QStringLiteral("/")));
     window.show();
     const auto groupStates = [&window] {
         QStringList enabled;
@@ -461,7 +468,8 @@ TEST(ThumbnailMode, PopupPictureGroupsAreDisabled) {
             if (entry->menu() && entry->isEnabled()) enabled << entry->menu()->title();
         return enabled;
     };
-    EXPECT_EQ(groupStates(), (QStringList{"モードチェンジ", "ページ移動", "表示", "ズーム", "回転／反転", "イメージフィルタ"}));
+    EXPECT_EQ(groupStates(),
+              (QStringList{"モードチェンジ", "ページ移動", "表示", "ズーム", "回転／反転", "イメージフィルタ"}));
     window.action(QStringLiteral("ProcChangeModeThumb"))->trigger();
     EXPECT_EQ(groupStates(), (QStringList{"モードチェンジ", "ページ移動", "表示"}));
     EXPECT_FALSE(window.action(QStringLiteral("ProcDelete"))->isEnabled());
@@ -522,7 +530,8 @@ TEST(ThumbnailMode, SizeIsKeptOnlyWhenClosingInThatMode) {
     PictureFolder folder(1);
     TQuillmereViewerConfigration config(folder.program);
     ASSERT_EQ(config.Load(), TQuillmereViewerConfigration::LoadResult::Loaded);
-    config.store().SetValue(QStringLiteral("/system_config/thumb_show"), QStringLiteral("size_mode"), QStringLiteral("savesize"));
+    config.store().SetValue(QStringLiteral("/system_config/thumb_show"), QStringLiteral("size_mode"),
+                            QStringLiteral("savesize"));
     ASSERT_TRUE(config.Save());
     const QSize before = config.readThumbShow().size;
     {
@@ -553,13 +562,12 @@ TEST(StartUp, AFolderWithAnExtensionIsAMissingFileAndTheFolderIsRemembered) {
         EXPECT_EQ(message, QStringLiteral("指定されたファイルは存在しません。"));
         EXPECT_NE(window.currentTarget(), dotted);
     }
-    {
-        TQuillmereViewerForm first(folder.program, shell::ParseCommandLine({folder.pictures}, QStringLiteral("/")));
-    }
+    { TQuillmereViewerForm first(folder.program, shell::ParseCommandLine({folder.pictures}, QStringLiteral("/"))); }
     TQuillmereViewerForm second(folder.program, shell::ParseCommandLine({folder.pictures}, QStringLiteral("/")));
     QStringList remembered;
     for (const QAction *action : second.recentFolderMenu()->actions()) remembered.append(action->text());
-    EXPECT_TRUE(remembered.contains(folder.pictures + QStringLiteral("/ (&1)"))) << remembered.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(remembered.contains(folder.pictures + QStringLiteral("/ (&1)")))
+        << remembered.join(QLatin1Char('|')).toStdString();
 }
 
 }  // namespace

@@ -10,9 +10,9 @@
 namespace qm::shell {
 
 struct CommandLine {
-    QString target;          // empty: start without a target
-    int albumItem = -1;      // num=; -1 when absent or not a number
-    int64_t position = -1;   // position=; -1 when absent or not a number
+    QString target;         // empty: start without a target
+    int albumItem = -1;     // num=; -1 when absent or not a number
+    int64_t position = -1;  // position=; -1 when absent or not a number
 };
 
 // `arguments` are those after the program path. A relative first piece is

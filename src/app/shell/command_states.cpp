@@ -6,7 +6,9 @@
 namespace qm::shell {
 namespace {
 
-constexpr uint8_t bit(TDisplayMode mode) { return uint8_t(1u << mode); }
+constexpr uint8_t bit(TDisplayMode mode) {
+    return uint8_t(1u << mode);
+}
 constexpr uint8_t kImageModes = bit(dmImage) | bit(dmAlbumPage);
 constexpr uint8_t kAllModes = kImageModes | bit(dmThumbnail) | bit(dmExplorer) | bit(dmAlbum);
 

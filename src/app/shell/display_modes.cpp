@@ -12,12 +12,17 @@ ModeDecision DecideMode(const QString &target, int albumItem, TDisplayMode curre
 
 TDisplayMode NextMode(TDisplayMode mode) {
     switch (mode) {
-    case dmImage: return dmThumbnail;
-    case dmThumbnail: return dmExplorer;
-    case dmExplorer: return dmImage;
-    case dmAlbum:
-    case dmAlbumPage: return dmThumbnail;
-    case dmNone: return dmNone;
+        case dmImage:
+            return dmThumbnail;
+        case dmThumbnail:
+            return dmExplorer;
+        case dmExplorer:
+            return dmImage;
+        case dmAlbum:
+        case dmAlbumPage:
+            return dmThumbnail;
+        case dmNone:
+            return dmNone;
     }
     return dmNone;
 }

@@ -9,10 +9,14 @@ namespace qm::shell {
 
 int MovePageIndex(PageMove move, int index, int count) {
     switch (move) {
-    case PageMove::First: return 0;
-    case PageMove::Next: return index + 1 < count ? index + 1 : 0;
-    case PageMove::Previous: return index >= 1 ? index - 1 : count - 1;
-    case PageMove::Last: return count - 1;
+        case PageMove::First:
+            return 0;
+        case PageMove::Next:
+            return index + 1 < count ? index + 1 : 0;
+        case PageMove::Previous:
+            return index >= 1 ? index - 1 : count - 1;
+        case PageMove::Last:
+            return count - 1;
     }
     return index;
 }
@@ -45,6 +49,8 @@ QString RecentFolderCaption(const QString &folder, int position) {
     return QStringLiteral("%1 (&%2)").arg(shown).arg(position);
 }
 
-QString ExecSoftCaption(int slot, const QString &name) { return QStringLiteral("%1：%2(&%1)").arg(slot).arg(name); }
+QString ExecSoftCaption(int slot, const QString &name) {
+    return QStringLiteral("%1：%2(&%1)").arg(slot).arg(name);
+}
 
 }  // namespace qm::shell

@@ -17,9 +17,9 @@ QImage *slotFor(ThemeLook &look, const QString &location, bool withSplash) {
     static const struct {
         const char *location;
         QImage ThemeLook::*slot;
-    } others[] = {{"C-1", &ThemeLook::menuBackground}, {"C-2", &ThemeLook::menuTitle},
+    } others[] = {{"C-1", &ThemeLook::menuBackground},  {"C-2", &ThemeLook::menuTitle},
                   {"D-1", &ThemeLook::titleBackground}, {"D-2", &ThemeLook::addressTitle},
-                  {"D-3", &ThemeLook::albumTitle},     {"E-1", &ThemeLook::wallpaper}};
+                  {"D-3", &ThemeLook::albumTitle},      {"E-1", &ThemeLook::wallpaper}};
     for (const auto &o : others)
         if (location == QLatin1String(o.location)) return &(look.*(o.slot));
     return nullptr;

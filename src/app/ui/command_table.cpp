@@ -68,8 +68,10 @@ void CommandTable::makeAction(Command &command) {
     action->setObjectName(name);
     action->setCheckable(row.checkable);
     if (row.statusTip) action->setStatusTip(QString::fromUtf16(row.statusTip));
-    if (row.handler) QObject::connect(action, &QAction::triggered, &window_, row.handler);
-    else action->setEnabled(false);
+    if (row.handler)
+        QObject::connect(action, &QAction::triggered, &window_, row.handler);
+    else
+        action->setEnabled(false);
     if (!row.shortcut.isEmpty()) {
         action->setShortcut(row.shortcut);
         // Shortcuts of actions that are only in menus stop working while the menu bar is hidden;

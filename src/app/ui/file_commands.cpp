@@ -11,10 +11,10 @@
 #include "app/ui/status_texts.h"
 #include "app/ui/viewer_context.h"
 #include "app/ui/window_state.h"
+#include "base/file_kinds.h"
 #include "dialogs/ui/image_info_dialog.h"
 #include "dialogs/ui/rename_dialog.h"
 #include "platform/trash.h"
-#include "base/file_kinds.h"
 #include "thumbs/ui/zek_image_panel.h"
 #include "view/ui/zek_image_area.h"
 
@@ -32,7 +32,12 @@ using namespace shell;
 
 FileCommands::FileCommands(QWidget &window, ViewerContext &context, WindowState &state, ModeViews &views,
                            ModeController &modes, StatusTexts &texts, CommandTable &commands)
-    : window_(window), context_(context), state_(state), views_(views), modes_(modes), texts_(texts),
+    : window_(window),
+      context_(context),
+      state_(state),
+      views_(views),
+      modes_(modes),
+      texts_(texts),
       commands_(commands) {}
 
 void FileCommands::fileOpen() {
@@ -69,8 +74,10 @@ void FileCommands::RebuildRecentFolderMenu() {
 void FileCommands::reload() {
     view::TZekImageArea *area = views_.imageArea();
     if (!area) return;
-    if (state_.mode == dmImage) area->LoadImage(state_.target);
-    else if (state_.mode == dmAlbumPage) area->setImageIndex(area->ImageIndex());
+    if (state_.mode == dmImage)
+        area->LoadImage(state_.target);
+    else if (state_.mode == dmAlbumPage)
+        area->setImageIndex(area->ImageIndex());
     texts_.UpdateTitle();
     commands_.UpdateButtonStates(state_.mode);
 }

@@ -22,18 +22,32 @@ using namespace shell;
 FolderNavigation::FolderNavigation(QWidget &window, const ViewerContext &context, WindowState &state, ModeViews &views,
                                    ModeController &modes, WindowLayout &layout, StatusTexts &texts,
                                    CommandTable &commands)
-    : window_(window), context_(context), state_(state), views_(views), modes_(modes), layout_(layout),
-      texts_(texts), commands_(commands) {}
+    : window_(window),
+      context_(context),
+      state_(state),
+      views_(views),
+      modes_(modes),
+      layout_(layout),
+      texts_(texts),
+      commands_(commands) {}
 
 void FolderNavigation::MovePage(PageMove move) {
     if (TZekImagePanel *panel = views_.panelOf(state_.mode)) {
         layout_.savePosition();
         bool moved = false;
         switch (move) {
-        case PageMove::First: moved = panel->FirstPage(); break;
-        case PageMove::Previous: moved = panel->PrevPage(); break;
-        case PageMove::Next: moved = panel->NextPage(); break;
-        case PageMove::Last: moved = panel->LastPage(); break;
+            case PageMove::First:
+                moved = panel->FirstPage();
+                break;
+            case PageMove::Previous:
+                moved = panel->PrevPage();
+                break;
+            case PageMove::Next:
+                moved = panel->NextPage();
+                break;
+            case PageMove::Last:
+                moved = panel->LastPage();
+                break;
         }
         if (!moved) return;
         texts_.UpdateTitle();

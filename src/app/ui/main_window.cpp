@@ -51,8 +51,10 @@ TQuillmereViewerForm::TQuillmereViewerForm(const QString &programFolder, const C
         platform::RegisterAlbumAssociation(QCoreApplication::applicationFilePath());
         const GeneralSettings general = context_.config.readGeneral();
         state_.target = TQuillmereViewerConfigration::resolveDefaultFolder(general.defaultFolder);
-        if (general.defaultMode == QStringLiteral("サムネイルモード")) modes_.enterMode(dmThumbnail);
-        else if (general.defaultMode == QStringLiteral("エクスプローラモード")) modes_.enterMode(dmExplorer);
+        if (general.defaultMode == QStringLiteral("サムネイルモード"))
+            modes_.enterMode(dmThumbnail);
+        else if (general.defaultMode == QStringLiteral("エクスプローラモード"))
+            modes_.enterMode(dmExplorer);
     }
     // The start's folder joins the recent folders (the menu shows it from the next rebuild on).
     if (!state_.target.isEmpty())
@@ -166,37 +168,46 @@ bool TQuillmereViewerForm::handleWindowKey(QKeyEvent *event) {
     // Edit boxes keep the keys that move within their text.
     const bool typing = IsTextInput(QApplication::focusWidget());
     switch (event->key()) {
-    case Qt::Key_Escape: close(); return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if ((event->modifiers() & Qt::ShiftModifier) && state_.mode == dmThumbnail) {
+        case Qt::Key_Escape:
+            close();
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if ((event->modifiers() & Qt::ShiftModifier) && state_.mode == dmThumbnail) {
+                ParentFolder();
+                return true;
+            }
+            return false;
+        case Qt::Key_Backspace:  // the parent folder, as Shift+Enter; edit boxes keep it
+            if (typing || state_.mode != dmThumbnail) return false;
             ParentFolder();
             return true;
-        }
-        return false;
-    case Qt::Key_Backspace:  // the parent folder, as Shift+Enter; edit boxes keep it
-        if (typing || state_.mode != dmThumbnail) return false;
-        ParentFolder();
-        return true;
-    case Qt::Key_F1: NextMode(); return true;
-    case Qt::Key_Left:
-        if (typing) return false;
-        MovePage(PageMove::Previous);
-        return true;
-    case Qt::Key_Right:
-        if (typing) return false;
-        MovePage(PageMove::Next);
-        return true;
-    case Qt::Key_Up: layout_.scrollBy(-kScrollStep); return true;
-    case Qt::Key_Down: layout_.scrollBy(kScrollStep); return true;
-    case Qt::Key_Space:
-        if (view::TZekImageArea *area = views_.imageArea();
-            !typing && state_.mode == dmAlbumPage && area && !(event->modifiers() & Qt::ControlModifier)) {
-            area->setCommentVisible(!area->CommentVisible());
+        case Qt::Key_F1:
+            NextMode();
             return true;
-        }
-        return false;
-    default: return false;
+        case Qt::Key_Left:
+            if (typing) return false;
+            MovePage(PageMove::Previous);
+            return true;
+        case Qt::Key_Right:
+            if (typing) return false;
+            MovePage(PageMove::Next);
+            return true;
+        case Qt::Key_Up:
+            layout_.scrollBy(-kScrollStep);
+            return true;
+        case Qt::Key_Down:
+            layout_.scrollBy(kScrollStep);
+            return true;
+        case Qt::Key_Space:
+            if (view::TZekImageArea *area = views_.imageArea();
+                !typing && state_.mode == dmAlbumPage && area && !(event->modifiers() & Qt::ControlModifier)) {
+                area->setCommentVisible(!area->CommentVisible());
+                return true;
+            }
+            return false;
+        default:
+            return false;
     }
 }
 

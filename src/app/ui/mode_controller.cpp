@@ -30,7 +30,12 @@ constexpr QSize kAlbumPanelSize{800, 600};
 
 ModeController::ModeController(QWidget &window, ViewerContext &context, WindowState &state, ModeViews &views,
                                WindowLayout &layout, StatusTexts &texts, CommandTable &commands)
-    : window_(window), context_(context), state_(state), views_(views), layout_(layout), texts_(texts),
+    : window_(window),
+      context_(context),
+      state_(state),
+      views_(views),
+      layout_(layout),
+      texts_(texts),
       commands_(commands) {}
 
 void ModeController::OpenTarget() {
@@ -53,7 +58,7 @@ void ModeController::ChangeMode(TDisplayMode mode) {
 void ModeController::enterMode(TDisplayMode mode) {
     if (state_.mode == dmAlbum && mode != dmAlbum && views_.albumPanel())
         views_.albumPanel()->StopAll();  // its music ends with the mode
-    layout_.clearSizeRules();  // each mode sets its own
+    layout_.clearSizeRules();            // each mode sets its own
     state_.mode = mode;
     if (mode == dmImage || mode == dmAlbumPage) {
         views_.StopBackgroundLoading();
@@ -143,8 +148,10 @@ void ModeController::EnterThumbnailMode() {
     layout_.FitWindowToContent();
     layout_.PlaceWindow();
     // A folder the tree cannot show is still listed.
-    if (!views_.folderTree()->selectFolder(state_.target)) TreeFolderChanged(state_.target);
-    else if (QDir::cleanPath(panel.path()) != QDir::cleanPath(state_.target)) TreeFolderChanged(state_.target);
+    if (!views_.folderTree()->selectFolder(state_.target))
+        TreeFolderChanged(state_.target);
+    else if (QDir::cleanPath(panel.path()) != QDir::cleanPath(state_.target))
+        TreeFolderChanged(state_.target);
     panel.setFocus();
 }
 

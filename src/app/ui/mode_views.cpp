@@ -2,8 +2,8 @@
 
 #include "app/ui/message_boxes.h"
 #include "app/ui/viewer_context.h"
-#include "imaging/pixels/bitmap.h"
 #include "imaging/img_util.h"
+#include "imaging/pixels/bitmap.h"
 #include "imaging/zek_img_load.h"
 #include "thumbs/cache/img_cache_ctrl.h"
 #include "thumbs/ui/folder_tree.h"
@@ -29,7 +29,9 @@ ModeViews::~ModeViews() {
     if (albumPanel_) albumPanel_->StopAll();
 }
 
-QWidget *ModeViews::folderView() const { return folderView_; }
+QWidget *ModeViews::folderView() const {
+    return folderView_;
+}
 
 TZekImagePanel *ModeViews::panelOf(TDisplayMode mode) const {
     if (mode == dmThumbnail) return folderPanel_;
@@ -181,7 +183,9 @@ std::optional<ViewContent> ModeViews::content(TDisplayMode mode) const {
     return std::nullopt;
 }
 
-bool ModeViews::canRollBack() const { return imageArea_ && imageArea_->CanImageRollback(); }
+bool ModeViews::canRollBack() const {
+    return imageArea_ && imageArea_->CanImageRollback();
+}
 
 void ModeViews::StopBackgroundLoading() {
     if (albumPanel_) albumPanel_->StopDrawing();

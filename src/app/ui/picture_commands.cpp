@@ -23,10 +23,17 @@ namespace qm::app {
 
 PictureCommands::PictureCommands(QWidget &window, ViewerContext &context, const WindowState &state, ModeViews &views,
                                  WindowLayout &layout, StatusTexts &texts, CommandTable &commands)
-    : window_(window), context_(context), state_(state), views_(views), layout_(layout), texts_(texts),
+    : window_(window),
+      context_(context),
+      state_(state),
+      views_(views),
+      layout_(layout),
+      texts_(texts),
       commands_(commands) {}
 
-bool PictureCommands::showsPicture() const { return views_.imageArea() && state_.inImageModes(); }
+bool PictureCommands::showsPicture() const {
+    return views_.imageArea() && state_.inImageModes();
+}
 
 void PictureCommands::zoomBy(int (*step)(int)) {
     if (!showsPicture()) return;
@@ -43,8 +50,12 @@ void PictureCommands::zoomBy(int (*step)(int)) {
     box->verticalScrollBar()->setValue(box->verticalScrollBar()->value() + change.height() / 2);
 }
 
-void PictureCommands::zoomIn() { zoomBy(view::ZoomIn); }
-void PictureCommands::zoomOut() { zoomBy(view::ZoomOut); }
+void PictureCommands::zoomIn() {
+    zoomBy(view::ZoomIn);
+}
+void PictureCommands::zoomOut() {
+    zoomBy(view::ZoomOut);
+}
 
 void PictureCommands::orgSize() {
     if (showsPicture()) {
@@ -93,11 +104,21 @@ void PictureCommands::editPicture(void (view::PictureEditor::*operation)()) {
     afterEdit();
 }
 
-void PictureCommands::rollback() { editPicture(&view::PictureEditor::rollback); }
-void PictureCommands::rotateLeft() { editPicture(&view::PictureEditor::rotateLeft); }
-void PictureCommands::rotateRight() { editPicture(&view::PictureEditor::rotateRight); }
-void PictureCommands::mirror() { editPicture(&view::PictureEditor::mirror); }
-void PictureCommands::flip() { editPicture(&view::PictureEditor::flip); }
+void PictureCommands::rollback() {
+    editPicture(&view::PictureEditor::rollback);
+}
+void PictureCommands::rotateLeft() {
+    editPicture(&view::PictureEditor::rotateLeft);
+}
+void PictureCommands::rotateRight() {
+    editPicture(&view::PictureEditor::rotateRight);
+}
+void PictureCommands::mirror() {
+    editPicture(&view::PictureEditor::mirror);
+}
+void PictureCommands::flip() {
+    editPicture(&view::PictureEditor::flip);
+}
 
 void PictureCommands::customRotate() {
     if (!views_.imageArea()) return;

@@ -37,11 +37,17 @@ StatusTexts::StatusTexts(QMainWindow &window, const WindowState &state, const Mo
     pageNo_->setAlignment(Qt::AlignCenter);
 }
 
-QString StatusTexts::statusText(int panel) const { return panels_[size_t(panel)]->text(); }
+QString StatusTexts::statusText(int panel) const {
+    return panels_[size_t(panel)]->text();
+}
 
-QWidget *StatusTexts::pageNumberBox() const { return pageNo_; }
+QWidget *StatusTexts::pageNumberBox() const {
+    return pageNo_;
+}
 
-QString StatusTexts::pageNumberText() const { return pageNo_->text(); }
+QString StatusTexts::pageNumberText() const {
+    return pageNo_->text();
+}
 
 void StatusTexts::UpdateTitle() {
     view::TZekImageArea *area = views_.imageArea();

@@ -5,9 +5,9 @@
 #include "app/ui/mode_views.h"
 #include "app/ui/viewer_context.h"
 #include "app/ui/window_state.h"
+#include "base/file_kinds.h"
 #include "controls/ui/zek_image_button.h"
 #include "imaging/pixels/bitmap.h"
-#include "base/file_kinds.h"
 #include "thumbs/ui/zek_image_panel.h"
 
 #include <QFileInfo>

@@ -3,9 +3,9 @@
 // program folder, the settings, the Susie plug-ins and the theme's look.
 
 #include "app/shell/theme_look.h"
+#include "base/file_kinds.h"
 #include "imaging/plugins/susie_host.h"
 #include "settings/configuration.h"
-#include "base/file_kinds.h"
 
 #include <QString>
 

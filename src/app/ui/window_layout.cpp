@@ -28,7 +28,11 @@ using namespace shell;
 
 WindowLayout::WindowLayout(QMainWindow &window, const ViewerContext &context, const WindowState &state,
                            ModeViews &views, CommandTable &commands, QWidget *pageNumberBox)
-    : window_(window), context_(context), state_(state), views_(views), commands_(commands),
+    : window_(window),
+      context_(context),
+      state_(state),
+      views_(views),
+      commands_(commands),
       titleArea_(&window, context, state, views, commands) {
     auto *central = new QWidget(&window);
     auto *column = new QVBoxLayout(central);
@@ -82,11 +86,15 @@ void WindowLayout::applyTheme() {
 
 TModeLayout *WindowLayout::recordOf(TDisplayMode mode) {
     switch (mode) {
-    case dmImage:
-    case dmAlbumPage: return &imageLayout_;
-    case dmThumbnail: return &thumbLayout_;
-    case dmAlbum: return &albumLayout_;
-    default: return nullptr;
+        case dmImage:
+        case dmAlbumPage:
+            return &imageLayout_;
+        case dmThumbnail:
+            return &thumbLayout_;
+        case dmAlbum:
+            return &albumLayout_;
+        default:
+            return nullptr;
     }
 }
 
@@ -144,7 +152,9 @@ void WindowLayout::scrollBy(int pixels) {
     bar->setValue(bar->value() + pixels);
 }
 
-void WindowLayout::scrollToTop() { container_->verticalScrollBar()->setValue(0); }
+void WindowLayout::scrollToTop() {
+    container_->verticalScrollBar()->setValue(0);
+}
 
 // The picture, the folder panel beside the tree, or the album page, with each mode's size rules.
 void WindowLayout::FitWindowToContent() {
@@ -200,7 +210,9 @@ void WindowLayout::PlaceWindow() {
     if (imageModes) savedPosition_ = window_.pos();
 }
 
-void WindowLayout::savePosition() { savedPosition_ = window_.pos(); }
+void WindowLayout::savePosition() {
+    savedPosition_ = window_.pos();
+}
 
 void WindowLayout::fitMenuTitle() {
     if (!menuTitle_ || !menuArea_ || menuTitle_->pixmap().isNull()) return;

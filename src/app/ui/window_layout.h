@@ -88,9 +88,9 @@ private:
     TModeLayout imageLayout_;
     TModeLayout thumbLayout_;
     TModeLayout albumLayout_;
-    bool desktopCenter_ = false;  // image_show/position "desktop_center"
+    bool desktopCenter_ = false;                      // image_show/position "desktop_center"
     QPoint savedPosition_{kNoPosition, kNoPosition};  // the image modes' window position
-    QSize knownFrame_;  // title bar and borders as last seen
+    QSize knownFrame_;                                // title bar and borders as last seen
 };
 
 }  // namespace qm::app
