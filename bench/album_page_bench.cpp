@@ -4,8 +4,8 @@
 // themselves must not be read.
 
 #include "album/album.h"
-#include "imaging/codecs/jpeg_decoder.h"
 #include "album/album_writer.h"
+#include "imaging/codecs/jpeg_decoder.h"
 #include "stream/picture_info.h"
 #include "thumbs/album_page.h"
 

@@ -11,8 +11,8 @@
 // 4000 × 3000 ones). The 100 and 10,000 folders hold 160 × 120 JPEGs.
 
 #include "imaging/codecs/jpeg_encoder.h"
-#include "photo_like.h"
 #include "imaging/img_util.h"
+#include "photo_like.h"
 #include "thumbs/cache/img_cache_ctrl.h"
 
 #include <QDir>

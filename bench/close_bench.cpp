@@ -14,8 +14,8 @@
 #include "app/shell/command_line.h"
 #include "app/ui/main_window.h"
 #include "imaging/codecs/jpeg_encoder.h"
-#include "photo_like.h"
 #include "imaging/pixels/memory_budget.h"
+#include "photo_like.h"
 #include "thumbs/ui/zek_image_panel.h"
 
 #include <QApplication>
