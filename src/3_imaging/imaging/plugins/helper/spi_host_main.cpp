@@ -16,6 +16,7 @@
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <cstdlib>
 
@@ -182,12 +183,14 @@ int64_t pixelBytesClaimed(const SpiBitmapInfoHeader &h) {
     return stride * height;
 }
 
-// pwrite() rather than a mapping: a block shorter than its plug-in says gives
-// EFAULT here instead of a fault.
+// The pwrite system call rather than a mapping: a block shorter than its
+// plug-in says gives EFAULT here instead of a fault. Called directly, so that
+// the kernel, not a sanitizer's wrapper, decides what the plug-in's block holds.
 bool copyOut(int fd, const void *from, int64_t n, int64_t at) {
     const auto *p = static_cast<const char *>(from);
     while (n > 0) {
-        const ssize_t done = ::pwrite(fd, p, static_cast<size_t>(std::min<int64_t>(n, int64_t{1} << 30)), at);
+        const auto done = static_cast<ssize_t>(
+            ::syscall(SYS_pwrite64, fd, p, static_cast<size_t>(std::min<int64_t>(n, int64_t{1} << 30)), at));
         if (done < 0 && errno == EINTR) continue;
         if (done <= 0) return false;
         p += done;
