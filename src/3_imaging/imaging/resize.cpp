@@ -72,7 +72,7 @@ QImage widthPass(const QImage &src, int m) {
             }
         }
     } else {
-        const area::WidthPass pass(n, m);
+        area::WidthPass pass(n, m);
         for (int y = 0; y < h; ++y) pass.run(src.constScanLine(y), dst.scanLine(y));
     }
     return dst;
