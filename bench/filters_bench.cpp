@@ -7,6 +7,7 @@
 #include "imaging/pixels/bitmap.h"
 #include "imaging/image_effect.h"
 #include "imaging/resize.h"
+#include "imaging/resize_area.h"
 
 #include <random>
 
@@ -69,8 +70,21 @@ void BM_Enlarge(benchmark::State &s) {
         ResizeBitmap(i, 4000, 3000);
     });
 }
+// The area shrink's arithmetic for one benchmark: the argument is 0 for
+// the scalar path, 1 for SSE2 and 2 for AVX2.
+bool choosePath(benchmark::State &state) {
+    const auto path = static_cast<area::Path>(state.range(0));
+    if (!area::PathAvailable(path)) {
+        state.SkipWithError("this processor lacks the path");
+        return false;
+    }
+    area::SetPath(path);
+    return true;
+}
+
 // 6000 x 4000 fitted into 1600 x 1200 is 1600 x 1066.
 void fitted(benchmark::State &state, const QImage &source) {
+    if (!choosePath(state)) return;
     const QSize size = FitInBox(source.width(), source.height(), 1600, 1200);
     for (auto _ : state) {
         QImage image = source;  // shared: the resampler reads it and makes a new picture
@@ -83,6 +97,7 @@ void fitted(benchmark::State &state, const QImage &source) {
 }
 
 void streamed(benchmark::State &state, const QImage &source) {
+    if (!choosePath(state)) return;
     const QSize size = FitInBox(6000, 4000, 1600, 1200);
     for (auto _ : state) {
         RowStreamShrinker shrinker(source.width(), source.height(), size.width(), size.height());
@@ -113,9 +128,9 @@ void BM_RotateRight(benchmark::State &s) { effect(s, [](auto &e) { e.RotateRight
 
 BENCHMARK(BM_ShrinkToThumbnail)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Enlarge)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ShrinkFit24MP)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RowStreamFit24MP)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RowStreamFit24MPHalf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShrinkFit24MP)->ArgName("path")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RowStreamFit24MP)->ArgName("path")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RowStreamFit24MPHalf)->ArgName("path")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sepia)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Mosaic)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Monochrome)->Unit(benchmark::kMillisecond);
