@@ -8,6 +8,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -46,10 +47,15 @@ QImage resized(area::Path path, const QImage &src, int w, int h) {
     return out;
 }
 
+// Each row from a buffer of exactly its bytes, as a decoder hands it over:
+// a sanitizer build then catches a read past the row's end.
 QImage streamed(area::Path path, const QImage &src, int w, int h) {
     OnPath on(path);
     RowStreamShrinker shrinker(src.width(), src.height(), w, h);
-    for (int y = 0; y < src.height(); ++y) shrinker.push(src.constScanLine(y));
+    for (int y = 0; y < src.height(); ++y) {
+        const std::vector<uchar> row(src.constScanLine(y), src.constScanLine(y) + size_t(src.width()) * 3);
+        shrinker.push(row.data());
+    }
     return shrinker.result();
 }
 

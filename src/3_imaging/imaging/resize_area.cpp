@@ -364,8 +364,8 @@ WidthPass::WidthPass(int n, int m)
       path_(CurrentPath()) {
     if (path_ == Path::Scalar || !fits32_) return;
     // The vector loops read four bytes at a pixel: an output whose pixels
-    // reach the row's last one is left to the scalar loop, and so is every
-    // output after it.
+    // reach the row's last one (in a shrink, only the last output) is left
+    // to the scalar loop, and so is every output after it.
     while (vectorEnd_ < m_ && boundaries_[size_t(vectorEnd_) + 1].whole <= n_ - 2) ++vectorEnd_;
     if (path_ == Path::Sse2) {
         spans_.resize(size_t(vectorEnd_));
