@@ -2,7 +2,7 @@
 // least 100 megapixels per second on one core for each. Also the fitted
 // shrink of a 24-megapixel photo into 1600 x 1200, whole and row by row as
 // the loader streams it (from the full size and from the half size a JPEG
-// decoder scales to first).
+// decoder scales to first), on each of the area shrink's paths.
 
 #include "imaging/pixels/bitmap.h"
 #include "imaging/image_effect.h"

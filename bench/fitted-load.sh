@@ -2,7 +2,7 @@
 # The fitted load of a 24-megapixel JPEG into 1600 x 1200 against
 # djpeg -scale 1/2 -dct fast, and the tool's start alone (its --help):
 # medians of alternating runs, so that a busy machine slows both alike.
-# usage: bench/fitted-load.sh [BUILD_DIR] [RUNS]   (installs djpeg when missing)
+# usage: bench/fitted-load.sh [BUILD_DIR] [RUNS]   (installs djpeg and ImageMagick when missing)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
