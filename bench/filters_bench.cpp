@@ -70,43 +70,51 @@ void BM_Enlarge(benchmark::State &s) {
         ResizeBitmap(i, 4000, 3000);
     });
 }
-// The area shrink's arithmetic for one benchmark: the argument is 0 for
-// the scalar path, 1 for SSE2 and 2 for AVX2.
-bool choosePath(benchmark::State &state) {
+// Runs `body` on the area shrink's path given by the benchmark's argument
+// (0 scalar, 1 SSE2, 2 AVX2), then puts back the path it found.
+template <class Body>
+void onPath(benchmark::State &state, Body body) {
     const auto path = static_cast<area::Path>(state.range(0));
     if (!area::PathAvailable(path)) {
         state.SkipWithError("this processor lacks the path");
-        return false;
+        return;
     }
+    const area::Path before = area::CurrentPath();
     area::SetPath(path);
-    return true;
+    body();
+    area::SetPath(before);
 }
 
-// 6000 x 4000 fitted into 1600 x 1200 is 1600 x 1066.
+void countSourcePixels(benchmark::State &state, const QImage &source) {
+    state.counters["MPix/s"] =
+        benchmark::Counter(source.width() * double(source.height()) / 1e6 * double(state.iterations()),
+                           benchmark::Counter::kIsRate);
+}
+
+// A 6000 x 4000 picture fitted into 1600 x 1200 is 1600 x 1066.
+const QSize kFitted = FitInBox(6000, 4000, 1600, 1200);
+
 void fitted(benchmark::State &state, const QImage &source) {
-    if (!choosePath(state)) return;
-    const QSize size = FitInBox(source.width(), source.height(), 1600, 1200);
-    for (auto _ : state) {
-        QImage image = source;  // shared: the resampler reads it and makes a new picture
-        ResizeBitmap(image, size.width(), size.height());
-        benchmark::DoNotOptimize(image.constBits());
-    }
-    state.counters["MPix/s"] =
-        benchmark::Counter(source.width() * double(source.height()) / 1e6 * double(state.iterations()),
-                           benchmark::Counter::kIsRate);
+    onPath(state, [&] {
+        for (auto _ : state) {
+            QImage image = source;  // shared: the resampler reads it and makes a new picture
+            ResizeBitmap(image, kFitted.width(), kFitted.height());
+            benchmark::DoNotOptimize(image.constBits());
+        }
+        countSourcePixels(state, source);
+    });
 }
 
+// From the full-size rows, or from the half-size rows of a decoder that scaled first.
 void streamed(benchmark::State &state, const QImage &source) {
-    if (!choosePath(state)) return;
-    const QSize size = FitInBox(6000, 4000, 1600, 1200);
-    for (auto _ : state) {
-        RowStreamShrinker shrinker(source.width(), source.height(), size.width(), size.height());
-        for (int y = 0; y < source.height(); ++y) shrinker.push(source.constScanLine(y));
-        benchmark::DoNotOptimize(shrinker.result().constBits());
-    }
-    state.counters["MPix/s"] =
-        benchmark::Counter(source.width() * double(source.height()) / 1e6 * double(state.iterations()),
-                           benchmark::Counter::kIsRate);
+    onPath(state, [&] {
+        for (auto _ : state) {
+            RowStreamShrinker shrinker(source.width(), source.height(), kFitted.width(), kFitted.height());
+            for (int y = 0; y < source.height(); ++y) shrinker.push(source.constScanLine(y));
+            benchmark::DoNotOptimize(shrinker.result().constBits());
+        }
+        countSourcePixels(state, source);
+    });
 }
 
 void BM_ShrinkFit24MP(benchmark::State &s) { fitted(s, photo24()); }
