@@ -4,8 +4,8 @@
 // the loader streams it (from the full size and from the half size a JPEG
 // decoder scales to first), on each of the area shrink's paths.
 
-#include "imaging/pixels/bitmap.h"
 #include "imaging/image_effect.h"
+#include "imaging/pixels/bitmap.h"
 #include "imaging/resize.h"
 #include "imaging/resize_area.h"
 
@@ -63,7 +63,9 @@ void effect(benchmark::State &state, Op op) {
     });
 }
 
-void BM_ShrinkToThumbnail(benchmark::State &s) { run(s, [](QImage &i) { ResizeBitmap(i, 1600, 1200); }); }
+void BM_ShrinkToThumbnail(benchmark::State &s) {
+    run(s, [](QImage &i) { ResizeBitmap(i, 1600, 1200); });
+}
 void BM_Enlarge(benchmark::State &s) {
     run(s, [](QImage &i) {
         i = i.copy(0, 0, 2000, 1500);
@@ -86,9 +88,8 @@ void onPath(benchmark::State &state, Body body) {
 }
 
 void countSourcePixels(benchmark::State &state, const QImage &source) {
-    state.counters["MPix/s"] =
-        benchmark::Counter(source.width() * double(source.height()) / 1e6 * double(state.iterations()),
-                           benchmark::Counter::kIsRate);
+    state.counters["MPix/s"] = benchmark::Counter(
+        source.width() * double(source.height()) / 1e6 * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // A 6000 x 4000 picture fitted into 1600 x 1200 is 1600 x 1066.
@@ -117,20 +118,48 @@ void streamed(benchmark::State &state, const QImage &source) {
     });
 }
 
-void BM_ShrinkFit24MP(benchmark::State &s) { fitted(s, photo24()); }
-void BM_RowStreamFit24MP(benchmark::State &s) { streamed(s, photo24()); }
-void BM_RowStreamFit24MPHalf(benchmark::State &s) { streamed(s, photo24Half()); }
-void BM_Sepia(benchmark::State &s) { effect(s, [](auto &e) { e.Sepia(30); }); }
-void BM_Mosaic(benchmark::State &s) { effect(s, [](auto &e) { e.Mosaic(10, 10); }); }
-void BM_Monochrome(benchmark::State &s) { effect(s, [](auto &e) { e.Monochrome(); }); }
-void BM_Negative(benchmark::State &s) { effect(s, [](auto &e) { e.Negative(); }); }
-void BM_Blur7(benchmark::State &s) { effect(s, [](auto &e) { e.Blur(7); }); }
-void BM_Giza(benchmark::State &s) { effect(s, [](auto &e) { e.GizaMosaic(3); }); }
-void BM_Bright(benchmark::State &s) { effect(s, [](auto &e) { e.Bright(30); }); }
-void BM_ScaleBrightness(benchmark::State &s) { effect(s, [](auto &e) { e.ScaleBrightness(1.2); }); }
-void BM_Mirror(benchmark::State &s) { effect(s, [](auto &e) { e.Mirror(); }); }
-void BM_Flip(benchmark::State &s) { effect(s, [](auto &e) { e.FlipTopBottom(); }); }
-void BM_RotateRight(benchmark::State &s) { effect(s, [](auto &e) { e.RotateRight(); }); }
+void BM_ShrinkFit24MP(benchmark::State &s) {
+    fitted(s, photo24());
+}
+void BM_RowStreamFit24MP(benchmark::State &s) {
+    streamed(s, photo24());
+}
+void BM_RowStreamFit24MPHalf(benchmark::State &s) {
+    streamed(s, photo24Half());
+}
+void BM_Sepia(benchmark::State &s) {
+    effect(s, [](auto &e) { e.Sepia(30); });
+}
+void BM_Mosaic(benchmark::State &s) {
+    effect(s, [](auto &e) { e.Mosaic(10, 10); });
+}
+void BM_Monochrome(benchmark::State &s) {
+    effect(s, [](auto &e) { e.Monochrome(); });
+}
+void BM_Negative(benchmark::State &s) {
+    effect(s, [](auto &e) { e.Negative(); });
+}
+void BM_Blur7(benchmark::State &s) {
+    effect(s, [](auto &e) { e.Blur(7); });
+}
+void BM_Giza(benchmark::State &s) {
+    effect(s, [](auto &e) { e.GizaMosaic(3); });
+}
+void BM_Bright(benchmark::State &s) {
+    effect(s, [](auto &e) { e.Bright(30); });
+}
+void BM_ScaleBrightness(benchmark::State &s) {
+    effect(s, [](auto &e) { e.ScaleBrightness(1.2); });
+}
+void BM_Mirror(benchmark::State &s) {
+    effect(s, [](auto &e) { e.Mirror(); });
+}
+void BM_Flip(benchmark::State &s) {
+    effect(s, [](auto &e) { e.FlipTopBottom(); });
+}
+void BM_RotateRight(benchmark::State &s) {
+    effect(s, [](auto &e) { e.RotateRight(); });
+}
 
 }  // namespace
 

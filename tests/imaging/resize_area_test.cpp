@@ -1,9 +1,9 @@
 // The vector paths of the area-average shrink against its scalar path:
 // every shape must give the same bytes.
 
+#include "imaging/resize_area.h"
 #include "imaging/pixels/bitmap.h"
 #include "imaging/resize.h"
-#include "imaging/resize_area.h"
 #include "support/test_support.h"
 
 #include <random>
@@ -77,25 +77,25 @@ struct Shape {
 };
 
 const Shape kShapes[] = {
-    {300, 200, 160, 106, Fill::Noise},   // the fitted load's half-size decode into 1600 x 1066, scaled down
-    {600, 40, 160, 10, Fill::Noise},     // 3.75:1, the full-size decode
-    {1001, 3, 1000, 3, Fill::Noise},     // barely below 1, width only
-    {3, 1001, 3, 1000, Fill::Noise},     // barely below 1, height only
-    {641, 47, 640, 46, Fill::Bright},    // barely below 1 both ways
-    {257, 9, 8, 9, Fill::Noise},         // one block of 8 outputs
-    {250, 9, 9, 9, Fill::Noise},         // a block and a scalar tail
-    {250, 9, 7, 9, Fill::Noise},         // fewer outputs than a block
-    {1000, 7, 1, 7, Fill::White},        // 1 pixel wide
-    {7, 1000, 7, 1, Fill::White},        // 1 pixel high
-    {999, 999, 1, 1, Fill::Bright},      // a whole picture into one pixel
-    {3162, 2, 51, 2, Fill::White},       // 62:1, the widest shrink summed in 32 bits
-    {3213, 2, 51, 2, Fill::White},       // 63:1, summed in 64 bits
-    {2, 3162, 2, 51, Fill::Bright},      // the same along the height
-    {2, 3213, 2, 51, Fill::Bright},      //
-    {5, 5, 4, 4, Fill::Noise},           // too small for any vector loop
-    {3, 9, 2, 9, Fill::White},           //
-    {517, 31, 515, 29, Fill::White},     // outputs that end on a pixel's edge
-    {96, 96, 32, 32, Fill::Noise},       // whole factors: no partly covered pixel
+    {300, 200, 160, 106, Fill::Noise},  // the fitted load's half-size decode into 1600 x 1066, scaled down
+    {600, 40, 160, 10, Fill::Noise},    // 3.75:1, the full-size decode
+    {1001, 3, 1000, 3, Fill::Noise},    // barely below 1, width only
+    {3, 1001, 3, 1000, Fill::Noise},    // barely below 1, height only
+    {641, 47, 640, 46, Fill::Bright},   // barely below 1 both ways
+    {257, 9, 8, 9, Fill::Noise},        // one block of 8 outputs
+    {250, 9, 9, 9, Fill::Noise},        // a block and a scalar tail
+    {250, 9, 7, 9, Fill::Noise},        // fewer outputs than a block
+    {1000, 7, 1, 7, Fill::White},       // 1 pixel wide
+    {7, 1000, 7, 1, Fill::White},       // 1 pixel high
+    {999, 999, 1, 1, Fill::Bright},     // a whole picture into one pixel
+    {3162, 2, 51, 2, Fill::White},      // 62:1, the widest shrink summed in 32 bits
+    {3213, 2, 51, 2, Fill::White},      // 63:1, summed in 64 bits
+    {2, 3162, 2, 51, Fill::Bright},     // the same along the height
+    {2, 3213, 2, 51, Fill::Bright},     //
+    {5, 5, 4, 4, Fill::Noise},          // too small for any vector loop
+    {3, 9, 2, 9, Fill::White},          //
+    {517, 31, 515, 29, Fill::White},    // outputs that end on a pixel's edge
+    {96, 96, 32, 32, Fill::Noise},      // whole factors: no partly covered pixel
 };
 
 class AreaPaths : public testing::TestWithParam<area::Path> {
@@ -108,13 +108,12 @@ protected:
         const QImage src = picture(s.w, s.h, s.fill, seed);
         const std::string shape = std::to_string(s.w) + "x" + std::to_string(s.h) + " -> " + std::to_string(s.toW) +
                                   "x" + std::to_string(s.toH) + " fill " + std::to_string(int(s.fill));
-        EXPECT_EQ(firstDifference(resized(area::Path::Scalar, src, s.toW, s.toH),
-                                  resized(GetParam(), src, s.toW, s.toH)),
-                  "")
+        EXPECT_EQ(
+            firstDifference(resized(area::Path::Scalar, src, s.toW, s.toH), resized(GetParam(), src, s.toW, s.toH)), "")
             << "ResizeBitmap " << shape;
-        EXPECT_EQ(firstDifference(streamed(area::Path::Scalar, src, s.toW, s.toH),
-                                  streamed(GetParam(), src, s.toW, s.toH)),
-                  "")
+        EXPECT_EQ(
+            firstDifference(streamed(area::Path::Scalar, src, s.toW, s.toH), streamed(GetParam(), src, s.toW, s.toH)),
+            "")
             << "RowStreamShrinker " << shape;
     }
 };

@@ -1,6 +1,6 @@
+#include "imaging/resize.h"
 #include "imaging/pixels/bitmap.h"
 #include "support/test_support.h"
-#include "imaging/resize.h"
 
 #include <cmath>
 #include <random>
@@ -62,7 +62,8 @@ QImage referenceResize(const QImage &src, int width, int height) {
             for (int c = 0; c < 3; ++c) {
                 std::vector<int> line;
                 for (int y = 0; y < a.height(); ++y) line.push_back(a.constScanLine(y)[x * 3 + c]);
-                for (int y = 0; y < height; ++y) b.scanLine(y)[x * 3 + c] = referenceSample(line, a.height(), height, y);
+                for (int y = 0; y < height; ++y)
+                    b.scanLine(y)[x * 3 + c] = referenceSample(line, a.height(), height, y);
             }
         a = b;
     }
@@ -97,7 +98,8 @@ TEST(ResizeBitmap, MatchesTheFixedPointRulesBitForBit) {
 TEST(RowStreamShrinker, GivesExactlyWhatResizeBitmapGives) {
     const struct {
         int w, h, toW, toH;
-    } cases[] = {{40, 30, 16, 12}, {375, 250, 160, 106}, {100, 7, 37, 7}, {7, 100, 7, 33}, {64, 64, 1, 1}, {33, 17, 33, 5}};
+    } cases[] = {{40, 30, 16, 12}, {375, 250, 160, 106}, {100, 7, 37, 7},
+                 {7, 100, 7, 33},  {64, 64, 1, 1},       {33, 17, 33, 5}};
     unsigned seed = 50;
     for (const auto &c : cases) {
         const QImage src = noise(c.w, c.h, seed++);

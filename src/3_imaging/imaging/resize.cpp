@@ -19,7 +19,9 @@ struct CubicTap {
     int32_t w[4];
 };
 
-int32_t scaledWeight(double w) { return static_cast<int32_t>(std::trunc(w * 1048576.0 + 0.5)); }
+int32_t scaledWeight(double w) {
+    return static_cast<int32_t>(std::trunc(w * 1048576.0 + 0.5));
+}
 
 std::vector<CubicTap> cubicTaps(int n, int m) {
     std::vector<CubicTap> taps(static_cast<size_t>(m));
@@ -114,30 +116,28 @@ QImage heightPass(const QImage &src, int m) {
 
 struct RowStreamShrinker::State {
     int sourceWidth, sourceHeight, width, height;
-    std::optional<area::WidthPass> columns;     // none when the width is kept
+    std::optional<area::WidthPass> columns;  // none when the width is kept
     std::vector<area::Boundary> rows;
     uint32_t rowScale;
-    std::vector<uchar> narrowed;                // the current source row after the width pass
-    area::RowSums current, following;           // sums of output rows `next` and `next` + 1
+    std::vector<uchar> narrowed;       // the current source row after the width pass
+    area::RowSums current, following;  // sums of output rows `next` and `next` + 1
     int sourceRow = 0;
-    int next = 0;                               // the lowest output row not yet written
+    int next = 0;  // the lowest output row not yet written
 };
 
 RowStreamShrinker::RowStreamShrinker(int sourceWidth, int sourceHeight, int width, int height)
-    : state_(new State{sourceWidth,
-                       sourceHeight,
-                       width,
-                       height,
-                       width != sourceWidth ? std::optional<area::WidthPass>(std::in_place, sourceWidth, width)
-                                            : std::nullopt,
-                       area::boundaries(sourceHeight, height),
-                       area::scaleFor(sourceHeight, height),
-                       std::vector<uchar>(size_t(width) * kChannels),
-                       area::RowSums(size_t(width) * kChannels, area::sumsFit32(sourceHeight, height)),
-                       area::RowSums(size_t(width) * kChannels, area::sumsFit32(sourceHeight, height))}),
+    : state_(new State{
+          sourceWidth, sourceHeight, width, height,
+          width != sourceWidth ? std::optional<area::WidthPass>(std::in_place, sourceWidth, width) : std::nullopt,
+          area::boundaries(sourceHeight, height), area::scaleFor(sourceHeight, height),
+          std::vector<uchar>(size_t(width) * kChannels),
+          area::RowSums(size_t(width) * kChannels, area::sumsFit32(sourceHeight, height)),
+          area::RowSums(size_t(width) * kChannels, area::sumsFit32(sourceHeight, height))}),
       out_(width, height, kFormat24) {}
 
-RowStreamShrinker::~RowStreamShrinker() { delete state_; }
+RowStreamShrinker::~RowStreamShrinker() {
+    delete state_;
+}
 
 void RowStreamShrinker::push(const uchar *bgrRow) {
     State &s = *state_;
@@ -223,7 +223,8 @@ void ShrinkToFit(QImage &bitmap, int boxWidth, int boxHeight) {
         size = {boxWidth, static_cast<int>(std::floor(static_cast<double>(boxWidth) / w * h))};
     else
         size = {static_cast<int>(std::floor(static_cast<double>(boxHeight) / h * w)), boxHeight};
-    if (size.width() <= w && size.height() <= h && size != QSize(w, h)) ResizeBitmap(bitmap, size.width(), size.height());
+    if (size.width() <= w && size.height() <= h && size != QSize(w, h))
+        ResizeBitmap(bitmap, size.width(), size.height());
 }
 
 }  // namespace qm::imaging

@@ -23,7 +23,9 @@ constexpr uint32_t kHalf = 131072;
 
 // The sum of one output sample is held in 64 bits: over a shrink of 64:1 or
 // more a 32-bit sum of bright samples would wrap and turn them dark.
-inline uint8_t areaOutput(uint64_t sum, uint32_t scale) { return static_cast<uint8_t>((sum * scale) >> 40); }
+inline uint8_t areaOutput(uint64_t sum, uint32_t scale) {
+    return static_cast<uint8_t>((sum * scale) >> 40);
+}
 
 // Outputs [begin, m) of one row's width pass into `out` (m × 3 bytes).
 template <class Sum>
@@ -83,7 +85,9 @@ void writeAreaRow(Sum *sums, size_t begin, size_t count, uint32_t scale, uchar *
 // SSE2 has no 32-bit multiply, so a sample times a weight of up to 2^18 is
 // one pmaddwd of the pair (p, p << 7) with (w & 127, w >> 7).
 
-inline __m128i splitWeight(uint32_t w) { return _mm_set1_epi32(int((w & 127) | ((w >> 7) << 16))); }
+inline __m128i splitWeight(uint32_t w) {
+    return _mm_set1_epi32(int((w & 127) | ((w >> 7) << 16)));
+}
 
 inline __m128i pixelWords(const uchar *p) {  // B, G, R and the next byte as 16-bit lanes 0..3
     int32_t v;
@@ -140,8 +144,7 @@ void write64Sse2(uint64_t *sums, size_t count, uint32_t scale, uchar *out) {
         for (int k = 0; k < 4; ++k) {
             const __m128i a = average2(_mm_loadu_si128(s + 2 * k), sc);
             const __m128i b = average2(_mm_loadu_si128(s + 2 * k + 1), sc);
-            r[k] = _mm_castps_si128(
-                _mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), _MM_SHUFFLE(2, 0, 2, 0)));
+            r[k] = _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), _MM_SHUFFLE(2, 0, 2, 0)));
             if (reset) {
                 _mm_storeu_si128(s + 2 * k, half);
                 _mm_storeu_si128(s + 2 * k + 1, half);
@@ -248,8 +251,7 @@ QM_AVX2 void add32Avx2(uint32_t *sums, size_t count, const uchar *row, uint32_t 
     for (; x + 32 <= count; x += 32) {
         auto *s = reinterpret_cast<__m256i *>(sums + x);
         for (int k = 0; k < 4; ++k) {
-            const __m256i p =
-                _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(row + x + 8 * k)));
+            const __m256i p = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(row + x + 8 * k)));
             _mm256_storeu_si256(s + k, _mm256_add_epi32(_mm256_loadu_si256(s + k), _mm256_mullo_epi32(p, w)));
         }
     }
@@ -326,17 +328,19 @@ std::atomic<Path> &activePath() {
 
 bool PathAvailable(Path path) {
     switch (path) {
-    case Path::Scalar:
-        return true;
-    case Path::Sse2:
-        return fastestPath() != Path::Scalar;
-    case Path::Avx2:
-        return fastestPath() == Path::Avx2;
+        case Path::Scalar:
+            return true;
+        case Path::Sse2:
+            return fastestPath() != Path::Scalar;
+        case Path::Avx2:
+            return fastestPath() == Path::Avx2;
     }
     return false;
 }
 
-Path CurrentPath() { return activePath().load(std::memory_order_relaxed); }
+Path CurrentPath() {
+    return activePath().load(std::memory_order_relaxed);
+}
 
 void SetPath(Path path) {
     if (PathAvailable(path)) activePath().store(path, std::memory_order_relaxed);
@@ -357,10 +361,16 @@ uint32_t scaleFor(int n, int m) {
     return static_cast<uint32_t>(std::trunc(static_cast<double>(m) / n * 4194304.0 + 0.5));
 }
 
-bool sumsFit32(int n, int m) { return (int64_t(n) / m + 2) * 262144 * 255 + 131072 < (int64_t(1) << 32); }
+bool sumsFit32(int n, int m) {
+    return (int64_t(n) / m + 2) * 262144 * 255 + 131072 < (int64_t(1) << 32);
+}
 
 WidthPass::WidthPass(int n, int m)
-    : n_(n), m_(m), boundaries_(boundaries(n, m)), scale_(scaleFor(n, m)), fits32_(sumsFit32(n, m)),
+    : n_(n),
+      m_(m),
+      boundaries_(boundaries(n, m)),
+      scale_(scaleFor(n, m)),
+      fits32_(sumsFit32(n, m)),
       path_(CurrentPath()) {
     if (path_ == Path::Scalar || !fits32_) return;
     // The vector loops read four bytes at a pixel: an output whose pixels
@@ -418,8 +428,10 @@ void WidthPass::run(const uchar *in, uchar *out) {
 }
 
 RowSums::RowSums(size_t count, bool fits32) : fits32_(fits32), path_(CurrentPath()) {
-    if (fits32) narrow_.assign(count, kHalf);
-    else wide_.assign(count, kHalf);
+    if (fits32)
+        narrow_.assign(count, kHalf);
+    else
+        wide_.assign(count, kHalf);
 }
 
 void RowSums::add(const uchar *row, uint32_t weight) {
@@ -429,8 +441,10 @@ void RowSums::add(const uchar *row, uint32_t weight) {
         return fits32_ ? add32Sse2(narrow_.data(), narrow_.size(), row, weight)
                        : add64Sse2(wide_.data(), wide_.size(), row, weight);
 #endif
-    if (fits32_) accumulate(narrow_.data(), 0, narrow_.size(), row, weight);
-    else accumulate(wide_.data(), 0, wide_.size(), row, weight);
+    if (fits32_)
+        accumulate(narrow_.data(), 0, narrow_.size(), row, weight);
+    else
+        accumulate(wide_.data(), 0, wide_.size(), row, weight);
 }
 
 void RowSums::writeAndReset(uint32_t scale, uchar *out) {
@@ -440,8 +454,10 @@ void RowSums::writeAndReset(uint32_t scale, uchar *out) {
         return fits32_ ? write32Sse2<true>(narrow_.data(), narrow_.size(), scale, out)
                        : write64Sse2<true>(wide_.data(), wide_.size(), scale, out);
 #endif
-    if (fits32_) writeAreaRow<true>(narrow_.data(), 0, narrow_.size(), scale, out);
-    else writeAreaRow<true>(wide_.data(), 0, wide_.size(), scale, out);
+    if (fits32_)
+        writeAreaRow<true>(narrow_.data(), 0, narrow_.size(), scale, out);
+    else
+        writeAreaRow<true>(wide_.data(), 0, wide_.size(), scale, out);
 }
 
 void RowSums::swap(RowSums &other) noexcept {

@@ -57,11 +57,11 @@ private:
     // Outputs [0, vectorEnd_) take the vector path: their pixels can be read
     // four bytes at a time within the row. The rest take the scalar path.
     int vectorEnd_ = 0;
-    std::vector<Span> spans_;       // SSE2: per output
-    std::vector<uint32_t> sums_;    // SSE2: a row's sums before averaging
-    int taps_ = 0;                  // AVX2: the most source pixels one output covers
-    std::vector<int32_t> offsets_;  // AVX2: per block of 8 outputs, per tap, the pixel of each output
-    std::vector<uint32_t> weights_; // AVX2: ... and its weight (0 past an output's last pixel)
+    std::vector<Span> spans_;        // SSE2: per output
+    std::vector<uint32_t> sums_;     // SSE2: a row's sums before averaging
+    int taps_ = 0;                   // AVX2: the most source pixels one output covers
+    std::vector<int32_t> offsets_;   // AVX2: per block of 8 outputs, per tap, the pixel of each output
+    std::vector<uint32_t> weights_;  // AVX2: ... and its weight (0 past an output's last pixel)
 };
 
 // The sums of one output row of the height pass, each starting at half a
