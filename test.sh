@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps
+scripts/check-format
 scripts/build Release
 cd build
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2
