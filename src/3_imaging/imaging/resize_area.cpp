@@ -242,6 +242,7 @@ QM_AVX2 void write32Avx2(uint32_t *sums, size_t count, uint32_t scale, uchar *ou
         const __m256i bytes = _mm256_packus_epi16(_mm256_packs_epi32(r[0], r[1]), _mm256_packs_epi32(r[2], r[3]));
         _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + x), _mm256_permutevar8x32_epi32(bytes, order));
     }
+    _mm256_zeroupper();  // the SSE2 tail would otherwise run with the upper halves dirty, slowed on every instruction
     write32Sse2<reset>(sums + x, count - x, scale, out + x);
 }
 
@@ -255,6 +256,7 @@ QM_AVX2 void add32Avx2(uint32_t *sums, size_t count, const uchar *row, uint32_t 
             _mm256_storeu_si256(s + k, _mm256_add_epi32(_mm256_loadu_si256(s + k), _mm256_mullo_epi32(p, w)));
         }
     }
+    _mm256_zeroupper();
     add32Sse2(sums + x, count - x, row + x, weight);
 }
 
