@@ -78,12 +78,7 @@ bool HasRole(const QString &fileName, FileRole role) {
     return kind && (kind->roles & role) != 0;
 }
 
-SusieExtList::SusieExtList(std::initializer_list<QString> texts) {
-    for (const QString &text : texts) {
-        const Entry entry = parseEntry(text);
-        add(entry.extension, entry.preferred);
-    }
-}
+SusieExtList::SusieExtList(std::initializer_list<QString> texts) : SusieExtList(fromTexts(QStringList(texts))) {}
 
 SusieExtList SusieExtList::fromTexts(const QStringList &texts) {
     SusieExtList list;

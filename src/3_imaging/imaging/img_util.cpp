@@ -232,10 +232,7 @@ bool TImgUtil::decodeJpeg(const QString &fileName, int boxWidth, int boxHeight) 
     const QSize upright = OrientedSize(header.size, orientation);
     OrgWidth = upright.width();
     OrgHeight = upright.height();
-    if (orientation == 1) return true;
-    if (!ChargePicture(Bitmap.width(), Bitmap.height(), Bitmap.depth() / 8)) return false;
-    Bitmap = ApplyOrientation(Bitmap, orientation);
-    return true;
+    return StandUpright(Bitmap, orientation);
 }
 
 bool TImgUtil::decodeStoredJpeg(const uchar *data, qint64 size, const JpegHeader &header, int boxWidth, int boxHeight) {

@@ -9,7 +9,6 @@
 #include "imaging/codecs/png_decoder.h"
 #include "imaging/codecs/tiff_decoder.h"
 #include "imaging/modules/optional_modules.h"
-#include "imaging/pixels/memory_budget.h"
 
 #include <QFile>
 
@@ -24,12 +23,8 @@ bool take(const Decoded &decoded, QImage &bitmap, int &bitsPerPixel) {
 
 // Upright by the Exif orientation.
 bool decodeJpegBytes(const QByteArray &bytes, Decoded &out) {
-    if (!DecodeJpeg(reinterpret_cast<const uchar *>(bytes.constData()), bytes.size(), 1, true, out)) return false;
-    const int orientation = JpegOrientation(bytes);
-    if (orientation == 1) return true;
-    if (!ChargePicture(out.image.width(), out.image.height(), 3)) return false;
-    out.image = ApplyOrientation(out.image, orientation);
-    return true;
+    return DecodeJpeg(reinterpret_cast<const uchar *>(bytes.constData()), bytes.size(), 1, true, out) &&
+           StandUpright(out.image, JpegOrientation(bytes));
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "imaging/codecs/jpeg_metadata.h"
 
 #include "imaging/codecs/jpeg_decoder.h"
+#include "imaging/pixels/memory_budget.h"
 
 #include <QTransform>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -182,6 +184,13 @@ QImage ApplyOrientation(const QImage &stored, int orientation) {
         default:
             return stored;
     }
+}
+
+bool StandUpright(QImage &picture, int orientation) {
+    if (orientation == 1) return true;
+    if (!ChargePicture(picture.width(), picture.height(), std::max(1, picture.depth() / 8))) return false;
+    picture = ApplyOrientation(picture, orientation);
+    return true;
 }
 
 QImage DecodeJpegUpright(const QByteArray &bytes) {

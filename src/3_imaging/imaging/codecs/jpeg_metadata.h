@@ -25,6 +25,10 @@ inline QSize OrientedSize(QSize stored, int orientation) {
 // The stored picture turned and mirrored upright; the same picture for 1 or an unknown value.
 QImage ApplyOrientation(const QImage &stored, int orientation);
 
+// Turns `picture` upright within the decoding memory budget (the turned copy
+// is charged); false when the budget refuses it. Nothing to do for 1.
+bool StandUpright(QImage &picture, int orientation);
+
 // A whole JPEG held in memory, decoded and turned upright (album pictures).
 QImage DecodeJpegUpright(const QByteArray &bytes);
 
