@@ -351,6 +351,14 @@ bool TImgUtil::decodeRichPage(const QString &fileName, int boxWidth, int boxHeig
     return true;
 }
 
+QImage IconOnBackground(const QImage &icon, int32_t background) {
+    QImage picture(icon.size(), kFormat24);
+    picture.fill(colorFromTColor(background));
+    QPainter painter(&picture);
+    painter.drawImage(0, 0, icon);
+    return picture;
+}
+
 void TImgUtil::takeIcon(const QString &fileName) {
     // Icons and cursors show their own picture, as the desktop does, within the budget.
     DecodeBudgetScope budget;
@@ -359,12 +367,7 @@ void TImgUtil::takeIcon(const QString &fileName) {
     const bool ownPicture = (FileKind == fkIcon || FileKind == fkCursor || FileKind == fkAniCursor) &&
                             ReadPictureFile(fileName, bytes) &&
                             (FileKind == fkAniCursor ? DecodeAniCursor(bytes, own) : DecodeIcon(bytes, own));
-    const QImage icon = ownPicture ? own.image : platform::FileIcon(fileName);
-    Bitmap = QImage(icon.size(), kFormat24);
-    Bitmap.fill(colorFromTColor(BKColor));
-    QPainter painter(&Bitmap);
-    painter.drawImage(0, 0, icon);
-    painter.end();
+    Bitmap = IconOnBackground(ownPicture ? own.image : platform::FileIcon(fileName), BKColor);
     BitsPerPixel = 24;
     OrgWidth = Bitmap.width();
     OrgHeight = Bitmap.height();

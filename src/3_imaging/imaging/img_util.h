@@ -56,4 +56,7 @@ private:
     QString lastError_;
 };
 
+// A file's icon as the loader shows it: drawn over `background` (a TColor).
+QImage IconOnBackground(const QImage &icon, int32_t background);
+
 }  // namespace qm::imaging
