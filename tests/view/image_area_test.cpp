@@ -9,6 +9,7 @@
 
 #include <QBuffer>
 #include <QScrollArea>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -27,17 +28,31 @@ struct Area {
         box.resize(800, 700);
         box.setFrameShape(QFrame::NoFrame);
     }
+    // Pictures are decoded on loading threads; these wait until the picture is shown.
+    void load(const QString &file) {
+        area->LoadImage(file);
+        area->WaitUntilShown();
+    }
+    bool showAlbum(const QString &file, int index) {
+        const bool opened = area->ShowAlbum(file, index, -1);
+        area->WaitUntilShown();
+        return opened;
+    }
+    void page(int index) {
+        area->setImageIndex(index);
+        area->WaitUntilShown();
+    }
 };
 
 TEST(ImageArea, FittingLargeAndSmallPictures) {
     test::Sandbox sandbox;
     Area a;
     a.area->setViewMode(avmFitWindow);
-    a.area->LoadImage(sandbox.write(QStringLiteral("big.bmp"), bmp(1600, 1200)));
+    a.load(sandbox.write(QStringLiteral("big.bmp"), bmp(1600, 1200)));
     EXPECT_EQ(a.area->size(), QSize(800, 600));
     EXPECT_EQ(a.area->DisplayBitmap().size(), QSize(800, 600));
     EXPECT_EQ(a.area->Zoom(), 50);
-    a.area->LoadImage(sandbox.write(QStringLiteral("small.bmp"), bmp(400, 300)));
+    a.load(sandbox.write(QStringLiteral("small.bmp"), bmp(400, 300)));
     EXPECT_EQ(a.area->size(), QSize(800, 600));
     EXPECT_EQ(a.area->DisplayBitmap().size(), QSize(400, 300));  // drawn stretched
     EXPECT_EQ(a.area->Zoom(), 100);
@@ -60,7 +75,7 @@ TEST(ImageArea, TransparentPixelsShowTheBackColour) {
             Area a;
             a.area->setBackColor(back);
             a.area->setViewMode(mode);
-            a.area->LoadImage(sandbox.write(QString::fromLatin1(name), bytes));
+            a.load(sandbox.write(QString::fromLatin1(name), bytes));
             const QImage shown = a.area->DisplayBitmap();
             EXPECT_EQ(QColor(shown.pixel(shown.width() / 2, shown.height() / 2)), back) << name << " mode " << mode;
         }
@@ -71,7 +86,7 @@ TEST(ImageArea, FittedCopyIsKeptForTheSameSizeAndRemadeAfterAnEdit) {
     test::Sandbox sandbox;
     Area a;
     a.area->setViewMode(avmFitWindow);
-    a.area->LoadImage(sandbox.write(QStringLiteral("big.bmp"), bmp(1600, 1200)));
+    a.load(sandbox.write(QStringLiteral("big.bmp"), bmp(1600, 1200)));
     const QImage shown = a.area->DisplayBitmap();
     a.area->RefreshView();  // the window lays out again at the same size
     EXPECT_EQ(a.area->DisplayBitmap().cacheKey(), shown.cacheKey());
@@ -84,14 +99,14 @@ TEST(ImageArea, FittedCopyIsKeptForTheSameSizeAndRemadeAfterAnEdit) {
     EXPECT_NE(mirrored.cacheKey(), shown.cacheKey());
 }
 
-TEST(ImageArea, LargeJpegShowsAQuickCopyUntilTheWholePictureIsNeededOrPainted) {
+TEST(ImageArea, LargeJpegShowsAQuickCopyUntilTheWholePictureIsNeededOrLoaded) {
     test::Sandbox sandbox;
     const QString big = sandbox.write(QStringLiteral("big.jpg"), test::makeJpeg(2400, 1800));
     const QString small = sandbox.write(QStringLiteral("small.jpg"), test::makeJpeg(300, 200));
     Area a;
     a.area->setViewMode(avmFitWindow);
 
-    a.area->LoadImage(big);
+    a.load(big);
     ASSERT_TRUE(a.area->ShowsQuickCopy());
     EXPECT_EQ(a.area->PictureSize(), QSize(2400, 1800));
     const int quickZoom = a.area->Zoom();
@@ -102,15 +117,15 @@ TEST(ImageArea, LargeJpegShowsAQuickCopyUntilTheWholePictureIsNeededOrPainted) {
     EXPECT_EQ(a.area->Zoom(), quickZoom);  // the whole picture's zoom, also for the quick copy
     EXPECT_EQ(a.area->DisplayBitmap().size(), QSize(800, 600));
 
-    a.area->LoadImage(big);
+    a.load(big);
     ASSERT_TRUE(a.area->ShowsQuickCopy());
     a.box.show();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !a.area->ShowsQuickCopy(); }));  // right after the first frame
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !a.area->ShowsQuickCopy(); }));  // once a loading thread has it
 
-    a.area->LoadImage(small);  // decoded whole at once
+    a.load(small);  // decoded whole at once
     EXPECT_FALSE(a.area->ShowsQuickCopy());
     a.area->setViewMode(avmNomal);
-    a.area->LoadImage(big);
+    a.load(big);
     EXPECT_FALSE(a.area->ShowsQuickCopy());  // only fitted pictures start from a quick copy
 }
 
@@ -126,13 +141,39 @@ TEST(ImageArea, PagingThroughTheFolder) {
     EXPECT_EQ(a.area->FileName(), a.area->DirFileList()[2]);
 }
 
+// The next and the previous picture are loaded ahead: a page move to one shows it at once. A file
+// changed since, or a picture of another folder, is loaded afresh.
+TEST(ImageArea, NeighboursAreLoadedAheadAndShownAtOnce) {
+    test::Sandbox sandbox;
+    for (const auto &[name, edge] : {std::pair{"a.bmp", 8}, std::pair{"b.bmp", 16}, std::pair{"c.bmp", 24}})
+        sandbox.write(QString::fromLatin1(name), bmp(edge, edge));
+    Area a;
+    a.area->setTargetDir(sandbox.path(QString()));
+    a.page(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return a.area->NeighboursReady() == 2; }));
+    QSignalSpy shown(a.area, &TZekImageArea::pictureShown);
+    a.area->setImageIndex(2);
+    EXPECT_FALSE(a.area->Loading());
+    EXPECT_EQ(shown.count(), 1);
+    EXPECT_EQ(a.area->ImageBitmap().size(), QSize(24, 24));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return a.area->NeighboursReady() == 1; }));  // c has only b beside it
+
+    sandbox.write(QStringLiteral("b.bmp"), bmp(30, 30));
+    a.page(1);
+    EXPECT_EQ(a.area->ImageBitmap().size(), QSize(30, 30));
+
+    a.area->setTargetDir(sandbox.path(QString()));  // the same names, listed anew
+    EXPECT_EQ(a.area->NeighboursReady(), 0);
+    a.area->setImageIndex(0);  // and the area goes while loads still run
+}
+
 TEST(ImageArea, MarkedRectangleEditsAndSaving) {
     test::Sandbox sandbox;
     Area a;
     a.box.show();
     a.area->setEnableSelectRect(true);
     a.area->setDragMode(admRect);
-    a.area->LoadImage(sandbox.write(QStringLiteral("p.bmp"), bmp(100, 60)));
+    a.load(sandbox.write(QStringLiteral("p.bmp"), bmp(100, 60)));
     const QImage before = a.area->ImageBitmap();
     QTest::mouseClick(a.area, Qt::LeftButton, {}, QPoint(5, 5));  // a click without moving marks nothing
     EXPECT_TRUE(a.area->GetSelectRect().isEmpty());
@@ -156,14 +197,14 @@ TEST(ImageArea, SidewaysPhotoShowsUprightAndKeepsItsMetadataWhenSaved) {
     test::Sandbox sandbox;
     Area a;
     const QString file = sandbox.write(QStringLiteral("side.jpg"), test::orientedPhoto(QSize(120, 60), 8));
-    a.area->LoadImage(file);
+    a.load(file);
     EXPECT_EQ(a.area->ImageBitmap().size(), QSize(60, 120));
     ASSERT_EQ(a.area->SaveImage(file), SaveResult::Saved);
     const QByteArray saved = test::readFile(file);
     EXPECT_EQ(imaging::JpegOrientation(saved), 1);
     EXPECT_TRUE(saved.contains(test::kTestXmpPacket));
     EXPECT_TRUE(saved.contains(test::kTestIccProfile));
-    a.area->LoadImage(file);
+    a.load(file);
     EXPECT_EQ(a.area->ImageBitmap().size(), QSize(60, 120));
     // Saved under another format nothing is carried, and a JPEG made from a BMP has none to carry.
     const QString png = sandbox.path(QStringLiteral("side.png"));
@@ -189,7 +230,7 @@ TEST(ImageArea, AlbumPicturesFromSidewaysPhotosShowUpright) {
     EXPECT_EQ(item.JpgImage.bytes, test::readFile(photo));
     EXPECT_EQ(imaging::DecodeJpegBytes(item.ThumbImage.bytes).size(), QSize(20, 40));
     Area a;
-    ASSERT_TRUE(a.area->ShowAlbum(file, 0, -1));
+    ASSERT_TRUE(a.showAlbum(file, 0));
     EXPECT_EQ(a.area->ImageBitmap().size(), QSize(60, 120));
     EXPECT_EQ(QSize(a.area->ImageInfo().Width, a.area->ImageInfo().Height), QSize(60, 120));
 }
@@ -199,7 +240,7 @@ TEST(ImageArea, MouseUpRestoresTheDefaultCursor) {
     test::Sandbox sandbox;
     Area a;
     a.box.show();
-    a.area->LoadImage(sandbox.write(QStringLiteral("p.bmp"), bmp(100, 60)));
+    a.load(sandbox.write(QStringLiteral("p.bmp"), bmp(100, 60)));
     EXPECT_EQ(a.area->DefaultCursor().shape(), Qt::ArrowCursor);
 
     // Rectangle mode: the cross while marking and after it.
@@ -235,12 +276,15 @@ TEST(ImageArea, AlbumItemsWithComments) {
     const QString file = sandbox.path(QStringLiteral("a.albm"));
     ASSERT_TRUE(WriteAlbum(file, album, {}));
     Area a;
-    ASSERT_TRUE(a.area->ShowAlbum(file, 1, -1));
+    ASSERT_TRUE(a.showAlbum(file, 1));
     EXPECT_EQ(a.area->MaxPageNo(), 3);
     EXPECT_EQ(a.area->ImageInfo().Comment, QStringLiteral("二枚目のコメント"));
     EXPECT_EQ(a.area->ImageInfo().Width, 17);
-    a.area->setImageIndex(2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return a.area->NeighboursReady() == 2; }));
+    a.area->setImageIndex(2);  // loaded ahead: shown at once
+    EXPECT_FALSE(a.area->Loading());
     EXPECT_EQ(a.area->FileName(), QStringLiteral("photo_2.jpg"));
+    EXPECT_EQ(a.area->ImageInfo().Width, 18);
     EXPECT_FALSE(a.area->ShowAlbum(sandbox.write(QStringLiteral("bad.albm"), "x"), 0, -1));
 }
 
@@ -255,11 +299,11 @@ TEST(ImageArea, TwoFrameGifPlaysAtItsOwnSize) {
     const QString file = sandbox.write(QStringLiteral("anim.gif"), twoFrameGif());
     Area a;
     a.area->setZoom(300);
-    a.area->LoadImage(file);
+    a.load(file);
     ASSERT_TRUE(a.area->isAnimating());
     EXPECT_EQ(a.area->size(), QSize(3, 2));
     EXPECT_EQ(a.area->Zoom(), 100);
-    a.area->LoadImage(sandbox.write(QStringLiteral("still.bmp"), bmp(5, 5)));
+    a.load(sandbox.write(QStringLiteral("still.bmp"), bmp(5, 5)));
     EXPECT_FALSE(a.area->isAnimating());
 }
 

@@ -59,17 +59,14 @@ void FolderNavigation::MovePage(PageMove move) {
     view::TZekImageArea *area = views_.imageArea();
     if (!state_.inImageModes() || !area || area->MaxPageNo() < 1) return;
     layout_.savePosition();  // with "fixation" the window stays where the user put it while paging
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The window fits each new picture and is placed by the mode's rule again, once it is shown.
+    layout_.fitToNextPicture();
     area->setImageIndex(MovePageIndex(move, area->ImageIndex(), area->MaxPageNo()));
     if (state_.mode == dmImage) state_.target = area->FileName();
     texts_.UpdateTitle();
     texts_.UpdatePageNumber();
-    // The window fits each new picture and is placed by the mode's rule again.
-    layout_.FitWindowToContent();
-    layout_.PlaceWindow();
     texts_.UpdateStatusBar();
     commands_.UpdateButtonStates(state_.mode);
-    QApplication::restoreOverrideCursor();
 }
 
 void FolderNavigation::ParentFolder() {

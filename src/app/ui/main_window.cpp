@@ -66,6 +66,13 @@ void TQuillmereViewerForm::connectViews() {
         texts_.UpdateTitle();
         texts_.UpdateStatusBar();
     });
+    connect(&views_, &ModeViews::imagePictureShown, this, [this] {
+        layout_.pictureShown();
+        texts_.UpdateTitle();
+        texts_.UpdatePageNumber();
+        texts_.UpdateStatusBar();
+        commands_.UpdateButtonStates(state_.mode);
+    });
     connect(&views_, &ModeViews::thumbDoubleClicked, this,
             [this](TZekThumbItem *item) { navigation_.ThumbDblClick(item); });
     connect(&views_, &ModeViews::folderChosen, this,

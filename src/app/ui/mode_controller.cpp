@@ -108,6 +108,7 @@ void ModeController::EnterImageMode() {
         area.setCommentSetting(context_.config.readAlbumComment());
         area.setCommentVisible(true);
         area.ShowAlbum(state_.target, std::max(state_.albumItem, 0), state_.albumPosition);
+        if (!window_.isVisible()) area.WaitUntilShown();
         layout_.PlaceWindow();
         return;
     }
@@ -121,10 +122,11 @@ void ModeController::EnterImageMode() {
         file = *first;
     }
     area.setTargetDir(QFileInfo(file).absolutePath());
-    area.LoadImage(file);
     state_.target = file;
-    layout_.FitWindowToContent();
-    layout_.PlaceWindow();
+    layout_.fitToNextPicture();
+    area.LoadImage(file);
+    // A window not shown yet waits for its first picture, so that it first appears at its size.
+    if (!window_.isVisible()) area.WaitUntilShown();
 }
 
 // The panel's cells, the cache and the bars.

@@ -47,6 +47,7 @@ view::TZekImageArea &ModeViews::makeImageArea(QScrollArea *scrollBox) {
     imageArea_->setSusieDecode(
         [this](const QString &file, QImage &bitmap) { return context_.plugins.decode(file, bitmap); });
     connect(imageArea_, &view::TZekImageArea::layoutChanged, this, &ModeViews::imageLayoutChanged);
+    connect(imageArea_, &view::TZekImageArea::pictureShown, this, &ModeViews::imagePictureShown);
     return *imageArea_;
 }
 

@@ -90,6 +90,7 @@ public:
 
 signals:
     void imageLayoutChanged();
+    void imagePictureShown();
     void thumbDoubleClicked(qm::TZekThumbItem *item);
     void folderChosen(const QString &folder);
     void folderGridChanged();

@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace qm::app {
 using namespace shell;
@@ -157,6 +158,12 @@ void WindowLayout::scrollToTop() {
 }
 
 // The picture, the folder panel beside the tree, or the album page, with each mode's size rules.
+void WindowLayout::pictureShown() {
+    if (!std::exchange(fitPending_, false)) return;
+    FitWindowToContent();
+    PlaceWindow();
+}
+
 void WindowLayout::FitWindowToContent() {
     const TModeLayout *layout = recordOf(state_.mode);
     if (window_.isMaximized() || !layout) return;

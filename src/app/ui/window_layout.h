@@ -54,6 +54,10 @@ public:
 
     // The window sized for its view, never beyond the desktop's work area.
     void FitWindowToContent();
+    // Pictures arrive from the loading threads: the window fits the next one
+    // the image area shows (a page move, a new file) and is placed again.
+    void fitToNextPicture() { fitPending_ = true; }
+    void pictureShown();
     void clearSizeRules();
     // The saved position in the image modes (unless the settings say "desktop_center"), else the
     // work area's centre, which the image modes then save.
@@ -88,6 +92,7 @@ private:
     TModeLayout imageLayout_;
     TModeLayout thumbLayout_;
     TModeLayout albumLayout_;
+    bool fitPending_ = false;
     bool desktopCenter_ = false;                      // image_show/position "desktop_center"
     QPoint savedPosition_{kNoPosition, kNoPosition};  // the image modes' window position
     QSize knownFrame_;                                // title bar and borders as last seen

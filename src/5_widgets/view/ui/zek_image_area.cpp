@@ -6,13 +6,16 @@
 
 #include "base/file_kinds.h"
 #include "imaging/codecs/jpeg_decoder.h"
-#include "imaging/codecs/jpeg_metadata.h"
+#include "imaging/file_icons.h"
+#include "imaging/img_util.h"
 #include "imaging/pixels/bitmap.h"
 #include "imaging/resize.h"
 #include "view/comment_box.h"
 #include "view/view_geometry.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QMovie>
@@ -20,7 +23,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdlib>
@@ -29,9 +31,10 @@
 namespace qm::view {
 
 TZekImageArea::TZekImageArea(QScrollArea *scrollBox) : QWidget(scrollBox), scrollBox_(scrollBox) {
-    loader_.Hook = &hook_;
-    loader_.GetType = imaging::igtNormal;
-    accept_ = [this](const QString &path) { return IsImageFile(path, hook_.SusiePluginExts()); };
+    accept_ = [this](const QString &path) {
+        static const SusieExtList none;
+        return IsImageFile(path, loadSetup_.pluginExts ? *loadSetup_.pluginExts : none);
+    };
     if (!scrollBox_->widget()) {  // an owner that switches views attaches it itself
         scrollBox_->setWidget(this);
         scrollBox_->setWidgetResizable(false);
@@ -47,11 +50,15 @@ bool TZekImageArea::eventFilter(QObject *watched, QEvent *event) {
 }
 
 TZekImageArea::~TZekImageArea() {
+    // The loading threads end first: nothing they finish reaches a half-destroyed area.
+    askedLoads_.reset();
+    aheadLoads_.reset();
     stopAnimation();
 }
 
 void TZekImageArea::setTargetDir(const QString &folder) {
     dirFileList_.clear();
+    neighbours_.clear();  // pictures of another folder
     const QDir dir(folder);
     for (const QString &name :
          ListFolderNames(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
@@ -76,48 +83,157 @@ void TZekImageArea::showPicture(const QImage &picture) {
     emit pictureShown();
 }
 
+namespace {
+// A file changed since it was loaded ahead is loaded again.
+QString loadKey(const QString &path, QSize box) {
+    const QFileInfo file(path);
+    return QStringLiteral("%1\n%2x%3\n%4 %5")
+        .arg(path)
+        .arg(box.width())
+        .arg(box.height())
+        .arg(file.size())
+        .arg(file.lastModified().toMSecsSinceEpoch());
+}
+}  // namespace
+
 void TZekImageArea::LoadImage(const QString &fileName) {
     stopAnimation();
+    if (album_) neighbours_.clear();
     album_.reset();
-    pendingFile_.clear();
     fileName_ = fileName;
     imageInfo_ = {};
     imageIndex_ = static_cast<int>(dirFileList_.indexOf(fileName));
-    if (!loadQuickCopy(fileName)) {
-        loader_.LoadFile(fileName, 0, 0);  // a picture that does not decode shows its icon
-        bitsPerPixel_ = loader_.BitsPerPixel;
-    }
-    showPicture(loader_.Bitmap);
+    const QSize box = quickBox(fileName);
+    request(loadKey(fileName, box), [&] { return fileLoad(fileName, box); });
 }
 
-// A JPEG decoded at the DCT scale that covers the screen: when that needed no
-// scaling it is the whole picture already, otherwise a quick copy to show
-// until the whole picture is loaded.
-bool TZekImageArea::loadQuickCopy(const QString &fileName) {
+QSize TZekImageArea::quickBox(const QString &fileName) const {
     const QScreen *screen = QGuiApplication::primaryScreen();
-    if (!quickFirstFrame_ || viewMode_ != avmFitWindow || !screen || !IsJpegFile(fileName)) return false;
-    const QSize box = screen->availableGeometry().size();
-    loader_.GetType = imaging::igtPreview;
-    const int result = loader_.LoadFile(fileName, box.width(), box.height());
-    loader_.GetType = imaging::igtNormal;
-    if (result != 0 || loader_.FileKind != imaging::fkJpeg || loader_.Bitmap.isNull()) return false;
-    bitsPerPixel_ = loader_.BitsPerPixel;
-    const QSize whole(loader_.OrgWidth, loader_.OrgHeight);
-    if (loader_.Bitmap.size() != whole) {
-        pendingFile_ = fileName;
-        pictureSize_ = whole;
+    if (!quickFirstFrame_ || viewMode_ != avmFitWindow || !screen || !IsJpegFile(fileName)) return {};
+    return screen->availableGeometry().size();
+}
+
+LoadTicket::Job TZekImageArea::fileLoad(const QString &fileName, QSize box) const {
+    imaging::LoadRequest setup = loadSetup_;
+    if (!box.isEmpty()) {
+        setup.getType = imaging::igtPreview;
+        setup.box = box;
     }
-    return true;
+    return [fileName, setup] { return imaging::Load(fileName, setup); };
+}
+
+void TZekImageArea::request(const QString &key, const std::function<LoadTicket::Job()> &load) {
+    // A neighbour loaded ahead, or being loaded now, is taken over; one still
+    // waiting would wait behind the others, so it is asked for afresh.
+    std::shared_ptr<LoadTicket> ticket;
+    for (const auto &neighbour : neighbours_)
+        if (neighbour->key() == key && neighbour->started()) ticket = neighbour;
+    aheadLoads_->dropWaiting();  // the neighbours of the picture before, and its whole picture
+    whole_.reset();
+    askedLoads_->dropWaiting();  // at most one page move waits
+    if (!ticket) ticket = askedLoads_->submit(key, load());
+    shown_ = ticket;
+    if (ticket->done())
+        arrived(ticket);
+    else
+        whenDone(ticket, &TZekImageArea::arrived);
+}
+
+void TZekImageArea::whenDone(const std::shared_ptr<LoadTicket> &ticket,
+                             void (TZekImageArea::*ready)(std::shared_ptr<LoadTicket>)) {
+    ticket->whenDone([this, ticket, ready] {
+        QMetaObject::invokeMethod(
+            this, [this, ticket, ready] { (this->*ready)(ticket); }, Qt::QueuedConnection);
+    });
+}
+
+void TZekImageArea::arrived(std::shared_ptr<LoadTicket> ticket) {
+    if (ticket != shown_) return;  // a page move since
+    shown_.reset();
+    show(ticket->wait());
+}
+
+void TZekImageArea::show(const imaging::LoadResult &result) {
+    bitsPerPixel_ = result.bitsPerPixel;
+    QImage picture = result.picture;
+    const bool quickCopy = result.code == 0 && !result.whole() && !picture.isNull() && !album_;
+    if (album_) {
+        imageInfo_.Width = picture.width();
+        imageInfo_.Height = picture.height();
+    } else if (result.icon) {
+        // The desktop's theme icons are drawn on this thread only.
+        picture = imaging::IconOnBackground(platform::FileIcon(fileName_), 0xFFFFFF);
+    }
+    // The neighbours go first: a page move needs them sooner than a command needs every pixel.
+    loadNeighbours();
+    if (quickCopy) {
+        pictureSize_ = result.original;
+        whole_ = aheadLoads_->submit(loadKey(fileName_, QSize()), fileLoad(fileName_, QSize()));
+        whenDone(whole_, &TZekImageArea::wholeArrived);
+    }
+    showPicture(picture);
+}
+
+void TZekImageArea::loadNeighbours() {
+    std::vector<std::shared_ptr<LoadTicket>> kept;
+    const int count = MaxPageNo();
+    for (const int index : {imageIndex_ + 1, imageIndex_ - 1}) {
+        if (index < 0 || index >= count || count < 2) continue;
+        QString key;
+        std::function<LoadTicket::Job()> load;
+        if (album_) {
+            key = QStringLiteral("%1\n#%2").arg(albumFile_).arg(index);
+        } else {
+            const QString &file = dirFileList_[index];
+            key = loadKey(file, quickBox(file));
+        }
+        const auto known = std::find_if(neighbours_.begin(), neighbours_.end(),
+                                        [&](const auto &ticket) { return ticket->key() == key; });
+        if (known != neighbours_.end()) {
+            kept.push_back(*known);
+            continue;
+        }
+        if (album_) {
+            TQuillmereAlbumItem item;  // read here, decoded there: the album reader is this thread's
+            int64_t at = 0;
+            if (album_->ReadAlbumItem(index, item, at) != 0) continue;
+            kept.push_back(
+                aheadLoads_->submit(key, [bytes = item.JpgImage.bytes] { return imaging::LoadJpegBytes(bytes); }));
+        } else {
+            const QString &file = dirFileList_[index];
+            kept.push_back(aheadLoads_->submit(key, fileLoad(file, quickBox(file))));
+        }
+    }
+    neighbours_ = std::move(kept);
+}
+
+void TZekImageArea::wholeArrived(std::shared_ptr<LoadTicket> ticket) {
+    if (ticket != whole_) return;
+    whole_.reset();
+    const imaging::LoadResult result = ticket->wait();
+    bitsPerPixel_ = result.bitsPerPixel;
+    if (result.code != 0 || result.picture.isNull()) {
+        // The quick copy stays; it is all there is of this picture.
+        return;
+    }
+    editor_.load(result.picture);
+    layOut();
+}
+
+int TZekImageArea::NeighboursReady() const {
+    return int(
+        std::count_if(neighbours_.begin(), neighbours_.end(), [](const auto &ticket) { return ticket->done(); }));
+}
+
+void TZekImageArea::WaitUntilShown() {
+    if (shown_) arrived(shown_);  // waits for the ticket
 }
 
 void TZekImageArea::finishLoading() {
-    finishScheduled_ = false;
-    if (pendingFile_.isEmpty()) return;
-    const QString file = std::exchange(pendingFile_, QString());
-    loader_.LoadFile(file, 0, 0);
-    bitsPerPixel_ = loader_.BitsPerPixel;
-    editor_.load(loader_.Bitmap);
-    layOut();
+    WaitUntilShown();
+    if (!whole_) return;
+    aheadLoads_->moveToFront(whole_);
+    wholeArrived(whole_);
 }
 
 const QImage &TZekImageArea::ImageBitmap() {
@@ -129,22 +245,22 @@ bool TZekImageArea::ShowAlbum(const QString &albumFile, int index, int64_t posit
     stopAnimation();
     if (!albumFile.isEmpty()) {
         album_ = std::make_unique<TQuillmereAlbum>();
+        neighbours_.clear();
         if (album_->LoadAlbum(albumFile, false, true) != 0) {
             album_.reset();
             return false;
         }
+        albumFile_ = albumFile;
     }
     if (!album_) return false;
     TQuillmereAlbumItem item;
     int64_t at = position > 0 ? position : 0;
     if (album_->ReadAlbumItem(index, item, at) != 0) return false;
-    const QImage picture = imaging::DecodeJpegUpright(item.JpgImage.bytes);
     imageIndex_ = index;
     fileName_ = item.FileName;
-    imageInfo_ = {item.FileName, item.FileSize, picture.width(), picture.height(), item.ImageComment};
-    bitsPerPixel_ = 24;
-    pendingFile_.clear();  // a quick copy on screen before is not followed by its picture
-    showPicture(picture);
+    imageInfo_ = {item.FileName, item.FileSize, 0, 0, item.ImageComment};
+    request(QStringLiteral("%1\n#%2").arg(albumFile_).arg(index),
+            [&] { return [bytes = item.JpgImage.bytes] { return imaging::LoadJpegBytes(bytes); }; });
     return true;
 }
 
@@ -291,10 +407,6 @@ QByteArray TZekImageArea::shownJpegBytes() const {
 void TZekImageArea::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     ensureDisplay();
-    if (!pendingFile_.isEmpty() && !finishScheduled_) {
-        finishScheduled_ = true;  // right after this first frame
-        QTimer::singleShot(0, this, &TZekImageArea::finishLoading);
-    }
     if (movie_) {
         painter.fillRect(rect(), Qt::white);
         painter.drawImage(0, 0, movie_->currentImage());

@@ -4,9 +4,9 @@
 // plays animated GIFs, shows album comments, and edits with one-level undo.
 
 #include "album/album.h"
-#include "imaging/img_util.h"
-#include "imaging/zek_img_load.h"
+#include "imaging/picture_load.h"
 #include "settings/config_groups.h"
+#include "view/load_worker.h"
 #include "view/picture_editor.h"
 #include "view/picture_saver.h"
 
@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QMovie;
 class QScrollArea;
@@ -41,14 +42,24 @@ public:
     explicit TZekImageArea(QScrollArea *scrollBox);
     ~TZekImageArea() override;
 
-    void setSusiePluginExts(const SusieExtList *exts) { hook_.setSusiePluginExts(exts); }
-    void setSusieDecode(imaging::SusieDecode decode) { hook_.setSusieDecode(std::move(decode)); }
+    void setSusiePluginExts(const SusieExtList *exts) { loadSetup_.pluginExts = exts; }
+    // Called on the loading threads; it must be safe there.
+    void setSusieDecode(imaging::SusieDecode decode) { loadSetup_.pluginDecode = std::move(decode); }
     // Asked for each folder entry; the default keeps picture files.
     void setImageListFilter(std::function<bool(const QString &)> accept) { accept_ = std::move(accept); }
 
+    // Pictures are decoded on loading threads: the picture asked for shows
+    // (pictureShown) once it is there, at once when it was loaded ahead.
     void LoadImage(const QString &fileName);
     // Opens the album (items on demand) and shows item `index`; `position` is the item's known start or −1.
+    // False when the album or the item cannot be read.
     bool ShowAlbum(const QString &albumFile, int index, int64_t position);
+    // True from a page move until its picture is shown.
+    bool Loading() const { return shown_ != nullptr; }
+    // Waits until the picture asked for is shown.
+    void WaitUntilShown();
+    // How many of the neighbours loaded ahead (at most two) are ready.
+    int NeighboursReady() const;
 
     void setTargetDir(const QString &folder);
     const QStringList &DirFileList() const { return dirFileList_; }
@@ -82,11 +93,11 @@ public:
     // The whole picture; a quick copy on screen is replaced by it first.
     const QImage &ImageBitmap();
     // The picture's size, known also while a quick copy is shown.
-    QSize PictureSize() const { return pendingFile_.isEmpty() ? editor_.picture().size() : pictureSize_; }
+    QSize PictureSize() const { return whole_ ? pictureSize_ : editor_.picture().size(); }
     // A large JPEG shown fitted is first shown from a DCT-scaled decode; the
     // whole picture replaces it right after that first frame is painted.
     void setQuickFirstFrame(bool on) { quickFirstFrame_ = on; }
-    bool ShowsQuickCopy() const { return !pendingFile_.isEmpty(); }
+    bool ShowsQuickCopy() const { return whole_ != nullptr; }
     const QImage &DisplayBitmap() const;
     int BitsPerPixel() const { return bitsPerPixel_; }
     PictureEditor &editor() {
@@ -114,8 +125,20 @@ private:
     // The shown picture's JPEG file or album item, for its metadata; empty when it is no JPEG.
     QByteArray shownJpegBytes() const;
     void showPicture(const QImage &picture);
-    bool loadQuickCopy(const QString &fileName);
+    // The box a picture is first decoded into: the screen for a large JPEG
+    // shown fitted, else none (the whole picture).
+    QSize quickBox(const QString &fileName) const;
+    LoadTicket::Job fileLoad(const QString &fileName, QSize box) const;
+    // Asks for the picture under `key`: one loaded ahead is taken over, else it is loaded.
+    void request(const QString &key, const std::function<LoadTicket::Job()> &load);
+    void arrived(std::shared_ptr<LoadTicket> ticket);
+    void show(const imaging::LoadResult &result);
+    // The next and the previous picture, decoded ahead at the size they will be shown.
+    void loadNeighbours();
+    void wholeArrived(std::shared_ptr<LoadTicket> ticket);
     void finishLoading();
+    // Runs `ready` here, on the GUI thread, once `ticket` is done.
+    void whenDone(const std::shared_ptr<LoadTicket> &ticket, void (TZekImageArea::*ready)(std::shared_ptr<LoadTicket>));
     bool startAnimation(const QString &fileName);
     void stopAnimation();
     void layOut();
@@ -123,8 +146,16 @@ private:
     void ensureDisplay() const;
 
     QScrollArea *scrollBox_;
-    imaging::TImgUtil loader_;
-    imaging::TZekImgLoad hook_;
+    imaging::LoadRequest loadSetup_;
+    // The picture asked for on one thread; the neighbours and the whole
+    // picture behind a quick copy on another, so a page move never waits
+    // behind them.
+    std::unique_ptr<LoadWorker> askedLoads_ = std::make_unique<LoadWorker>();
+    std::unique_ptr<LoadWorker> aheadLoads_ = std::make_unique<LoadWorker>();
+    std::shared_ptr<LoadTicket> shown_;  // asked for and not shown yet
+    std::shared_ptr<LoadTicket> whole_;  // the whole picture behind the quick copy on screen
+    std::vector<std::shared_ptr<LoadTicket>> neighbours_;
+    QString albumFile_;
     PictureEditor editor_;
     // The shown copy; a fitted copy is shrunk only when it is first needed,
     // since the window lays out several times before it paints.
@@ -154,9 +185,7 @@ private:
     std::function<bool(const QString &)> accept_;
     QMovie *movie_ = nullptr;
     bool quickFirstFrame_ = true;
-    QString pendingFile_;  // shown from a quick copy; the whole picture is still to be loaded
-    QSize pictureSize_;    // the whole picture's size while a quick copy is shown
-    bool finishScheduled_ = false;
+    QSize pictureSize_;  // the whole picture's size while a quick copy is shown
 };
 
 }  // namespace qm::view
