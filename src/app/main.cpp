@@ -3,57 +3,14 @@
 
 #include "album/album_cover.h"
 #include "app/shell/command_line.h"
+#include "app/timing_probes.h"
 #include "app/ui/japanese_texts.h"
 #include "app/ui/main_window.h"
 #include "base/program_environment.h"
 #include "imaging/fonts.h"
-#include "view/ui/zek_image_area.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QEvent>
-#include <QTimer>
-
-#include <cstdio>
-#include <cstdlib>
-
-namespace {
-
-// Benchmarks time the start to the first painted picture: with
-// QUILLMERE_QUIT_AFTER_FIRST_FRAME=1 the process reports the shown size and
-// ends as soon as the image area has painted a picture once; with "whole" it
-// ends once the whole picture (not a quick copy) has been painted.
-class FirstFrameProbe : public QObject {
-public:
-    FirstFrameProbe(qm::view::TZekImageArea *area, bool whole) : QObject(area), area_(area), whole_(whole) {
-        area->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        if (watched != area_ || event->type() != QEvent::Paint || seen_ || area_->DisplayBitmap().isNull() ||
-            (whole_ && area_->ShowsQuickCopy()))
-            return false;
-        seen_ = true;
-        std::printf("first frame %dx%d\n", area_->DisplayBitmap().width(), area_->DisplayBitmap().height());
-        std::fflush(stdout);
-        // After this paint has finished; the first frame ends the process at once, before the
-        // whole picture that follows a quick copy is loaded.
-        QTimer::singleShot(0, qApp, [whole = whole_] {
-            if (whole)
-                QCoreApplication::quit();
-            else
-                std::_Exit(0);
-        });
-        return false;
-    }
-
-private:
-    qm::view::TZekImageArea *area_;
-    bool whole_;
-    bool seen_ = false;
-};
-
-}  // namespace
 
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
@@ -66,8 +23,7 @@ int main(int argc, char *argv[]) {
     const qm::shell::CommandLine line =
         qm::shell::ParseCommandLine(QApplication::arguments().mid(1), QDir::currentPath());
     qm::app::TQuillmereViewerForm window(QApplication::applicationDirPath(), line);
-    if (const QByteArray probe = qgetenv("QUILLMERE_QUIT_AFTER_FIRST_FRAME"); !probe.isEmpty())
-        new FirstFrameProbe(window.imageArea(), probe == "whole");
+    qm::app::InstallTimingProbes(&window, window.imageArea());
     window.show();
     return app.exec();
 }
