@@ -78,10 +78,12 @@ TEST(MainWindow, OpensAPictureAndPagesThroughTheFolder) {
     const int index = window.imageArea()->ImageIndex();
     EXPECT_EQ(pageNo->text(), QStringLiteral("%1/3").arg(index + 1));
     QTest::keyClick(&window, Qt::Key_Right);
+    window.imageArea()->WaitUntilShown();
     EXPECT_EQ(window.imageArea()->ImageIndex(), (index + 1) % 3);
     EXPECT_EQ(window.currentTarget(), window.imageArea()->FileName());
     EXPECT_EQ(pageNo->text(), QStringLiteral("%1/3").arg((index + 1) % 3 + 1));
     QTest::keyClick(&window, Qt::Key_Left);
+    window.imageArea()->WaitUntilShown();
     EXPECT_EQ(window.imageArea()->ImageIndex(), index);
     EXPECT_TRUE(window.statusText(0).startsWith(QStringLiteral("ImageSize： ")));
     EXPECT_TRUE(window.statusText(1).startsWith(QStringLiteral("FileSize： ")));
@@ -102,11 +104,13 @@ TEST(MainWindow, ImageModeCentresFirstThenKeepsTheSavedPosition) {
 
     window.move(30, 40);
     QTest::keyClick(&window, Qt::Key_Right);  // paging takes the position the user gave the window
+    window.imageArea()->WaitUntilShown();
     EXPECT_EQ(window.savedWindowPosition(), QPoint(30, 40));
     window.NextMode();  // thumbnail
     window.move(200, 100);
-    window.NextMode();                        // explorer
-    window.NextMode();                        // image
+    window.NextMode();  // explorer
+    window.NextMode();  // image
+    window.imageArea()->WaitUntilShown();
     EXPECT_EQ(window.pos(), QPoint(30, 40));  // "fixation": back where it was in the image mode
 }
 
@@ -363,6 +367,7 @@ TEST(MainWindow, DeletingMovesToTheTrashAndShowsTheNextPicture) {
     const int count = window.imageArea()->MaxPageNo();
     test::acceptNextBox();
     window.action(QStringLiteral("ProcDelete"))->trigger();
+    window.imageArea()->WaitUntilShown();  // the next picture is named once it is shown
     EXPECT_FALSE(QFileInfo::exists(shown));
     EXPECT_TRUE(QFileInfo::exists(folder.box.path(QStringLiteral("share/Trash/files/")) + QFileInfo(shown).fileName()));
     EXPECT_EQ(window.imageArea()->MaxPageNo(), count - 1);
@@ -449,6 +454,7 @@ TEST(MainWindow, PagingToALargerPictureGrowsTheWindow) {
     window.show();
     const QSize small = window.size();
     QTest::keyClick(&window, Qt::Key_Right);
+    window.imageArea()->WaitUntilShown();
     ASSERT_EQ(window.currentTarget(), box.path(QStringLiteral("b_large.bmp")));
     EXPECT_GT(window.width(), small.width());
     EXPECT_GT(window.height(), small.height());
@@ -586,7 +592,8 @@ TEST(MainWindow, SaveDialogFilterFollowsTheExtensionOrItsLastUse) {
     saveAsChoosing(filters.value(3), box.path(QStringLiteral("saved")));  // saved with the PNG filter
     EXPECT_EQ(offered, filters.value(0));                                 // ".bmp"
     EXPECT_TRUE(QFileInfo::exists(box.path(QStringLiteral("saved.png"))));
-    window.MovePage(shell::PageMove::Next);                                 // a.bmp, b.cur, saved.png
+    window.MovePage(shell::PageMove::Next);  // a.bmp, b.cur, saved.png
+    window.imageArea()->WaitUntilShown();
     ASSERT_TRUE(window.currentTarget().endsWith(QStringLiteral("b.cur")));  // an extension of no filter
     saveAsChoosing(filters.value(1), QString());
     EXPECT_EQ(offered, filters.value(3));  // kept from the last use
@@ -606,6 +613,7 @@ TEST(MainWindow, AfterAnAlbumTheImageModeIsCentred) {
     window.show();
     window.move(30, 40);
     QTest::keyClick(&window, Qt::Key_Right);
+    window.imageArea()->WaitUntilShown();
     ASSERT_EQ(window.pos(), QPoint(30, 40));  // "fixation" while nothing else was read
     auto open = [&](const QString &file) {
         QTimer::singleShot(0, [file] {

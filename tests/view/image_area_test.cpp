@@ -136,7 +136,7 @@ TEST(ImageArea, PagingThroughTheFolder) {
     Area a;
     a.area->setTargetDir(sandbox.path(QString()));
     EXPECT_EQ(a.area->MaxPageNo(), 3);
-    a.area->setImageIndex(2);
+    a.page(2);
     EXPECT_EQ(a.area->ImageIndex(), 2);
     EXPECT_EQ(a.area->FileName(), a.area->DirFileList()[2]);
 }

@@ -67,6 +67,8 @@ void TQuillmereViewerForm::connectViews() {
         texts_.UpdateStatusBar();
     });
     connect(&views_, &ModeViews::imagePictureShown, this, [this] {
+        // A page move names its picture once the picture is there.
+        if (state_.mode == dmImage) state_.target = views_.imageArea()->FileName();
         layout_.pictureShown();
         texts_.UpdateTitle();
         texts_.UpdatePageNumber();

@@ -100,11 +100,10 @@ void TZekImageArea::LoadImage(const QString &fileName) {
     stopAnimation();
     if (album_) neighbours_.clear();
     album_.reset();
-    fileName_ = fileName;
-    imageInfo_ = {};
     imageIndex_ = static_cast<int>(dirFileList_.indexOf(fileName));
     const QSize box = quickBox(fileName);
-    request(loadKey(fileName, box), [&] { return fileLoad(fileName, box); });
+    request(
+        loadKey(fileName, box), [&] { return fileLoad(fileName, box); }, TZekImageInfo{fileName});
 }
 
 QSize TZekImageArea::quickBox(const QString &fileName) const {
@@ -122,7 +121,8 @@ LoadTicket::Job TZekImageArea::fileLoad(const QString &fileName, QSize box) cons
     return [fileName, setup] { return imaging::Load(fileName, setup); };
 }
 
-void TZekImageArea::request(const QString &key, const std::function<LoadTicket::Job()> &load) {
+void TZekImageArea::request(const QString &key, const std::function<LoadTicket::Job()> &load,
+                            const TZekImageInfo &info) {
     // A neighbour loaded ahead, or being loaded now, is taken over; one still
     // waiting would wait behind the others, so it is asked for afresh.
     std::shared_ptr<LoadTicket> ticket;
@@ -130,9 +130,12 @@ void TZekImageArea::request(const QString &key, const std::function<LoadTicket::
         if (neighbour->key() == key && neighbour->started()) ticket = neighbour;
     aheadLoads_->dropWaiting();  // the neighbours of the picture before, and its whole picture
     whole_.reset();
-    askedLoads_->dropWaiting();  // at most one page move waits
+    // A picture being decoded still shows when it is done (held keys page as
+    // fast as pictures decode); of those not started only the newest waits.
+    askedLoads_->dropWaiting();
+    std::erase_if(asked_, [](const Asked &asked) { return !asked.ticket->started(); });
     if (!ticket) ticket = askedLoads_->submit(key, load());
-    shown_ = ticket;
+    asked_.push_back({ticket, info, imageIndex_});
     if (ticket->done())
         arrived(ticket);
     else
@@ -148,8 +151,14 @@ void TZekImageArea::whenDone(const std::shared_ptr<LoadTicket> &ticket,
 }
 
 void TZekImageArea::arrived(std::shared_ptr<LoadTicket> ticket) {
-    if (ticket != shown_) return;  // a page move since
-    shown_.reset();
+    const auto at =
+        std::find_if(asked_.begin(), asked_.end(), [&](const Asked &asked) { return asked.ticket == ticket; });
+    if (at == asked_.end()) return;  // shown already, or passed over by a page move
+    const Asked shown = *at;
+    asked_.erase(asked_.begin(), at + 1);
+    fileName_ = shown.info.FileName;
+    imageInfo_ = shown.info;
+    shownIndex_ = shown.index;
     show(ticket->wait());
 }
 
@@ -164,6 +173,11 @@ void TZekImageArea::show(const imaging::LoadResult &result) {
         // The desktop's theme icons are drawn on this thread only.
         picture = imaging::IconOnBackground(platform::FileIcon(fileName_), 0xFFFFFF);
     }
+    // A newer page move waits: nothing is loaded for this picture but itself.
+    if (!asked_.empty()) {
+        showPicture(picture);
+        return;
+    }
     // The neighbours go first: a page move needs them sooner than a command needs every pixel.
     loadNeighbours();
     if (quickCopy) {
@@ -177,7 +191,7 @@ void TZekImageArea::show(const imaging::LoadResult &result) {
 void TZekImageArea::loadNeighbours() {
     std::vector<std::shared_ptr<LoadTicket>> kept;
     const int count = MaxPageNo();
-    for (const int index : {imageIndex_ + 1, imageIndex_ - 1}) {
+    for (const int index : {shownIndex_ + 1, shownIndex_ - 1}) {
         if (index < 0 || index >= count || count < 2) continue;
         QString key;
         std::function<LoadTicket::Job()> load;
@@ -226,7 +240,7 @@ int TZekImageArea::NeighboursReady() const {
 }
 
 void TZekImageArea::WaitUntilShown() {
-    if (shown_) arrived(shown_);  // waits for the ticket
+    if (!asked_.empty()) arrived(asked_.back().ticket);  // waits for its load
 }
 
 void TZekImageArea::finishLoading() {
@@ -257,10 +271,9 @@ bool TZekImageArea::ShowAlbum(const QString &albumFile, int index, int64_t posit
     int64_t at = position > 0 ? position : 0;
     if (album_->ReadAlbumItem(index, item, at) != 0) return false;
     imageIndex_ = index;
-    fileName_ = item.FileName;
-    imageInfo_ = {item.FileName, item.FileSize, 0, 0, item.ImageComment};
     request(QStringLiteral("%1\n#%2").arg(albumFile_).arg(index),
-            [&] { return [bytes = item.JpgImage.bytes] { return imaging::LoadJpegBytes(bytes); }; });
+            [&] { return [bytes = item.JpgImage.bytes] { return imaging::LoadJpegBytes(bytes); }; },
+            {item.FileName, item.FileSize, 0, 0, item.ImageComment});
     return true;
 }
 

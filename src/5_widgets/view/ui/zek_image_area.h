@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -55,7 +56,7 @@ public:
     // False when the album or the item cannot be read.
     bool ShowAlbum(const QString &albumFile, int index, int64_t position);
     // True from a page move until its picture is shown.
-    bool Loading() const { return shown_ != nullptr; }
+    bool Loading() const { return !asked_.empty(); }
     // Waits until the picture asked for is shown.
     void WaitUntilShown();
     // How many of the neighbours loaded ahead (at most two) are ready.
@@ -130,7 +131,7 @@ private:
     QSize quickBox(const QString &fileName) const;
     LoadTicket::Job fileLoad(const QString &fileName, QSize box) const;
     // Asks for the picture under `key`: one loaded ahead is taken over, else it is loaded.
-    void request(const QString &key, const std::function<LoadTicket::Job()> &load);
+    void request(const QString &key, const std::function<LoadTicket::Job()> &load, const TZekImageInfo &info);
     void arrived(std::shared_ptr<LoadTicket> ticket);
     void show(const imaging::LoadResult &result);
     // The next and the previous picture, decoded ahead at the size they will be shown.
@@ -152,7 +153,13 @@ private:
     // behind them.
     std::unique_ptr<LoadWorker> askedLoads_ = std::make_unique<LoadWorker>();
     std::unique_ptr<LoadWorker> aheadLoads_ = std::make_unique<LoadWorker>();
-    std::shared_ptr<LoadTicket> shown_;  // asked for and not shown yet
+    // Asked for and not shown yet: at most one being decoded and one waiting.
+    struct Asked {
+        std::shared_ptr<LoadTicket> ticket;
+        TZekImageInfo info;
+        int index = 0;
+    };
+    std::deque<Asked> asked_;
     std::shared_ptr<LoadTicket> whole_;  // the whole picture behind the quick copy on screen
     std::vector<std::shared_ptr<LoadTicket>> neighbours_;
     QString albumFile_;
@@ -175,7 +182,8 @@ private:
     bool dragging_ = false;
     QCursor defaultCursor_{Qt::ArrowCursor};
     QStringList dirFileList_;
-    int imageIndex_ = 0;
+    int imageIndex_ = 0;  // the page asked for last; pages move from it
+    int shownIndex_ = 0;
     QString fileName_;
     TZekImageInfo imageInfo_;
     std::unique_ptr<TQuillmereAlbum> album_;
