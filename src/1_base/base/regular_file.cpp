@@ -1,5 +1,7 @@
 #include "base/regular_file.h"
 
+#include "base/huge_pages.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,6 +66,7 @@ bool ReadRegularFile(const QString &path, QByteArray &bytes, QString *error, qin
     if (size > limit) return failWith(error, QStringLiteral("%1 is too large").arg(path));
     try {
         bytes.resize(static_cast<qsizetype>(size));
+        AdviseHugePages(bytes.data(), size_t(size));  // before the read first touches it
     } catch (const std::bad_alloc &) {
         return failWith(error, QStringLiteral("%1: out of memory").arg(path));
     }

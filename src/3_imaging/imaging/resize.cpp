@@ -133,7 +133,7 @@ RowStreamShrinker::RowStreamShrinker(int sourceWidth, int sourceHeight, int widt
           std::vector<uchar>(size_t(width) * kChannels),
           area::RowSums(size_t(width) * kChannels, area::sumsFit32(sourceHeight, height)),
           area::RowSums(size_t(width) * kChannels, area::sumsFit32(sourceHeight, height))}),
-      out_(width, height, kFormat24) {}
+      out_(AllocateImage(width, height, kFormat24)) {}
 
 RowStreamShrinker::~RowStreamShrinker() {
     delete state_;

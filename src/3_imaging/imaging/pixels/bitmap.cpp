@@ -1,5 +1,7 @@
 #include "imaging/pixels/bitmap.h"
 
+#include "base/huge_pages.h"
+
 #include <QPainter>
 
 #include <cstdlib>
@@ -11,7 +13,7 @@
 namespace qm::imaging {
 
 namespace {
-constexpr size_t kHugePage = size_t(2) << 20;
+constexpr size_t kHugePage = kHugePageBytes;
 void releaseHugeImage(void *memory) {
     std::free(memory);
 }
@@ -22,7 +24,7 @@ QImage AllocateImage(int width, int height, QImage::Format format) {
     const int depth = QImage::toPixelFormat(format).bitsPerPixel();
     const qsizetype stride = ((qsizetype(width) * depth + 31) / 32) * 4;
     const size_t bytes = size_t(stride) * size_t(height);
-    if (bytes < 8 * kHugePage) return QImage(width, height, format);
+    if (bytes < kHugePageThreshold) return QImage(width, height, format);
     const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
     void *memory = std::aligned_alloc(kHugePage, rounded);
     if (!memory) return {};
