@@ -59,13 +59,25 @@ TZekImageArea::~TZekImageArea() {
 void TZekImageArea::setTargetDir(const QString &folder) {
     dirFileList_.clear();
     neighbours_.clear();  // pictures of another folder
-    const QDir dir(folder);
-    for (const QString &name :
-         ListFolderNames(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
-        if (accept_(dir.filePath(name))) dirFileList_.append(dir.filePath(name));
+    // Listed on a thread of its own while the first picture decodes.
+    listing_ = std::async(std::launch::async, [folder, accept = accept_] {
+        QStringList files;
+        const QDir dir(folder);
+        for (const QString &name :
+             ListFolderNames(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+            if (accept(dir.filePath(name))) files.append(dir.filePath(name));
+        return files;
+    });
+}
+
+void TZekImageArea::waitForListing() const {
+    if (!listing_.valid()) return;
+    dirFileList_ = listing_.get();
+    if (!indexOf_.isEmpty()) imageIndex_ = static_cast<int>(dirFileList_.indexOf(std::exchange(indexOf_, QString())));
 }
 
 int TZekImageArea::MaxPageNo() const {
+    waitForListing();
     return album_ ? album_->AlbumInfo.FileCount : static_cast<int>(dirFileList_.size());
 }
 
@@ -74,6 +86,7 @@ void TZekImageArea::setImageIndex(int index) {
         ShowAlbum(QString(), index, -1);
         return;
     }
+    waitForListing();
     if (index >= 0 && index < dirFileList_.size()) LoadImage(dirFileList_[index]);
 }
 
@@ -100,7 +113,10 @@ void TZekImageArea::LoadImage(const QString &fileName) {
     stopAnimation();
     if (album_) neighbours_.clear();
     album_.reset();
-    imageIndex_ = static_cast<int>(dirFileList_.indexOf(fileName));
+    if (listing_.valid())
+        indexOf_ = fileName;  // found once the folder is listed
+    else
+        imageIndex_ = static_cast<int>(dirFileList_.indexOf(fileName));
     const QSize box = quickBox(fileName);
     request(
         loadKey(fileName, box), [&] { return fileLoad(fileName, box); }, TZekImageInfo{fileName});
@@ -158,7 +174,12 @@ void TZekImageArea::arrived(std::shared_ptr<LoadTicket> ticket) {
     asked_.erase(asked_.begin(), at + 1);
     fileName_ = shown.info.FileName;
     imageInfo_ = shown.info;
-    shownIndex_ = shown.index;
+    if (album_) {
+        shownIndex_ = shown.index;
+    } else {
+        waitForListing();
+        shownIndex_ = static_cast<int>(dirFileList_.indexOf(fileName_));
+    }
     show(ticket->wait());
 }
 

@@ -17,6 +17,7 @@
 
 #include <deque>
 #include <functional>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -63,8 +64,14 @@ public:
     int NeighboursReady() const;
 
     void setTargetDir(const QString &folder);
-    const QStringList &DirFileList() const { return dirFileList_; }
-    int ImageIndex() const { return imageIndex_; }
+    const QStringList &DirFileList() const {
+        waitForListing();
+        return dirFileList_;
+    }
+    int ImageIndex() const {
+        waitForListing();
+        return imageIndex_;
+    }
     void setImageIndex(int index);
     int MaxPageNo() const;
     const QString &FileName() const { return fileName_; }
@@ -181,8 +188,13 @@ private:
     QPoint dragStart_;
     bool dragging_ = false;
     QCursor defaultCursor_{Qt::ArrowCursor};
-    QStringList dirFileList_;
-    int imageIndex_ = 0;  // the page asked for last; pages move from it
+    // The folder's pictures, listed on a thread; whatever needs them waits
+    // for the listing, which usually ends before the first picture decodes.
+    void waitForListing() const;
+    mutable std::future<QStringList> listing_;
+    mutable QStringList dirFileList_;
+    mutable QString indexOf_;     // the picture asked for before its folder was listed
+    mutable int imageIndex_ = 0;  // the page asked for last; pages move from it
     int shownIndex_ = 0;
     QString fileName_;
     TZekImageInfo imageInfo_;
