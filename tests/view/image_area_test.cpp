@@ -4,6 +4,7 @@
 #include "imaging/codecs/jpeg_decoder.h"
 #include "imaging/codecs/jpeg_metadata.h"
 #include "imaging/pixels/bitmap.h"
+#include "imaging/pixels/memory_budget.h"
 #include "support/test_support.h"
 #include "view/ui/zek_image_area.h"
 
@@ -127,6 +128,25 @@ TEST(ImageArea, LargeJpegShowsAQuickCopyUntilTheWholePictureIsNeededOrLoaded) {
     a.area->setViewMode(avmNomal);
     a.load(big);
     EXPECT_FALSE(a.area->ShowsQuickCopy());  // only fitted pictures start from a quick copy
+}
+
+// A quick copy whose whole picture cannot be loaded (here: beyond the memory budget) stays on
+// screen, but is never saved in the picture's place.
+TEST(ImageArea, AQuickCopyWithoutItsWholePictureIsNeverSaved) {
+    test::Sandbox sandbox;
+    const QString big = sandbox.write(QStringLiteral("big.jpg"), test::makeJpeg(3000, 2000));
+    const QByteArray before = test::readFile(big);
+    imaging::SetMemoryBudget(16 << 20);
+    Area a;
+    a.area->setViewMode(avmFitWindow);
+    a.load(big);
+    ASSERT_TRUE(a.area->ShowsQuickCopy());
+    QString error;
+    EXPECT_EQ(a.area->SaveImage(big, &error), SaveResult::WriteFailed);
+    imaging::SetMemoryBudget(imaging::kDefaultMemoryBudgetBytes);
+    EXPECT_TRUE(error.contains(QLatin1String(imaging::kTooLargeForBudget))) << error.toStdString();
+    EXPECT_EQ(test::readFile(big), before);
+    EXPECT_FALSE(a.area->DisplayBitmap().isNull());
 }
 
 TEST(ImageArea, PagingThroughTheFolder) {

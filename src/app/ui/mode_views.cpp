@@ -191,6 +191,7 @@ bool ModeViews::canRollBack() const {
 void ModeViews::StopBackgroundLoading() {
     if (albumPanel_) albumPanel_->StopDrawing();
     if (folderPanel_) folderPanel_->StopDrawing();
+    if (imageArea_) imageArea_->DropLoadsAhead();
 }
 
 void ModeViews::RequestStop() {

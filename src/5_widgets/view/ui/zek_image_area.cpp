@@ -172,6 +172,7 @@ void TZekImageArea::arrived(std::shared_ptr<LoadTicket> ticket) {
     if (at == asked_.end()) return;  // shown already, or passed over by a page move
     const Asked shown = *at;
     asked_.erase(asked_.begin(), at + 1);
+    wholeFailure_.clear();
     fileName_ = shown.info.FileName;
     imageInfo_ = shown.info;
     if (album_) {
@@ -246,11 +247,12 @@ void TZekImageArea::wholeArrived(std::shared_ptr<LoadTicket> ticket) {
     if (ticket != whole_) return;
     whole_.reset();
     const imaging::LoadResult result = ticket->wait();
-    bitsPerPixel_ = result.bitsPerPixel;
     if (result.code != 0 || result.picture.isNull()) {
-        // The quick copy stays; it is all there is of this picture.
+        // The quick copy stays on screen, but it is not the picture: it is never saved in its place.
+        wholeFailure_ = result.error.isEmpty() ? QStringLiteral("the whole picture could not be read") : result.error;
         return;
     }
+    bitsPerPixel_ = result.bitsPerPixel;
     editor_.load(result.picture);
     layOut();
 }
@@ -258,6 +260,11 @@ void TZekImageArea::wholeArrived(std::shared_ptr<LoadTicket> ticket) {
 int TZekImageArea::NeighboursReady() const {
     return int(
         std::count_if(neighbours_.begin(), neighbours_.end(), [](const auto &ticket) { return ticket->done(); }));
+}
+
+void TZekImageArea::DropLoadsAhead() {
+    aheadLoads_->dropWaiting(whole_);
+    neighbours_.clear();
 }
 
 void TZekImageArea::WaitUntilShown() {
@@ -422,6 +429,10 @@ QRect TZekImageArea::GetSelectRect() const {
 
 SaveResult TZekImageArea::SaveImage(const QString &fileName, QString *error) {
     finishLoading();
+    if (!wholeFailure_.isEmpty()) {
+        if (error) *error = QStringLiteral("%1: %2").arg(fileName_, wholeFailure_);
+        return SaveResult::WriteFailed;
+    }
     return view::SaveImage(editor_.picture(), bitsPerPixel_, fileName, error,
                            IsJpegSaveName(fileName) ? shownJpegBytes() : QByteArray());
 }

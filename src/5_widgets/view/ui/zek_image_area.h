@@ -60,6 +60,8 @@ public:
     bool Loading() const { return !asked_.empty(); }
     // Waits until the picture asked for is shown.
     void WaitUntilShown();
+    // Another view takes over: the neighbours are not loaded.
+    void DropLoadsAhead();
     // How many of the neighbours loaded ahead (at most two) are ready.
     int NeighboursReady() const;
 
@@ -205,7 +207,8 @@ private:
     std::function<bool(const QString &)> accept_;
     QMovie *movie_ = nullptr;
     bool quickFirstFrame_ = true;
-    QSize pictureSize_;  // the whole picture's size while a quick copy is shown
+    QSize pictureSize_;     // the whole picture's size while a quick copy is shown
+    QString wholeFailure_;  // why the whole picture behind the quick copy on screen did not load
 };
 
 }  // namespace qm::view
