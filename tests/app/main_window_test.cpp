@@ -12,6 +12,7 @@
 #include "controls/ui/zek_image_button.h"
 #include "dialogs/ui/angle_dialog.h"
 #include "dialogs/ui/fit_to_contents.h"
+#include "dialogs/ui/image_info_dialog.h"
 #include "imaging/codecs/bmp_codec.h"
 #include "imaging/pixels/bitmap.h"
 #include "support/modal_boxes.h"
@@ -442,6 +443,27 @@ TEST(MainWindow, HelpThatCannotOpenSaysWhereItIs) {
     window.action(QStringLiteral("ProcHelp"))->trigger();
     EXPECT_TRUE(message.endsWith(ownProgramFolder() + QStringLiteral("/help/QUILLMEREVIEWER.html")))
         << message.toStdString();
+}
+
+// The picture information gives the file's facts as loaded: the upright size of a photo taken on
+// its side, not the size of the quick copy on screen nor of an edited picture.
+TEST(MainWindow, PictureInformationGivesTheFileAsLoaded) {
+    test::Sandbox box;
+    const QString photo = box.write(QStringLiteral("side.jpg"), test::orientedPhoto(QSize(3000, 2000), 6));
+    TQuillmereViewerForm window(ownProgramFolder(), shell::ParseCommandLine({photo}, QStringLiteral("/")));
+    window.show();
+    window.action(QStringLiteral("ProcRightRotate"))->trigger();  // an edit changes nothing of the file's facts
+    QString size, depth;
+    QTimer::singleShot(0, [&] {
+        if (auto *dialog = qobject_cast<dialogs::TFrmImageInfo *>(QApplication::activeModalWidget())) {
+            size = dialog->field(QStringLiteral("イメージサイズ"));
+            depth = dialog->field(QStringLiteral("色数"));
+            dialog->accept();
+        }
+    });
+    window.action(QStringLiteral("ShowImageInfo"))->trigger();
+    EXPECT_EQ(size, QStringLiteral("2000 x 3000 ﾄﾞｯﾄ"));
+    EXPECT_EQ(depth, QStringLiteral("Ｔｒｕｅ Ｃｏｌｏｒ (24bit)"));
 }
 
 // Paging fits the window to each new picture, as entering the mode does.

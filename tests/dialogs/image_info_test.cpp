@@ -27,12 +27,29 @@ TEST(ImageFacts, NamesRatiosAndDates) {
     EXPECT_EQ(FileDateText(when), QStringLiteral("2024年02月29日(木) 13:05:08"));
 }
 
+// The uncompressed size is what the picture takes as a BMP file, palette and row padding included.
+TEST(ImageFacts, UncompressedSizeIsThatOfTheBmpFile) {
+    for (const int depth : {1, 4, 8, 24})
+        for (const QSize size : {QSize(1, 1), QSize(3, 2), QSize(33, 7), QSize(640, 480)}) {
+            QImage picture = test::noiseImage(size.width(), size.height(), 3, imaging::kFormat24);
+            if (depth <= 8) {  // as many colours as the depth has
+                picture = picture.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+                QList<QRgb> palette(1 << depth, qRgb(0, 0, 0));
+                picture.setColorTable(palette);
+                picture.fill(0);
+            }
+            EXPECT_EQ(UncompressedBmpBytes(size, depth), imaging::EncodeBmp(picture, depth).size())
+                << depth << " bits " << size.width() << "x" << size.height();
+        }
+    EXPECT_EQ(UncompressedBmpBytes(QSize(10, 10), 32), UncompressedBmpBytes(QSize(10, 10), 24));  // shown at 24
+}
+
 TEST(ImageInfoDialog, PictureAndAlbumPages) {
     test::Sandbox box;
     QImage picture(640, 480, imaging::kFormat24);
     picture.fill(Qt::gray);
     const QString bmp = box.write(QStringLiteral("gray.bmp"), imaging::EncodeBmp(picture, 24));
-    TFrmImageInfo info(bmp, {});
+    TFrmImageInfo info(bmp, {QSize(640, 480), 24, true});
     EXPECT_FALSE(info.showsAlbum());
     EXPECT_EQ(info.windowTitle(), QStringLiteral("Quillmere Viewer - 　イメージ情報"));
     EXPECT_EQ(info.field(QStringLiteral("イメージサイズ")), QStringLiteral("640 x 480 ﾄﾞｯﾄ"));
@@ -62,7 +79,7 @@ TEST(ImageInfoDialog, NoTextIsCut) {
     picture.fill(Qt::gray);
     const QString bmp =
         box.write(QStringLiteral("a rather long file name of a picture.bmp"), imaging::EncodeBmp(picture, 24));
-    TFrmImageInfo info(bmp, {});
+    TFrmImageInfo info(bmp, {QSize(640, 428), 24, true});
     info.show();
     QApplication::processEvents();
     for (const QLineEdit *edit : info.findChildren<QLineEdit *>()) {

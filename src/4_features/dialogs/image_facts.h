@@ -2,11 +2,22 @@
 // The facts the picture-information dialog shows, as texts.
 
 #include <QDateTime>
+#include <QSize>
 #include <QString>
 
 #include <cstdint>
 
 namespace qm::dialogs {
+
+// What the loader found in a picture file, as the image view loaded it.
+struct PictureFacts {
+    QSize size;
+    int bitsPerPixel = 24;
+    bool bitmapFile = false;  // a BMP: its size is its uncompressed size
+};
+
+// The size of the picture as an uncompressed BMP file: depths up to 8 bits with their palette, others at 24.
+int64_t UncompressedBmpBytes(QSize size, int bitsPerPixel);
 
 QString FormatNameFor(const QString &fileName);  // "JPEG フォーマット" …; empty for others
 QString DepthName(int bitsPerPixel);             // "Ｔｒｕｅ Ｃｏｌｏｒ (24bit)" …; empty for others

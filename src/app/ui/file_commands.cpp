@@ -181,7 +181,11 @@ void FileCommands::renameOrCopy(bool copy) {
 
 void FileCommands::showImageInfo() {
     if (state_.mode == dmThumbnail || state_.mode == dmExplorer) return;
-    dialogs::TFrmImageInfo dialog(state_.target, context_.susieExts, &window_);
+    // The picture's facts as the image view loaded it: the file is not decoded again.
+    dialogs::PictureFacts facts;
+    if (const view::TZekImageArea *area = views_.imageArea())
+        facts = {area->LoadedSize(), area->LoadedBitsPerPixel(), area->LoadedKind() == imaging::fkBitmap};
+    dialogs::TFrmImageInfo dialog(state_.target, facts, &window_);
     dialog.exec();
 }
 

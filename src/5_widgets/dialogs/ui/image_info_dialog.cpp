@@ -5,9 +5,6 @@
 #include "base/file_kinds.h"
 #include "dialogs/image_facts.h"
 #include "dialogs/ui/fit_to_contents.h"
-#include "imaging/codecs/bmp_codec.h"
-#include "imaging/img_util.h"
-#include "imaging/zek_img_load.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -31,7 +28,7 @@ QWidget *TFrmImageInfo::page(const QString &group, const QStringList &labels) {
     return box;
 }
 
-TFrmImageInfo::TFrmImageInfo(const QString &file, const SusieExtList &susieExts, QWidget *parent) : QDialog(parent) {
+TFrmImageInfo::TFrmImageInfo(const QString &file, const PictureFacts &facts, QWidget *parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Quillmere Viewer - 　イメージ情報"));
     auto *layout = new QVBoxLayout(this);
     const QFileInfo info(file);
@@ -61,23 +58,15 @@ TFrmImageInfo::TFrmImageInfo(const QString &file, const SusieExtList &susieExts,
                  {QStringLiteral("ファイル名"), QStringLiteral("ファイルの場所"), QStringLiteral("圧縮形式"),
                   QStringLiteral("イメージサイズ"), QStringLiteral("色数"), QStringLiteral("圧縮サイズ"),
                   QStringLiteral("非圧縮サイズ"), QStringLiteral("圧縮率"), QStringLiteral("作成日時")}));
-        imaging::TImgUtil loader;
-        imaging::TZekImgLoad hook;
-        hook.setSusiePluginExts(&susieExts);
-        loader.Hook = &hook;
-        loader.GetType = imaging::igtNormal;
-        loader.LoadFile(file, 0, 0);
         const int64_t fileBytes = GetFileSizeOf(file);
-        const int64_t uncompressed =
-            imaging::EncodeBmp(loader.Bitmap, loader.BitsPerPixel <= 8 ? loader.BitsPerPixel : 24).size();
+        const int64_t uncompressed = UncompressedBmpBytes(facts.size, facts.bitsPerPixel);
         fields_[QStringLiteral("圧縮形式")]->setText(FormatNameFor(file));
         fields_[QStringLiteral("イメージサイズ")]->setText(
-            QStringLiteral("%1 x %2 ﾄﾞｯﾄ").arg(loader.Bitmap.width()).arg(loader.Bitmap.height()));
-        fields_[QStringLiteral("色数")]->setText(DepthName(loader.BitsPerPixel));
+            QStringLiteral("%1 x %2 ﾄﾞｯﾄ").arg(facts.size.width()).arg(facts.size.height()));
+        fields_[QStringLiteral("色数")]->setText(DepthName(facts.bitsPerPixel));
         fields_[QStringLiteral("圧縮サイズ")]->setText(FormatFileSize(fileBytes));
         fields_[QStringLiteral("非圧縮サイズ")]->setText(FormatFileSize(uncompressed));
-        fields_[QStringLiteral("圧縮率")]->setText(
-            CompressionRatioText(uncompressed, fileBytes, loader.FileKind == imaging::fkBitmap));
+        fields_[QStringLiteral("圧縮率")]->setText(CompressionRatioText(uncompressed, fileBytes, facts.bitmapFile));
     }
     fields_[QStringLiteral("ファイル名")]->setText(info.fileName());
     fields_[QStringLiteral("ファイルの場所")]->setText(info.absolutePath());

@@ -1,7 +1,7 @@
 #pragma once
 // "Quillmere Viewer - 　イメージ情報": facts about a picture or an album.
 
-#include "base/file_kinds.h"
+#include "dialogs/image_facts.h"
 
 #include <QDialog>
 #include <QMap>
@@ -14,7 +14,8 @@ namespace qm::dialogs {
 class TFrmImageInfo : public QDialog {
     Q_OBJECT
 public:
-    TFrmImageInfo(const QString &file, const SusieExtList &susieExts, QWidget *parent = nullptr);
+    // `facts` describe the picture file as the image view loaded it; an album shows its own facts.
+    TFrmImageInfo(const QString &file, const PictureFacts &facts, QWidget *parent = nullptr);
     // For tests: a field's text by its label; whether the album page is shown.
     QString field(const QString &label) const;
     bool showsAlbum() const { return album_; }

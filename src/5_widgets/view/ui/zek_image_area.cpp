@@ -186,6 +186,8 @@ void TZekImageArea::arrived(std::shared_ptr<LoadTicket> ticket) {
 
 void TZekImageArea::show(const imaging::LoadResult &result) {
     bitsPerPixel_ = result.bitsPerPixel;
+    loaded_ = result;
+    loaded_.picture = QImage();
     QImage picture = result.picture;
     const bool quickCopy = result.code == 0 && !result.whole() && !picture.isNull() && !album_;
     if (album_) {

@@ -110,6 +110,10 @@ public:
     bool ShowsQuickCopy() const { return whole_ != nullptr; }
     const QImage &DisplayBitmap() const;
     int BitsPerPixel() const { return bitsPerPixel_; }
+    // The shown picture's file as it was loaded, before any edit: its upright size, depth and kind.
+    QSize LoadedSize() const { return loaded_.original; }
+    int LoadedBitsPerPixel() const { return loaded_.bitsPerPixel; }
+    imaging::TFileKind LoadedKind() const { return loaded_.kind; }
     PictureEditor &editor() {
         finishLoading();
         return editor_;
@@ -207,8 +211,10 @@ private:
     std::function<bool(const QString &)> accept_;
     QMovie *movie_ = nullptr;
     bool quickFirstFrame_ = true;
-    QSize pictureSize_;     // the whole picture's size while a quick copy is shown
-    QString wholeFailure_;  // why the whole picture behind the quick copy on screen did not load
+    QSize pictureSize_;  // the whole picture's size while a quick copy is shown
+    QString wholeFailure_;
+    imaging::LoadResult loaded_;  // its facts; the picture itself is not kept here  // why the whole picture behind the
+                                  // quick copy on screen did not load
 };
 
 }  // namespace qm::view
