@@ -90,8 +90,10 @@ bool TZekImgCacheCtrl::lookupEntry(const QString &path, TZekImgCacheItem &entry,
             thumbnail = made.thumbnail;
             return true;
         }
-    } else if (const int64_t offset = syncedOffsetOf(name); offset > 0) {
-        if (readStoredEntry(offset, entry) && EntryMatchesFile(entry, path)) {
+    } else {
+        std::unique_ptr<stream::FileSource> file;
+        const int64_t offset = syncedOffsetOf(name, file);
+        if (offset > 0 && readStoredEntry(*file, offset, entry) && EntryMatchesFile(entry, path)) {
             thumbnail = DecodeCacheImage(entry);
             if (!thumbnail.isNull()) return true;
         }
@@ -113,25 +115,27 @@ void TZekImgCacheCtrl::addPending(const TZekImgCacheItem &entry, const QImage &t
     if (pending_.size() >= kMaxPendingEntries) Flush();
 }
 
-int64_t TZekImgCacheCtrl::syncedOffsetOf(const QString &pictureName) {
-    // The header and size tell whether the file is still the one in memory.
-    auto source = stream::FileSource::open(currentCacheFile_);
+int64_t TZekImgCacheCtrl::syncedOffsetOf(const QString &pictureName, std::unique_ptr<stream::FileSource> &file) {
+    // The header and size tell whether the file is still the one in memory. The same opening
+    // then reads the entry: a hit opens the file once.
+    file = stream::FileSource::open(currentCacheFile_);
     QByteArray header;
-    if (!source) {
+    if (!file) {
         stopCaching();
         return -1;
     }
-    const auto seen = source->readBytes(kCacheHeaderSize, header) ? ParseCacheHeader(header) : std::nullopt;
-    if (!seen || !snapshot_.sameFile(*seen, source->size())) {
+    const auto seen = file->readBytes(kCacheHeaderSize, header) ? ParseCacheHeader(header) : std::nullopt;
+    if (!seen || !snapshot_.sameFile(*seen, file->size())) {
         if (!reloadUnderLock(false)) return -1;
+        // Changed meanwhile: the entry is read from the file as it was reloaded, not as it was opened.
+        file = stream::FileSource::open(currentCacheFile_);
+        if (!file) return -1;  // a passing failure (no file handle left): nothing says the file is damaged
     }
     return snapshot_.index.offsetOf(pictureName);
 }
 
-bool TZekImgCacheCtrl::readStoredEntry(int64_t offset, TZekImgCacheItem &entry) {
-    auto source = stream::FileSource::open(currentCacheFile_);
-    if (!source) return false;  // a passing failure (no file handle left): nothing says the file is damaged
-    if (ReadCacheEntry(*source, offset, snapshot_.header.indexOffset, entry)) return true;
+bool TZekImgCacheCtrl::readStoredEntry(stream::FileSource &file, int64_t offset, TZekImgCacheItem &entry) {
+    if (ReadCacheEntry(file, offset, snapshot_.header.indexOffset, entry)) return true;
     reloadUnderLock(true);
     return false;
 }

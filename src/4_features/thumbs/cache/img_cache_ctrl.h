@@ -29,6 +29,9 @@ namespace qm {
 namespace imaging {
 class TImgUtil;
 }
+namespace stream {
+class FileSource;
+}
 
 class TZekImgCacheCtrl;
 // Progress of RebuildCacheFile: index counts from 1; maxIndex counts pictures, not albums.
@@ -97,9 +100,10 @@ private:
     bool makeEntry(const QString &path, int edge, TZekImgCacheItem &entry, QImage &thumbnail);
     void addPending(const TZekImgCacheItem &entry, const QImage &thumbnail);
     // The picture's entry offset in the index, read again first when the
-    // file is no longer the one in memory; -1 when there is none.
-    int64_t syncedOffsetOf(const QString &pictureName);
-    bool readStoredEntry(int64_t offset, TZekImgCacheItem &entry);
+    // file is no longer the one in memory; -1 when there is none. `file`
+    // is left open on the file as the index says, for reading the entry.
+    int64_t syncedOffsetOf(const QString &pictureName, std::unique_ptr<stream::FileSource> &file);
+    bool readStoredEntry(stream::FileSource &file, int64_t offset, TZekImgCacheItem &entry);
     // Reads the index again holding the lock; a damaged file is started
     // afresh. False when the file can no longer be used (caching stops).
     // A file that cannot be opened for writing is read without the lock.
