@@ -166,7 +166,7 @@ public:
     }
 };
 
-TEST(ImagePanel, ASourceSuppliesReadyPicturesOnBothDecodersOnePerCell) {
+TEST(ImagePanel, ASourceSuppliesReadyPicturesOnSeveralDecodersOnePerCell) {
     PictureFolder folder(8);
     FakeSource source;
     source.pairUp = true;
@@ -179,7 +179,7 @@ TEST(ImagePanel, ASourceSuppliesReadyPicturesOnBothDecodersOnePerCell) {
     panel.LoadPath(folder.box.path({}));
     drawPage(panel);
     EXPECT_FALSE(source.guardFired);
-    EXPECT_EQ(source.mostAtOnce.load(), 2);  // the page decodes on two threads
+    EXPECT_GE(source.mostAtOnce.load(), 2);  // the page decodes on several threads
     EXPECT_EQ(source.asked.load(), 6);
     QStringList pageFiles;
     for (int i = 0; i < 6; ++i) pageFiles << panel.Items().Items(i)->FileName;
@@ -204,10 +204,10 @@ TEST(ImagePanel, ASourceSuppliesReadyPicturesOnBothDecodersOnePerCell) {
     EXPECT_EQ(pages.size(), 3);
 }
 
-TEST(ImagePanel, StoppingWhileBothDecodersAreBusyLeavesNoCellHalfSet) {
+TEST(ImagePanel, StoppingWhileEveryDecoderIsBusyLeavesNoCellHalfSet) {
     PictureFolder folder(8);
     FakeSource source;
-    source.holdFrom = 2;  // cells 0 and 1 come at once; the next two hold both decoders
+    source.holdFrom = 2;  // cells 0 and 1 come at once; the next ones hold every decoder
     TZekImagePanel panel;
     panel.SetThumbnailSource(&source);
     panel.resize(300, 200);
@@ -215,16 +215,17 @@ TEST(ImagePanel, StoppingWhileBothDecodersAreBusyLeavesNoCellHalfSet) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
     panel.LoadPath(folder.box.path({}));
     panel.repaint();
-    for (int i = 0; i < 10000 && !(source.running == 2 && loadedCount(panel) == 2); ++i) {
+    constexpr int decoders = ThumbnailSource::kDecoders;
+    for (int i = 0; i < 10000 && !(source.running == decoders && loadedCount(panel) == 2); ++i) {
         QApplication::processEvents();
         QThread::msleep(1);
     }
-    ASSERT_EQ(source.running.load(), 2);
+    ASSERT_EQ(source.running.load(), decoders);
     ASSERT_EQ(loadedCount(panel), 2);
-    panel.StopDrawing();  // both held decodes hear the stop and end; nothing after them starts
+    panel.StopDrawing();  // the held decodes hear the stop and end; nothing after them starts
     EXPECT_FALSE(panel.drawing());
     EXPECT_FALSE(source.guardFired);
-    EXPECT_EQ(source.asked.load(), 4);
+    EXPECT_EQ(source.asked.load(), 2 + decoders);
     for (int i = 0; i < 6; ++i) {
         const TZekThumbItem *item = panel.Items().Items(i);
         const bool set = i < 2;
@@ -239,7 +240,7 @@ TEST(ImagePanel, StoppingWhileBothDecodersAreBusyLeavesNoCellHalfSet) {
     source.holdFrom = std::numeric_limits<int>::max();
     drawPage(panel);  // the page left half drawn is drawn again: only its missing cells are read
     EXPECT_EQ(loadedCount(panel), 6);
-    EXPECT_EQ(source.asked.load(), 8);
+    EXPECT_EQ(source.asked.load(), 2 + decoders + 4);
 }
 
 TEST(ImagePanel, EmptyFolderAndNarrowPanelHaveNoPages) {

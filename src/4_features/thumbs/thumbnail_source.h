@@ -29,8 +29,10 @@ struct ThumbPicture {
 
 class ThumbnailSource {
 public:
-    // A pass decodes on this many threads at once, each under its own number.
-    static constexpr int kDecoders = 2;
+    // A pass decodes on this many threads at once, each under its own number:
+    // the pass thread, which also waits while the UI thread draws each cell,
+    // and two helpers, which keep both cores of a two-core machine busy then.
+    static constexpr int kDecoders = 3;
 
     ThumbnailSource();
     virtual ~ThumbnailSource();
