@@ -7,6 +7,7 @@
 #include "app/ui/main_window.h"
 #include "base/program_environment.h"
 #include "imaging/fonts.h"
+#include "thumbs/ui/zek_image_panel.h"
 #include "view/ui/zek_image_area.h"
 
 #include <QApplication>
@@ -53,6 +54,20 @@ private:
     bool seen_ = false;
 };
 
+// With QUILLMERE_QUIT_AFTER_THUMBNAIL_PAGE=1 the process reports how many cells
+// the folder panel's page holds and ends once its first page is wholly drawn.
+void quitAfterFirstThumbnailPage(qm::TZekImagePanel *panel) {
+    if (!panel) {
+        std::fprintf(stderr, "no thumbnail panel: the viewer did not start in the thumbnail mode\n");
+        std::_Exit(1);
+    }
+    QObject::connect(panel, &qm::TZekImagePanel::PageDrawn, panel, [panel] {
+        std::printf("thumbnail page %d cells\n", panel->PageItemCount());
+        std::fflush(stdout);
+        std::_Exit(0);
+    });
+}
+
 }  // namespace
 
 int main(int argc, char *argv[]) {
@@ -68,6 +83,7 @@ int main(int argc, char *argv[]) {
     qm::app::TQuillmereViewerForm window(QApplication::applicationDirPath(), line);
     if (const QByteArray probe = qgetenv("QUILLMERE_QUIT_AFTER_FIRST_FRAME"); !probe.isEmpty())
         new FirstFrameProbe(window.imageArea(), probe == "whole");
+    if (!qgetenv("QUILLMERE_QUIT_AFTER_THUMBNAIL_PAGE").isEmpty()) quitAfterFirstThumbnailPage(window.folderPanel());
     window.show();
     return app.exec();
 }
