@@ -23,7 +23,7 @@ int main(int argc, char *argv[]) {
     const qm::shell::CommandLine line =
         qm::shell::ParseCommandLine(QApplication::arguments().mid(1), QDir::currentPath());
     qm::app::TQuillmereViewerForm window(QApplication::applicationDirPath(), line);
-    qm::app::InstallTimingProbes(&window, window.imageArea());
+    qm::app::InstallTimingProbes(&window, window.imageArea(), window.folderPanel());
     window.show();
     return app.exec();
 }

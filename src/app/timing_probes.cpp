@@ -1,5 +1,6 @@
 #include "app/timing_probes.h"
 
+#include "thumbs/ui/zek_image_panel.h"
 #include "view/ui/zek_image_area.h"
 
 #include <QApplication>
@@ -81,9 +82,22 @@ private:
     QString lastTitle_;
 };
 
+void quitAfterFirstThumbnailPage(TZekImagePanel *panel) {
+    if (!panel) {
+        std::fprintf(stderr, "no thumbnail panel: the viewer did not start in the thumbnail mode\n");
+        std::_Exit(1);
+    }
+    QObject::connect(panel, &TZekImagePanel::PageDrawn, panel, [panel] {
+        std::printf("thumbnail page %d cells\n", panel->PageItemCount());
+        std::fflush(stdout);
+        std::_Exit(0);
+    });
+}
+
 }  // namespace
 
-void InstallTimingProbes(QWidget *window, view::TZekImageArea *area) {
+void InstallTimingProbes(QWidget *window, view::TZekImageArea *area, TZekImagePanel *folderPanel) {
+    if (!qgetenv("QUILLMERE_QUIT_AFTER_THUMBNAIL_PAGE").isEmpty()) quitAfterFirstThumbnailPage(folderPanel);
     if (!area) return;
     if (const QByteArray probe = qgetenv("QUILLMERE_QUIT_AFTER_FIRST_FRAME"); !probe.isEmpty())
         new FirstFrameProbe(area, probe == "whole");

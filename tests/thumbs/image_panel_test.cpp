@@ -6,6 +6,7 @@
 #include "album/album_writer.h"
 #include "albummaking/album_builder.h"
 #include "base/scramble.h"
+#include "imaging/pixels/memory_budget.h"
 #include "stream/component_writer.h"
 #include "support/modal_boxes.h"
 #include "support/test_support.h"
@@ -18,6 +19,11 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <limits>
+#include <mutex>
 
 namespace qm {
 namespace {
@@ -113,26 +119,128 @@ TEST(ImagePanel, HintHoverAndDoubleClick) {
     EXPECT_EQ(clicks.size(), 1);
 }
 
-TEST(ImagePanel, ThumbnailHandlerSuppliesReadyPictures) {
-    PictureFolder folder(2);
+// Stands in for the cache: a black 20 × 20 thumbnail of a 640 × 480 picture for
+// every file. It can hold its first two asks until both are running at once,
+// and hold asks from a given one on until their pass is told to end.
+class FakeSource : public ThumbnailSource {
+public:
+    bool pairUp = false;
+    int holdFrom = std::numeric_limits<int>::max();
+    std::atomic<int> asked{0}, running{0}, mostAtOnce{0};
+    std::atomic<bool> guardFired{false};  // a hold that nothing ended: a failure, not a hang
+    std::mutex mutex;
+    QStringList files;
+
+    ThumbPicture Thumbnail(int, const QString &file, int, int) override {
+        const int n = asked++;
+        const int now = ++running;
+        for (int most = mostAtOnce; now > most && !mostAtOnce.compare_exchange_weak(most, now);) {
+        }
+        {
+            std::lock_guard lock(mutex);
+            files << file;
+        }
+        if (pairUp && n < 2) holdUntil([&] { return mostAtOnce >= 2; });
+        if (n >= holdFrom) holdUntil([] { return imaging::DecodeCancelRequested(); });
+        --running;
+        ThumbPicture picture{QImage(20, 20, QImage::Format_RGB888), 640, 480, 24};
+        picture.bitmap.fill(Qt::black);
+        return picture;
+    }
+
+private:
+    void holdUntil(const std::function<bool()> &done) {
+        for (int i = 0; i < 10000 && !done(); ++i) QThread::msleep(1);
+        if (!done()) guardFired = true;
+    }
+};
+
+// Counts the steps handed to the panel's thread (each a queued call to the panel).
+class HandOverCounter : public QObject {
+public:
+    explicit HandOverCounter(QObject *panel) { panel->installEventFilter(this); }
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::MetaCall) ++count;
+        return false;
+    }
+};
+
+TEST(ImagePanel, ASourceSuppliesReadyPicturesOnSeveralDecodersOnePerCell) {
+    PictureFolder folder(8);
+    FakeSource source;
+    source.pairUp = true;
     TZekImagePanel panel;
+    panel.SetThumbnailSource(&source);
     panel.resize(300, 200);
     panel.show();
-    QStringList asked;
-    panel.OnThumbLoad = [&](const TZekThumbItem &item, ThumbLoadResult &result) {
-        asked << item.FileName;  // on the drawing thread; the test reads it after the pass
-        result.bitmap = QImage(20, 20, QImage::Format_RGB888);
-        result.bitmap.fill(Qt::black);
-        result.orgWidth = 640;
-        result.orgHeight = 480;
-    };
+    HandOverCounter handOvers(&panel);
+    QSignalSpy pages(&panel, &TZekImagePanel::PageDrawn);
     panel.LoadPath(folder.box.path({}));
     drawPage(panel);
-    EXPECT_EQ(asked.size(), 2);
+    EXPECT_FALSE(source.guardFired);
+    EXPECT_GE(source.mostAtOnce.load(), 2);  // the page decodes on several threads
+    EXPECT_EQ(source.asked.load(), 6);
+    QStringList pageFiles;
+    for (int i = 0; i < 6; ++i) pageFiles << panel.Items().Items(i)->FileName;
+    source.files.sort();
+    EXPECT_EQ(source.files, pageFiles);
+    EXPECT_EQ(handOvers.count, 6);  // one hand-over for each cell, none to learn what to load
+    EXPECT_EQ(pages.size(), 1);
+    EXPECT_EQ(loadedCount(panel), 6);
     EXPECT_EQ(panel.Items().Items(0)->OrgWidth, 640);
+    EXPECT_EQ(panel.Items().Items(5)->ImageArea, QRect(205, 105, 90, 90));
     EXPECT_EQ(panel.PageBitmap().pixelColor(50, 50).rgb(), QColor(Qt::black).rgb());
-    drawPage(panel);  // a new pass over loaded cells reads nothing
-    EXPECT_EQ(asked.size(), 2);
+
+    panel.update();
+    panel.LoadPath(folder.box.path({}));  // a new listing: nothing loaded
+    drawPage(panel);
+    EXPECT_EQ(source.asked.load(), 12);
+    handOvers.count = 0;
+    panel.resize(301, 200);  // drawn again over loaded cells: nothing is read
+    drawPage(panel);
+    EXPECT_EQ(source.asked.load(), 12);
+    EXPECT_EQ(handOvers.count, 6);
+    EXPECT_EQ(pages.size(), 3);
+}
+
+TEST(ImagePanel, StoppingWhileEveryDecoderIsBusyLeavesNoCellHalfSet) {
+    PictureFolder folder(8);
+    FakeSource source;
+    source.holdFrom = 2;  // cells 0 and 1 come at once; the next ones hold every decoder
+    TZekImagePanel panel;
+    panel.SetThumbnailSource(&source);
+    panel.resize(300, 200);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    panel.LoadPath(folder.box.path({}));
+    panel.repaint();
+    constexpr int decoders = ThumbnailSource::kDecoders;
+    for (int i = 0; i < 10000 && !(source.running == decoders && loadedCount(panel) == 2); ++i) {
+        QApplication::processEvents();
+        QThread::msleep(1);
+    }
+    ASSERT_EQ(source.running.load(), decoders);
+    ASSERT_EQ(loadedCount(panel), 2);
+    panel.StopDrawing();  // the held decodes hear the stop and end; nothing after them starts
+    EXPECT_FALSE(panel.drawing());
+    EXPECT_FALSE(source.guardFired);
+    EXPECT_EQ(source.asked.load(), 2 + decoders);
+    for (int i = 0; i < 6; ++i) {
+        const TZekThumbItem *item = panel.Items().Items(i);
+        const bool set = i < 2;
+        EXPECT_EQ(item->Loaded, set) << i;
+        EXPECT_EQ(item->CellBitmap.isNull(), !set) << i;
+        EXPECT_EQ(item->ImageArea.isEmpty(), !set) << i;
+        EXPECT_EQ(item->OrgWidth, set ? 640 : 0) << i;
+    }
+    QApplication::processEvents();  // late queued calls find nothing to do
+    EXPECT_EQ(loadedCount(panel), 2);
+
+    source.holdFrom = std::numeric_limits<int>::max();
+    drawPage(panel);  // the page left half drawn is drawn again: only its missing cells are read
+    EXPECT_EQ(loadedCount(panel), 6);
+    EXPECT_EQ(source.asked.load(), 2 + decoders + 4);
 }
 
 TEST(ImagePanel, EmptyFolderAndNarrowPanelHaveNoPages) {

@@ -11,6 +11,9 @@
 #include <functional>
 #include <limits>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 namespace qm {
 namespace {
 
@@ -364,6 +367,54 @@ TEST_F(ImgCache, TwoControllersOnOneFileStayConsistent) {
     ASSERT_TRUE(isConsistent(onlyCacheFile(), &state));
     EXPECT_EQ(state.index.size(), 8);
     EXPECT_EQ(state.header.count, 8);
+}
+
+// Counts the openings of one file, as the kernel reports them, since the last take().
+class OpenCounter {
+public:
+    explicit OpenCounter(const QString &path) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        EXPECT_GE(::inotify_add_watch(fd_, QFile::encodeName(path).constData(), IN_OPEN), 0);
+    }
+    ~OpenCounter() { ::close(fd_); }
+    int take() {
+        int opens = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t got; (got = ::read(fd_, buffer, sizeof buffer)) > 0;)
+            for (ssize_t at = 0; at < got;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                opens += (event->mask & IN_OPEN) ? 1 : 0;
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        return opens;
+    }
+
+private:
+    int fd_;
+};
+
+TEST_F(ImgCache, AHitOpensTheCacheFileOnceAndStillSeesAnotherProcessesEntries) {
+    QStringList pictures;
+    for (int i = 0; i < 4; ++i)
+        pictures.append(writePicture(QStringLiteral("p%1.jpg").arg(i), qRgb(50 * i, 90, 90), {64, 48}));
+    auto ctrl = makeCtrl(32);
+    for (int i = 0; i < 3; ++i) thumbnail(*ctrl, pictures[i]);
+    ctrl->Flush();
+    OpenCounter opens(onlyCacheFile());
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(looksLike(thumbnail(*ctrl, pictures[i]), qRgb(50 * i, 90, 90)));
+        EXPECT_EQ(opens.take(), 1) << "hit " << i;
+    }
+    // Another process appends meanwhile: the header says so, and its entry is served, not made again.
+    auto other = makeCtrl(32);
+    thumbnail(*other, pictures[3]);
+    other->Flush();
+    opens.take();
+    EXPECT_TRUE(looksLike(thumbnail(*ctrl, pictures[3]), qRgb(150, 90, 90)));
+    EXPECT_GE(opens.take(), 1);
+    ctrl->Flush();
+    CacheSnapshot state;
+    ASSERT_TRUE(isConsistent(onlyCacheFile(), &state));
+    EXPECT_EQ(state.header.count, 4);
 }
 
 TEST_F(ImgCache, ScanFindsEachFolderByItsFirstEntry) {

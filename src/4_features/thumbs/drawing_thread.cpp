@@ -2,7 +2,9 @@
 
 #include "imaging/pixels/memory_budget.h"
 
+#include <algorithm>
 #include <atomic>
+#include <vector>
 
 namespace qm {
 
@@ -62,6 +64,7 @@ void TZekThreadDrawCanvas::requestStop() {
         std::lock_guard lock(shared_->mutex);
         shared_->stopRequested = true;
         shared_->cancelled = true;
+        shared_->changed.notify_all();  // a pass waiting for a cell from another decoder
     }
     imaging::WakeDecodesWaitingForMemory();
 }
@@ -110,6 +113,82 @@ bool TZekThreadDrawCanvas::Synchronize(const std::function<void()> &step) {
     shared_->changed.wait(lock, [this] { return shared_->pendingDone; });
     if (shared_->pendingError) std::rethrow_exception(std::exchange(shared_->pendingError, nullptr));
     return true;
+}
+
+void TZekThreadDrawCanvas::DecodeInOrder(int count, int decoders,
+                                         const std::function<void(int cell, int decoder)> &make,
+                                         const std::function<bool(int cell)> &deliver) {
+    Shared &shared = *shared_;
+    // Under shared.mutex: what is taken and made, and whether the pass goes on.
+    std::vector<char> made(size_t(std::max(count, 0)), 0);
+    int next = 0;
+    bool quit = false;
+    std::exception_ptr error;
+    const auto goesOn = [&] { return !quit && !shared.stopRequested; };
+    // Makes the next cell not taken, if any; called and returning with the lock held.
+    const auto makeNext = [&](std::unique_lock<std::mutex> &lock, int decoder) {
+        const int cell = next++;
+        lock.unlock();
+        std::exception_ptr failed;
+        try {
+            make(cell, decoder);
+        } catch (...) {
+            failed = std::current_exception();
+        }
+        lock.lock();
+        if (failed) {
+            if (!error) error = failed;
+            quit = true;
+        } else {
+            made[size_t(cell)] = 1;
+        }
+        shared.changed.notify_all();
+    };
+
+    std::vector<std::thread> helpers;
+    const auto stopHelpers = [&] {
+        {
+            std::lock_guard stopping(shared.mutex);
+            quit = true;
+            shared.changed.notify_all();
+        }
+        for (std::thread &helper : helpers)
+            if (helper.joinable()) helper.join();
+    };
+    // Whatever ends the loop below, an exception too, the helpers stop taking cells and are waited for.
+    struct AtExit {
+        const std::function<void()> run;
+        ~AtExit() { run(); }
+    } const helpersStop{stopHelpers};
+    for (int decoder = 1; decoder < std::min(decoders, count); ++decoder) {
+        helpers.emplace_back([&, decoder] {
+            // The helper's loads end with the pass like the pass's own.
+            const imaging::DecodeCancelScope loadsEndWithThePass(shared.cancelled);
+            std::unique_lock lock(shared.mutex);
+            while (goesOn() && next < count) makeNext(lock, decoder);
+        });
+    }
+
+    int shown = 0;
+    std::unique_lock lock(shared.mutex);
+    while (shown < count && goesOn()) {
+        if (made[size_t(shown)]) {
+            lock.unlock();
+            const bool more = deliver(shown);
+            lock.lock();
+            if (more)
+                ++shown;
+            else
+                quit = true;
+        } else if (next < count) {
+            makeNext(lock, 0);  // the awaited cell, or a later one while another thread makes that
+        } else {
+            shared.changed.wait(lock);
+        }
+    }
+    lock.unlock();
+    stopHelpers();  // before an error is raised: they use what the caller holds
+    if (error) std::rethrow_exception(error);
 }
 
 }  // namespace qm

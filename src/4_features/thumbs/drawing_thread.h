@@ -3,7 +3,8 @@
 // on its own thread and hands every step that touches windows, cells or
 // the album reader to the UI thread, waiting until that step has run.
 // Stopping asks the pass to end and waits for it while still serving the
-// steps it hands over, so the two threads never wait on each other.
+// steps it hands over, so the two threads never wait on each other. A pass
+// may decode on more threads (DecodeInOrder); those never hand steps over.
 
 #include <QObject>
 
@@ -40,6 +41,15 @@ public:
     // was told to end before the step ran; an exception the step raised is
     // raised here again.
     bool Synchronize(const std::function<void()> &step);
+    // Worker: makes cells 0 … count − 1 on `decoders` threads at once (this
+    // one and decoders − 1 more, numbered 0 … decoders − 1), each taking the
+    // next cell nobody has taken, and hands every made cell to `deliver` on
+    // this thread, in cell order. Ends early, starting no further cell, when
+    // the pass is told to end or `deliver` gives false; the other threads
+    // have ended when it returns. An exception of `make` or `deliver` is
+    // raised here again once they have.
+    void DecodeInOrder(int count, int decoders, const std::function<void(int cell, int decoder)> &make,
+                       const std::function<bool(int cell)> &deliver);
 
 private:
     struct Shared;

@@ -6,6 +6,7 @@
 #include "imaging/pixels/bitmap.h"
 #include "imaging/zek_img_load.h"
 #include "thumbs/cache/img_cache_ctrl.h"
+#include "thumbs/thumbnail_source.h"
 #include "thumbs/ui/folder_tree.h"
 #include "thumbs/ui/zek_image_panel.h"
 #include "view/ui/zek_image_area.h"
@@ -26,6 +27,7 @@ ModeViews::ModeViews(ViewerContext &context, QMainWindow &window) : context_(con
 
 ModeViews::~ModeViews() {
     StopBackgroundLoading();
+    if (folderPanel_) folderPanel_->SetThumbnailSource(nullptr);  // the panel outlives the source
     if (albumPanel_) albumPanel_->StopAll();
 }
 
@@ -57,15 +59,13 @@ TZekImagePanel &ModeViews::makeFolderPanel() {
     folderPanel_->setObjectName(QStringLiteral("ThumbPanel"));
     folderPanel_->SetAreaMargins(QMargins(10, 10, 10, 10));
     folderPanel_->StatusBar = window_.statusBar();
-    folderPanel_->ImgLoad().setSusiePluginExts(&context_.susieExts);
-    folderPanel_->ImgLoad().setSusieDecode(
-        [this](const QString &file, QImage &bitmap) { return context_.plugins.decode(file, bitmap); });
-    folderPanel_->OnThumbLoad = [this](const TZekThumbItem &item, ThumbLoadResult &result) {
-        ThumbLoaded(item, result);
-    };
-    folderPanel_->OnPassDone = [this] {
-        if (cache_) cache_->Flush();  // on the drawing thread, which alone uses the cache while it runs
-    };
+    folderPanel_->ImgLoad().setSusiePluginExts(&context_.susieExts);  // which files get cells
+    // The panel's passes ask the cache through the source; it decodes with loaders of its own.
+    thumbSource_ = std::make_unique<ThumbnailSource>();
+    thumbSource_->setSusie(&context_.susieExts, [this](const QString &file, QImage &bitmap) {
+        return context_.plugins.decode(file, bitmap);
+    });
+    folderPanel_->SetThumbnailSource(thumbSource_.get());
     connect(folderPanel_, &TZekImagePanel::ThumbDblClick, this, &ModeViews::thumbDoubleClicked);
     connect(folderPanel_, &TZekImagePanel::GridChanged, this, &ModeViews::folderGridChanged);
     folderPanel_->installEventFilter(&window_);
@@ -161,18 +161,10 @@ void ModeViews::setUpCache(const ThumbnailSettings &thumbnail, const CacheSystem
         TZekImgCacheCtrl::RemoveAllCacheFiles(cache_->CacheDir);
         if (!context_.config.SaveCacheHoldsUprightThumbnails()) ReportSettingsNotSaved(&window_, context_.config);
     }
-    cache_->ImgUtil = &folderPanel_->ImgUtil();
     cache_->SusieExts = &context_.susieExts;
     cache_->ThumbWidth = thumbnail.size;
     cache_->NoCacheDirList = settings.noCacheFolders;
-}
-
-void ModeViews::ThumbLoaded(const TZekThumbItem &item, ThumbLoadResult &result) {
-    if (!cacheEnabled_ || !cache_) return;
-    TZekImgCacheInfo info;
-    cache_->GetThumbnail(result.bitmap, item.FileName, info, cache_->ThumbWidth);
-    result.orgWidth = info.OrgWidth;
-    result.orgHeight = info.OrgHeight;
+    thumbSource_->setCache(cache_.get(), cacheEnabled_);
 }
 
 // The picture in the image modes, the folder panel beside the tree, the album page.

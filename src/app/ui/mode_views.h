@@ -25,7 +25,7 @@ class FolderTree;
 class TZekImagePanel;
 class TZekImgCacheCtrl;
 class TZekThumbItem;
-struct ThumbLoadResult;
+class ThumbnailSource;
 }  // namespace qm
 
 namespace qm::view {
@@ -97,7 +97,6 @@ signals:
     void bgmError(const QString &message);
 
 private:
-    void ThumbLoaded(const TZekThumbItem &item, ThumbLoadResult &result);
     void setWallpaper(const ThumbnailSettings &thumbnail);
     void setUpCache(const ThumbnailSettings &thumbnail, const CacheSystemSettings &settings);
 
@@ -110,6 +109,7 @@ private:
     QSplitter *folderView_ = nullptr;
     QLabel *modeTitle_ = nullptr;
     std::unique_ptr<TZekImgCacheCtrl> cache_;
+    std::unique_ptr<ThumbnailSource> thumbSource_;  // asks cache_: ends before it
     bool cacheEnabled_ = false;
     bool fitPictures_ = false;  // image_show/fit_window
     QSize folderPanelSize_{640, 480};

@@ -50,29 +50,58 @@ bool TZekImgCacheCtrl::LoadWithoutCache(QImage &bitmap, const QString &path, int
 
 bool TZekImgCacheCtrl::GetThumbnail(QImage &bitmap, const QString &givenPath, TZekImgCacheInfo &info, int boxEdge) {
     info = TZekImgCacheInfo();
+    ThumbnailPlan plan = FindThumbnail(givenPath);
+    switch (plan.step) {
+        case ThumbnailPlan::NoPictures:
+            return false;
+        case ThumbnailPlan::ReadDirectly:
+            LoadWithoutCache(bitmap, plan.path, boxEdge);
+            return false;
+        case ThumbnailPlan::Make:
+            if (!makeEntry(plan.path, plan.edge, plan.entry, plan.thumbnail)) return false;
+            KeepThumbnail(plan, plan.entry, plan.thumbnail);
+            break;
+        case ThumbnailPlan::Found:
+            break;
+    }
+    return HandOutThumbnail(plan.entry, plan.thumbnail, plan.edge, boxEdge, bitmap, info);
+}
+
+TZekImgCacheCtrl::ThumbnailPlan TZekImgCacheCtrl::FindThumbnail(const QString &givenPath) {
+    ThumbnailPlan plan;
     // Entries are keyed by path: a relative or unclean one would mix folders of the same relative name.
-    const QString path = QDir::cleanPath(QFileInfo(givenPath).absoluteFilePath());
-    const QString folder = QFileInfo(path).path();
+    plan.path = QDir::cleanPath(QFileInfo(givenPath).absoluteFilePath());
+    const QString folder = QFileInfo(plan.path).path();
     if (isNoCacheFolder(folder)) {
-        LoadWithoutCache(bitmap, path, boxEdge);
-        return false;
+        plan.step = ThumbnailPlan::ReadDirectly;
+        return plan;
     }
     if (!folderOpened_ || folder != openedFolder_ || ThumbWidth != openedWidth_) OpenFolderCache(folder);
-    if (!openedHasPictures_) return false;
-
-    TZekImgCacheItem entry;
-    QImage thumbnail;
+    if (!openedHasPictures_) return plan;
+    plan.edge = openedWidth_;
     // Without a usable cache file the thumbnail is still made, just not kept.
-    const bool found = currentCacheFile_.isEmpty() ? makeEntry(path, openedWidth_, entry, thumbnail)
-                                                   : lookupEntry(path, entry, thumbnail);
-    if (!found) return false;
+    const bool found = !currentCacheFile_.isEmpty() && lookupEntry(plan.path, plan.entry, plan.thumbnail);
+    plan.step = found ? ThumbnailPlan::Found : ThumbnailPlan::Make;
+    plan.cacheFile = currentCacheFile_;  // the lookup may have given the file up
+    return plan;
+}
+
+void TZekImgCacheCtrl::KeepThumbnail(const ThumbnailPlan &plan, const TZekImgCacheItem &entry,
+                                     const QImage &thumbnail) {
+    // A folder or size changed meanwhile has a cache file of its own.
+    if (plan.cacheFile.isEmpty() || plan.cacheFile != currentCacheFile_ || plan.edge != openedWidth_) return;
+    addPending(entry, thumbnail);
+}
+
+bool TZekImgCacheCtrl::HandOutThumbnail(const TZekImgCacheItem &entry, const QImage &thumbnail, int edge, int boxEdge,
+                                        QImage &bitmap, TZekImgCacheInfo &info) {
     info.FileSize = entry.FileSize;
     info.CreateDate = entry.CreateDate;
     const QSize original = ParseSizeText(entry.ImageInfo);
     info.OrgWidth = original.width();
     info.OrgHeight = original.height();
     bitmap = thumbnail;
-    if (boxEdge != openedWidth_) imaging::ShrinkToFit(bitmap, boxEdge, boxEdge);
+    if (boxEdge != edge) imaging::ShrinkToFit(bitmap, boxEdge, boxEdge);
     return bitmap.width() > 0;
 }
 
@@ -80,25 +109,23 @@ bool TZekImgCacheCtrl::makeEntry(const QString &path, int edge, TZekImgCacheItem
     return ImgUtil && MakeCacheEntry(*ImgUtil, path, edge, entry, thumbnail);
 }
 
+// The entry kept for the picture, from the batch not yet written or from the file; false when
+// there is none that matches the file as it is now.
 bool TZekImgCacheCtrl::lookupEntry(const QString &path, TZekImgCacheItem &entry, QImage &thumbnail) {
     const QString name = QFileInfo(path).fileName();
     const auto pending = pendingByName_.constFind(name);
     if (pending != pendingByName_.constEnd()) {
         const PendingEntry &made = pending_[*pending];
-        if (EntryMatchesFile(made.entry, path)) {
-            entry = made.entry;
-            thumbnail = made.thumbnail;
-            return true;
-        }
-    } else if (const int64_t offset = syncedOffsetOf(name); offset > 0) {
-        if (readStoredEntry(offset, entry) && EntryMatchesFile(entry, path)) {
-            thumbnail = DecodeCacheImage(entry);
-            if (!thumbnail.isNull()) return true;
-        }
+        if (!EntryMatchesFile(made.entry, path)) return false;
+        entry = made.entry;
+        thumbnail = made.thumbnail;
+        return true;
     }
-    if (!makeEntry(path, openedWidth_, entry, thumbnail)) return false;
-    if (!currentCacheFile_.isEmpty()) addPending(entry, thumbnail);
-    return true;
+    std::unique_ptr<stream::FileSource> file;
+    const int64_t offset = syncedOffsetOf(name, file);
+    if (offset <= 0 || !readStoredEntry(*file, offset, entry) || !EntryMatchesFile(entry, path)) return false;
+    thumbnail = DecodeCacheImage(entry);
+    return !thumbnail.isNull();
 }
 
 void TZekImgCacheCtrl::addPending(const TZekImgCacheItem &entry, const QImage &thumbnail) {
@@ -113,25 +140,27 @@ void TZekImgCacheCtrl::addPending(const TZekImgCacheItem &entry, const QImage &t
     if (pending_.size() >= kMaxPendingEntries) Flush();
 }
 
-int64_t TZekImgCacheCtrl::syncedOffsetOf(const QString &pictureName) {
-    // The header and size tell whether the file is still the one in memory.
-    auto source = stream::FileSource::open(currentCacheFile_);
+int64_t TZekImgCacheCtrl::syncedOffsetOf(const QString &pictureName, std::unique_ptr<stream::FileSource> &file) {
+    // The header and size tell whether the file is still the one in memory. The same opening
+    // then reads the entry: a hit opens the file once.
+    file = stream::FileSource::open(currentCacheFile_);
     QByteArray header;
-    if (!source) {
+    if (!file) {
         stopCaching();
         return -1;
     }
-    const auto seen = source->readBytes(kCacheHeaderSize, header) ? ParseCacheHeader(header) : std::nullopt;
-    if (!seen || !snapshot_.sameFile(*seen, source->size())) {
+    const auto seen = file->readBytes(kCacheHeaderSize, header) ? ParseCacheHeader(header) : std::nullopt;
+    if (!seen || !snapshot_.sameFile(*seen, file->size())) {
         if (!reloadUnderLock(false)) return -1;
+        // Changed meanwhile: the entry is read from the file as it was reloaded, not as it was opened.
+        file = stream::FileSource::open(currentCacheFile_);
+        if (!file) return -1;  // a passing failure (no file handle left): nothing says the file is damaged
     }
     return snapshot_.index.offsetOf(pictureName);
 }
 
-bool TZekImgCacheCtrl::readStoredEntry(int64_t offset, TZekImgCacheItem &entry) {
-    auto source = stream::FileSource::open(currentCacheFile_);
-    if (!source) return false;  // a passing failure (no file handle left): nothing says the file is damaged
-    if (ReadCacheEntry(*source, offset, snapshot_.header.indexOffset, entry)) return true;
+bool TZekImgCacheCtrl::readStoredEntry(stream::FileSource &file, int64_t offset, TZekImgCacheItem &entry) {
+    if (ReadCacheEntry(file, offset, snapshot_.header.indexOffset, entry)) return true;
     reloadUnderLock(true);
     return false;
 }

@@ -8,7 +8,9 @@
 // written in batches (Flush). Before the memory is trusted the file's header
 // is compared with what was last seen, so that another viewer process
 // working on the same file is noticed. A damaged file is started afresh.
-// Not for use by two threads at once.
+// Not for use by two threads at once: callers that decode on several threads
+// take the steps of GetThumbnail apart (FindThumbnail, MakeCacheEntry with a
+// loader of their own, KeepThumbnail) and serialise only the first and last.
 
 #include "base/common_helpers.h"
 #include "base/file_kinds.h"
@@ -28,6 +30,9 @@ namespace qm {
 
 namespace imaging {
 class TImgUtil;
+}
+namespace stream {
+class FileSource;
 }
 
 class TZekImgCacheCtrl;
@@ -62,6 +67,28 @@ public:
     // pictures. On a full or read-only cache disk the thumbnail is made and
     // handed out without being stored.
     bool GetThumbnail(QImage &bitmap, const QString &path, TZekImgCacheInfo &info, int boxEdge);
+    // What FindThumbnail found for a picture, and what is left to do.
+    struct ThumbnailPlan {
+        enum Step {
+            NoPictures,    // a folder without pictures: nothing to hand out
+            ReadDirectly,  // a folder never cached: the picture read straight into the box
+            Make,          // make the entry (MakeCacheEntry) and hand it to KeepThumbnail
+            Found,         // `entry` and `thumbnail` are ready
+        };
+        Step step = NoPictures;
+        QString path;       // clean and absolute
+        int edge = 0;       // the thumbnail size of the cache file
+        QString cacheFile;  // where a made entry goes; empty: it is handed out and not kept
+        TZekImgCacheItem entry;
+        QImage thumbnail;
+    };
+    ThumbnailPlan FindThumbnail(const QString &path);
+    // Takes a made entry into the batch for the plan's cache file, if that file is still current.
+    void KeepThumbnail(const ThumbnailPlan &plan, const TZekImgCacheItem &entry, const QImage &thumbnail);
+    // The bitmap and facts handed out for an entry whose thumbnail was made at `edge`: shrunk
+    // to boxEdge when that is another size. False when the thumbnail is empty.
+    static bool HandOutThumbnail(const TZekImgCacheItem &entry, const QImage &thumbnail, int edge, int boxEdge,
+                                 QImage &bitmap, TZekImgCacheInfo &info);
     // Reads a picture or album straight into the box; always false.
     bool LoadWithoutCache(QImage &bitmap, const QString &path, int boxEdge);
 
@@ -97,9 +124,10 @@ private:
     bool makeEntry(const QString &path, int edge, TZekImgCacheItem &entry, QImage &thumbnail);
     void addPending(const TZekImgCacheItem &entry, const QImage &thumbnail);
     // The picture's entry offset in the index, read again first when the
-    // file is no longer the one in memory; -1 when there is none.
-    int64_t syncedOffsetOf(const QString &pictureName);
-    bool readStoredEntry(int64_t offset, TZekImgCacheItem &entry);
+    // file is no longer the one in memory; -1 when there is none. `file`
+    // is left open on the file as the index says, for reading the entry.
+    int64_t syncedOffsetOf(const QString &pictureName, std::unique_ptr<stream::FileSource> &file);
+    bool readStoredEntry(stream::FileSource &file, int64_t offset, TZekImgCacheItem &entry);
     // Reads the index again holding the lock; a damaged file is started
     // afresh. False when the file can no longer be used (caching stops).
     // A file that cannot be opened for writing is read without the lock.

@@ -18,8 +18,6 @@ TZekImagePanel::TZekImagePanel(QWidget *parent) : QWidget(parent), album_(std::m
     settings_.ImageWidth = 90;
     settings_.ImageHeight = 90;
     settings_.MarginLeft = settings_.MarginTop = settings_.MarginRight = settings_.MarginBottom = 5;
-    loader_.Hook = &hook_;
-    loader_.GetType = igtPreview;
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -255,12 +253,17 @@ void TZekImagePanel::startPass() {
     // Cells of the page not drawn yet are not under the mouse.
     for (int i = pager_.TopIndex; i <= pager_.pageLast(); ++i) items_.Items(i)->ImageArea = QRect();
     // What the pass lays out is fixed here, on the UI thread.
-    const PassLayout layout{settings_, areaMargins_, pager_.TopIndex, pager_.ColCount, pager_.RowCount, items_.Count()};
+    PassLayout layout{settings_, areaMargins_, pager_.TopIndex, pager_.ColCount, pager_.RowCount, items_.Count(), {}};
     drawer_ = std::make_unique<TZekThreadDrawCanvas>(this);
-    if (viewMode_ == vmDir)
-        drawer_->start([this, layout](TZekThreadDrawCanvas &worker) { folderPass(worker, layout); });
-    else
+    if (viewMode_ == vmDir) {
+        layout.cells = folderPageCells(layout);  // which cells need pictures: no step asks the UI thread
+        ThumbnailSource *source = source_ ? source_ : &ownSource_;
+        drawer_->start([this, layout = std::move(layout), source](TZekThreadDrawCanvas &worker) {
+            folderPass(worker, layout, *source);
+        });
+    } else {
         drawer_->start([this, layout](TZekThreadDrawCanvas &worker) { albumPass(worker, layout); });
+    }
 }
 
 void TZekImagePanel::drawPlaced(const QPoint &at, const QImage &image) {

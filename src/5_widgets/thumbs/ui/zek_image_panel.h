@@ -12,6 +12,7 @@
 #include "thumbs/drawing_thread.h"
 #include "thumbs/thumb_item.h"
 #include "thumbs/thumb_pager.h"
+#include "thumbs/thumbnail_source.h"
 
 #include <QMargins>
 #include <QWidget>
@@ -20,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 class QStatusBar;
 
@@ -28,14 +30,6 @@ namespace qm {
 class TZekMusicPlayer;
 
 enum TZekViewMode { vmAlbum, vmDir };
-
-// What the thumbnail-load handler hands back: a ready thumbnail (a width of
-// 0 lets the panel read the picture itself) and the picture's own size.
-struct ThumbLoadResult {
-    QImage bitmap;
-    int orgWidth = 0;
-    int orgHeight = 0;
-};
 
 class TZekImagePanel : public QWidget, private ThumbCanvas {
     Q_OBJECT
@@ -75,8 +69,11 @@ public:
     const QImage &PageBitmap() const { return pageBitmap_; }
     QRect CoverTextArea() const { return coverTextArea_; }
     imaging::ZekImageComposer &background() { return background_; }
+    // The hook whose plug-in formats decide which files of a folder get cells.
     imaging::TZekImgLoad &ImgLoad() { return hook_; }
-    imaging::TImgUtil &ImgUtil() { return loader_; }
+    // Where folder passes get their thumbnails (not owned; it outlives the panel's passes).
+    // None: the panel's own, which reads every picture directly.
+    void SetThumbnailSource(ThumbnailSource *source) { source_ = source; }
     bool PlayingBgm() const { return playingBgm_; }
     TZekMusicPlayer *MusicPlayer() const { return player_.get(); }
     // Whether a drawing pass is running (tests wait for it).
@@ -87,10 +84,6 @@ public:
     QString TempDir;
     QStatusBar *StatusBar = nullptr;
     bool AlbumLoadBgmPlay = false;
-    // Called on the drawing thread for every folder cell not yet loaded.
-    std::function<void(const TZekThumbItem &item, ThumbLoadResult &result)> OnThumbLoad;
-    // Called on the drawing thread when a folder pass ends (the cache writes what it made).
-    std::function<void()> OnPassDone;
 
 signals:
     void ThumbDblClick(qm::TZekThumbItem *item);
@@ -102,6 +95,8 @@ signals:
     void BgmError(const QString &message);
     // The panel's size changed, and with it how many cells fit a page.
     void GridChanged();
+    // A folder pass has drawn every cell of its page.
+    void PageDrawn();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -121,15 +116,24 @@ private:
     // right after loading, so a jump to a far page reads only that page.
     void startLocatingItems();
     void stopLocatingItems();
+    // A cell of a folder page as it was when the pass started.
+    struct PassCell {
+        TZekThumbItem *item;
+        QString fileName;
+        QRect imageArea;
+        bool loaded;
+    };
     // What a pass lays out, taken on the UI thread when it starts.
     struct PassLayout {
         TZekThumbnailSettings settings;
         QMargins areaMargins;
         int topIndex, colCount, rowCount, cellCount;
+        std::vector<PassCell> cells;  // folder pages: the page's cells
     };
+    std::vector<PassCell> folderPageCells(const PassLayout &layout) const;
     void startPass();
     void stopPass();
-    void folderPass(TZekThreadDrawCanvas &worker, const PassLayout &layout);
+    void folderPass(TZekThreadDrawCanvas &worker, const PassLayout &layout, ThumbnailSource &source);
     void albumPass(TZekThreadDrawCanvas &worker, const PassLayout &layout);
     bool movePage(bool (ThumbPager::*move)());
     void drawTextItems();
@@ -150,7 +154,8 @@ private:
     QRect coverTextArea_;
     imaging::ZekImageComposer background_;
     imaging::TZekImgLoad hook_;
-    imaging::TImgUtil loader_;  // used by the drawing thread only while it runs
+    ThumbnailSource ownSource_;  // reads every picture directly: for a panel given no source
+    ThumbnailSource *source_ = nullptr;
     std::unique_ptr<TZekThreadDrawCanvas> drawer_;
     std::unique_ptr<TZekMusicPlayer> player_;
     std::thread locator_;

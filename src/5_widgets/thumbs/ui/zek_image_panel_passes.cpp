@@ -12,53 +12,18 @@
 namespace qm {
 using namespace imaging;
 
-void TZekImagePanel::folderPass(TZekThreadDrawCanvas &worker, const PassLayout &layout) {
+// Where the page's cells go, taken on the UI thread with whether each is loaded.
+std::vector<TZekImagePanel::PassCell> TZekImagePanel::folderPageCells(const PassLayout &layout) const {
     const TZekThumbnailSettings &s = layout.settings;
     const QMargins &area = layout.areaMargins;
-    const int first = layout.topIndex, colCount = layout.colCount, rowCount = layout.rowCount;
-    const int count = layout.cellCount;
+    std::vector<PassCell> cells;
     int x = 0, y = s.MarginTop, column = 0, row = 0;
-    for (int index = first; index < count && !worker.Terminated(); ++index) {
+    for (int index = layout.topIndex; index < layout.cellCount && row < layout.rowCount; ++index) {
         TZekThumbItem *item = items_.Items(index);
         x += s.MarginLeft;
-        const QRect imageArea(x + area.left(), y + area.top(), s.ImageWidth, s.ImageHeight);
-        bool loaded = false;
-        QImage bitmap;
-        ThumbLoadResult result;
-        int pixelFormat = 0;
-        if (!worker.Synchronize([&] { loaded = item->Loaded; }) || worker.Terminated()) break;
-        if (!loaded) {
-            if (OnThumbLoad) OnThumbLoad(*item, result);
-            if (result.bitmap.width() != 0) {
-                bitmap = result.bitmap;
-                pixelFormat = PixelFormatCode(bitmap.depth() == 32 ? 32 : 24);
-            } else if (!worker.Terminated()) {  // a pass told to end starts no further decode
-                loader_.LoadFile(item->FileName, s.ImageWidth, s.ImageHeight);
-                bitmap = loader_.Bitmap;
-                result.orgWidth = loader_.OrgWidth;
-                result.orgHeight = loader_.OrgHeight;
-                pixelFormat = PixelFormatCode(loader_.BitsPerPixel);
-            }
-        }
-        if (worker.Terminated()) break;
-        const bool drawn = worker.Synchronize([&] {
-            item->ImageArea = imageArea;
-            item->BackImage = background_.composed();  // the background as it is now
-            if (!item->Loaded) {
-                item->OrgWidth = result.orgWidth;
-                item->OrgHeight = result.orgHeight;
-                item->PixelFormat = uint8_t(pixelFormat);
-                item->HintText.clear();
-                item->SetPictureFromBitmap(bitmap);
-                // A picture that gave nothing is read again at the next pass.
-                item->Loaded = !bitmap.isNull() && item->CellBitmap.width() > 0;
-            }
-            item->setBaseValue(s.EffactValue);
-            item->SetEffectState(esRest);
-            drawPlaced(imageArea.topLeft(), item->CellBitmap);
-        });
-        if (!drawn) break;
-        if (++column == colCount) {
+        cells.push_back(
+            {item, item->FileName, QRect(x + area.left(), y + area.top(), s.ImageWidth, s.ImageHeight), item->Loaded});
+        if (++column == layout.colCount) {
             ++row;
             column = 0;
             x = 0;
@@ -66,9 +31,45 @@ void TZekImagePanel::folderPass(TZekThreadDrawCanvas &worker, const PassLayout &
         } else {
             x += s.ImageWidth + s.MarginRight;
         }
-        if (row == rowCount) break;
     }
-    if (OnPassDone) OnPassDone();
+    return cells;
+}
+
+// The page's pictures are made on the drawing thread and a helper at once; each
+// cell is then handed to the UI thread once, in page order, to be set and drawn.
+void TZekImagePanel::folderPass(TZekThreadDrawCanvas &worker, const PassLayout &layout, ThumbnailSource &source) {
+    const TZekThumbnailSettings &s = layout.settings;
+    const std::vector<PassCell> &cells = layout.cells;
+    std::vector<ThumbPicture> pictures(cells.size());
+    const auto make = [&](int cell, int decoder) {
+        const PassCell &at = cells[size_t(cell)];
+        if (!at.loaded) pictures[size_t(cell)] = source.Thumbnail(decoder, at.fileName, s.ImageWidth, s.ImageHeight);
+    };
+    const auto deliver = [&](int cell) {
+        const PassCell &at = cells[size_t(cell)];
+        ThumbPicture &picture = pictures[size_t(cell)];
+        const bool last = size_t(cell) + 1 == cells.size();
+        return worker.Synchronize([&] {
+            TZekThumbItem *item = at.item;
+            item->ImageArea = at.imageArea;
+            item->BackImage = background_.composed();  // the background as it is now
+            if (!item->Loaded) {
+                item->OrgWidth = picture.orgWidth;
+                item->OrgHeight = picture.orgHeight;
+                item->PixelFormat = uint8_t(PixelFormatCode(picture.bitsPerPixel));
+                item->HintText.clear();
+                item->SetPictureFromBitmap(picture.bitmap);
+                // A picture that gave nothing is read again at the next pass.
+                item->Loaded = !picture.bitmap.isNull() && item->CellBitmap.width() > 0;
+            }
+            item->setBaseValue(s.EffactValue);
+            item->SetEffectState(esRest);
+            drawPlaced(at.imageArea.topLeft(), item->CellBitmap);
+            if (last) emit PageDrawn();
+        });
+    };
+    worker.DecodeInOrder(int(cells.size()), ThumbnailSource::kDecoders, make, deliver);
+    source.PassDone();
 }
 
 void TZekImagePanel::drawTextItems() {
