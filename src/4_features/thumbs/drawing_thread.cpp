@@ -160,7 +160,8 @@ void TZekThreadDrawCanvas::DecodeInOrder(int count, int decoders,
         const std::function<void()> run;
         ~AtExit() { run(); }
     } const helpersStop{stopHelpers};
-    for (int decoder = 1; decoder < std::min(decoders, count); ++decoder) {
+    // The pass's own thread only hands cells over, so a finished cell never waits behind a decode.
+    for (int decoder = 0; decoder < std::min(decoders, count); ++decoder) {
         helpers.emplace_back([&, decoder] {
             // The helper's loads end with the pass like the pass's own.
             const imaging::DecodeCancelScope loadsEndWithThePass(shared.cancelled);
@@ -180,8 +181,6 @@ void TZekThreadDrawCanvas::DecodeInOrder(int count, int decoders,
                 ++shown;
             else
                 quit = true;
-        } else if (next < count) {
-            makeNext(lock, 0);  // the awaited cell, or a later one while another thread makes that
         } else {
             shared.changed.wait(lock);
         }

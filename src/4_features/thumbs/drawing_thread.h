@@ -41,10 +41,10 @@ public:
     // was told to end before the step ran; an exception the step raised is
     // raised here again.
     bool Synchronize(const std::function<void()> &step);
-    // Worker: makes cells 0 … count − 1 on `decoders` threads at once (this
-    // one and decoders − 1 more, numbered 0 … decoders − 1), each taking the
-    // next cell nobody has taken, and hands every made cell to `deliver` on
-    // this thread, in cell order. Ends early, starting no further cell, when
+    // Worker: makes cells 0 … count − 1 on `decoders` threads of their own
+    // (numbered 0 … decoders − 1), each taking the next cell nobody has
+    // taken, and hands every made cell to `deliver` on this thread, in cell
+    // order, as soon as it and the cells before it are made. Ends early, starting no further cell, when
     // the pass is told to end or `deliver` gives false; the other threads
     // have ended when it returns. An exception of `make` or `deliver` is
     // raised here again once they have.
