@@ -3,9 +3,10 @@
 # folder of 24-megapixel JPEGs:
 #   Right pressed with 0.6 s pauses: from the key sent to the new picture
 #     painted with its title, median and worst;
-#   Right pressed every 20 ms (faster than any decode): the time between
-#     the pictures shown, against the core's DCT-scaled decode of one
-#     (quillmere-tool load --mode preview into the same screen);
+#   Right pressed every 25 ms for 2 s (faster than any decode): the time
+#     between the pictures shown, against the core's DCT-scaled decode of
+#     one (quillmere-tool load --mode preview into the same screen, less
+#     the tool's start);
 #   a key pressed 10 ms after a page move to a picture not loaded ahead:
 #     how long the window took to receive it, against the same key sent
 #     while the window is idle (what xdotool itself takes).
@@ -38,7 +39,7 @@ sleep 1.5  # the first picture's neighbours and whole picture
 now() { date +%s%N; }
 for _ in $(seq "$presses"); do echo "paused $(now)" >>"$sent"; xdotool key Right; sleep 0.6; done
 echo "fast $(now)" >>"$sent"
-xdotool key --delay 20 $(printf 'Right %.0s' $(seq 15))
+xdotool key --delay 25 $(printf 'Right %.0s' $(seq 80))
 sleep 1.5
 for _ in 1 2 3; do  # the same key with nothing to do: what sending it costs
   echo "idle $(now)" >>"$sent"; xdotool key Down; sleep 0.3
@@ -53,13 +54,15 @@ wait 2>/dev/null || true
 INNER
 
 box=$(echo "$screen" | tr x ' ')
-core=()
+core=(); start=()
 for _ in $(seq 9); do
   s=$(date +%s%N)
   "$build/program/quillmere-tool" load "$work/paging24/photo_002.jpg" --mode preview --box "${screen}" >/dev/null
-  core+=($(( ($(date +%s%N) - s) )))
+  m=$(date +%s%N)
+  "$build/program/quillmere-tool" --help >/dev/null
+  core+=($(( m - s ))); start+=($(( $(date +%s%N) - m )))
 done
-python3 - "$log" "$sent" "$(printf '%s\n' "${core[@]}" | sort -n | sed -n 5p)" <<'PY'
+python3 - "$log" "$sent" "$(( $(printf '%s\n' "${core[@]}" | sort -n | sed -n 5p) - $(printf '%s\n' "${start[@]}" | sort -n | sed -n 5p) ))" <<'PY'
 import sys, statistics
 log, sent, core = sys.argv[1], sys.argv[2], int(sys.argv[3]) / 1e6
 shown = [int(l.split()[1]) for l in open(log) if l.startswith('shown')]
@@ -77,7 +80,7 @@ end = later[0] if later else float('inf')
 burst = [s for s in shown if fast < s < end]
 gaps = [(b - a) / 1e6 for a, b in zip(burst, burst[1:])]
 if gaps:
-    print(f"Right every 20 ms: {len(burst)} pictures shown, median gap {statistics.median(gaps):.1f} ms; "
+    print(f"Right every 25 ms: {len(burst)} pictures shown, median gap {statistics.median(gaps):.1f} ms; "
           f"core DCT-scaled decode {core:.1f} ms ({statistics.median(gaps) / core:.2f}x)")
 def reached(kind):
     waits = []

@@ -53,7 +53,7 @@ private:
     bool seen_ = false;
 };
 
-// A picture counts as shown at the first paint of the area that has it, with the window's title naming it.
+// A picture counts as shown at the first paint of the area that has it (the window's title names it by then).
 class PagingProbe : public QObject {
 public:
     PagingProbe(QWidget *window, view::TZekImageArea *area) : QObject(area), window_(window), area_(area) {
@@ -64,11 +64,11 @@ public:
         if (event->type() == QEvent::KeyPress && watched == static_cast<QObject *>(window_->windowHandle())) {
             std::printf("key %lld %d\n", wallNanoseconds(), static_cast<QKeyEvent *>(event)->key());
             std::fflush(stdout);
-        } else if (watched == area_ && event->type() == QEvent::Paint && !area_->Loading() &&
-                   window_->windowTitle() != lastTitle_ && !area_->DisplayBitmap().isNull()) {
-            lastTitle_ = window_->windowTitle();
+        } else if (watched == area_ && event->type() == QEvent::Paint && area_->FileName() != lastShown_ &&
+                   !area_->DisplayBitmap().isNull()) {
+            lastShown_ = area_->FileName();
             // Reported once the paint has been done.
-            QTimer::singleShot(0, this, [this, title = lastTitle_] {
+            QTimer::singleShot(0, this, [this, title = window_->windowTitle()] {
                 std::printf("shown %lld %s\n", wallNanoseconds(), qPrintable(title));
                 std::fflush(stdout);
             });
@@ -79,7 +79,7 @@ public:
 private:
     QWidget *window_;
     view::TZekImageArea *area_;
-    QString lastTitle_;
+    QString lastShown_;
 };
 
 void quitAfterFirstThumbnailPage(TZekImagePanel *panel) {

@@ -215,8 +215,12 @@ void TZekImageArea::show(const imaging::LoadResult &result) {
 void TZekImageArea::loadNeighbours() {
     std::vector<std::shared_ptr<LoadTicket>> kept;
     const int count = MaxPageNo();
-    for (const int index : {shownIndex_ + 1, shownIndex_ - 1}) {
-        if (index < 0 || index >= count || count < 2) continue;
+    if (count < 2 || shownIndex_ < 0) {
+        neighbours_.clear();
+        return;
+    }
+    // Paging goes round: after the last page comes the first.
+    for (const int index : {(shownIndex_ + 1) % count, (shownIndex_ + count - 1) % count}) {
         QString key;
         std::function<LoadTicket::Job()> load;
         if (album_) {
