@@ -1,6 +1,7 @@
 #include "thumbs/ui/folder_tree.h"
 
 #include <QDir>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -10,7 +11,26 @@
 
 namespace qm {
 
-FolderTree::FolderTree(QWidget *parent) : QTreeView(parent), model_(new QFileSystemModel(this)) {
+namespace {
+// Asked from the model's gatherer thread too: the one icon is made here and only copied there.
+class OneFolderIcon final : public QAbstractFileIconProvider {
+public:
+    QIcon icon(IconType) const override { return folder_; }
+    QIcon icon(const QFileInfo &) const override { return folder_; }
+
+private:
+    const QIcon folder_ = QFileIconProvider().icon(QAbstractFileIconProvider::Folder);
+};
+}  // namespace
+
+FolderTree::~FolderTree() {
+    setModel(nullptr);
+    delete model_;  // its gatherer thread asks the icon provider, which goes after it
+}
+
+FolderTree::FolderTree(QWidget *parent)
+    : QTreeView(parent), icons_(std::make_unique<OneFolderIcon>()), model_(new QFileSystemModel(this)) {
+    model_->setIconProvider(icons_.get());
     model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     model_->setReadOnly(true);
     model_->setRootPath(QDir::rootPath());

@@ -5,6 +5,9 @@
 
 #include <QTreeView>
 
+#include <memory>
+
+class QAbstractFileIconProvider;
 class QFileSystemModel;
 
 namespace qm {
@@ -13,6 +16,7 @@ class FolderTree : public QTreeView {
     Q_OBJECT
 public:
     explicit FolderTree(QWidget *parent = nullptr);
+    ~FolderTree() override;
 
     // Selects and shows `path` when it is an existing folder; false otherwise.
     bool selectFolder(const QString &path);
@@ -35,6 +39,8 @@ private:
     // Coalesces the model's many notices into one reveal on the next turn of the event loop.
     void scheduleReveal();
 
+    // Every row is a folder with the same icon: found in the theme once, not searched for per row.
+    std::unique_ptr<QAbstractFileIconProvider> icons_;
     QFileSystemModel *model_;
     QString current_;
     // The program chose the folder and the user has not moved in the tree since: rows the
