@@ -2,9 +2,8 @@
 
 #include "app/ui/message_boxes.h"
 #include "app/ui/viewer_context.h"
-#include "imaging/img_util.h"
+#include "imaging/picture_load.h"
 #include "imaging/pixels/bitmap.h"
-#include "imaging/zek_img_load.h"
 #include "thumbs/cache/img_cache_ctrl.h"
 #include "thumbs/thumbnail_source.h"
 #include "thumbs/ui/folder_tree.h"
@@ -140,12 +139,15 @@ void ModeViews::setWallpaper(const ThumbnailSettings &thumbnail) {
     look.setArranges(!thumbnail.centerImage);
     look.setStretch(thumbnail.stretch);
     look.setBrightness(thumbnail.brightness);
-    imaging::TZekImgLoad hook;
-    hook.setSusiePluginExts(&context_.susieExts);
-    imaging::TImgUtil loader;
-    loader.Hook = &hook;
-    loader.GetType = imaging::igtNormal;
-    look.setPicture(loader.LoadFile(wallpaperPath_, 0, 0) == 0 ? loader.Bitmap : QImage());
+    imaging::LoadRequest request;
+    request.pluginExts = &context_.susieExts;
+    request.pluginDecode = [this](const QString &file, QImage &bitmap) {
+        return context_.plugins.decode(file, bitmap);
+    };
+    folderPanel_->SetBackgroundPictureLater([path = wallpaperPath_, request] {
+        const imaging::LoadResult loaded = imaging::Load(path, request);
+        return loaded.code == 0 ? loaded.picture : QImage();
+    });
 }
 
 void ModeViews::setUpCache(const ThumbnailSettings &thumbnail, const CacheSystemSettings &settings) {

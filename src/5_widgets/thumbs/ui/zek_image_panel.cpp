@@ -112,7 +112,7 @@ bool TZekImagePanel::loadAlbum() {
     background_.setArranges(!centred);
     background_.setStretch(info.BackStretch);
     background_.setBrightness(info.Brightness);
-    background_.setPicture(imaging::DecodeJpegBytes(info.BackImage.bytes));
+    SetBackgroundPictureLater([bytes = info.BackImage.bytes] { return imaging::DecodeJpegBytes(bytes); });
     for (int i = 0; i < info.FileCount; ++i) {
         auto item = std::make_unique<TZekThumbItem>();
         item->EffectCanvas = this;
@@ -200,7 +200,14 @@ int TZekImagePanel::PageCount() {
 
 // --- drawing --------------------------------------------------------------
 
+void TZekImagePanel::SetBackgroundPictureLater(std::function<QImage()> decode) {
+    backgroundLater_ = view::PictureLater(std::move(decode));
+    needsRedraw_ = true;
+    update();
+}
+
 const QImage &TZekImagePanel::composedBackground() {
+    if (backgroundLater_.pending()) background_.setPicture(backgroundLater_.take());
     background_.setSize(size());
     return background_.compose();
 }

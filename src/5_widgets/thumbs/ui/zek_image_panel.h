@@ -13,6 +13,7 @@
 #include "thumbs/thumb_item.h"
 #include "thumbs/thumb_pager.h"
 #include "thumbs/thumbnail_source.h"
+#include "view/picture_later.h"
 
 #include <QMargins>
 #include <QWidget>
@@ -69,6 +70,8 @@ public:
     const QImage &PageBitmap() const { return pageBitmap_; }
     QRect CoverTextArea() const { return coverTextArea_; }
     imaging::ZekImageComposer &background() { return background_; }
+    // The background's picture, decoded on a thread of its own; the page is composed with it once it is there.
+    void SetBackgroundPictureLater(std::function<QImage()> decode);
     // The hook whose plug-in formats decide which files of a folder get cells.
     imaging::TZekImgLoad &ImgLoad() { return hook_; }
     // Where folder passes get their thumbnails (not owned; it outlives the panel's passes).
@@ -153,6 +156,7 @@ private:
     QImage pageBitmap_;  // the page as drawn so far
     QRect coverTextArea_;
     imaging::ZekImageComposer background_;
+    view::PictureLater backgroundLater_;
     imaging::TZekImgLoad hook_;
     ThumbnailSource ownSource_;  // reads every picture directly: for a panel given no source
     ThumbnailSource *source_ = nullptr;
