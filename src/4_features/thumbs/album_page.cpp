@@ -5,6 +5,7 @@
 #include "imaging/decorated_text.h"
 #include "imaging/pixels/bitmap.h"
 #include "imaging/resize.h"
+#include "stream/picture_info.h"
 #include "thumbs/thumb_item.h"
 #include "view/comment_box.h"
 
@@ -16,6 +17,14 @@
 
 namespace qm {
 using namespace imaging;
+
+QImage AlbumBackgroundPicture(const QByteArray &jpeg) {
+    return DecodeJpegBytes(jpeg);
+}
+
+AlbumItemPreview AlbumItemThumbnail(const TQuillmereAlbumItem &item) {
+    return {DecodeJpegBytes(item.ThumbImage.bytes), stream::jpegSize(item.JpgImage.bytes)};
+}
 
 namespace {
 

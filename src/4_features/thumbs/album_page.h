@@ -18,6 +18,15 @@ struct PlacedBitmap {
     QRect rect() const { return QRect(at, image.size()); }
 };
 
+// An album item's stored thumbnail, and the size of its picture as stored (read from its JPEG header).
+struct AlbumItemPreview {
+    QImage thumbnail;
+    QSize original;
+};
+AlbumItemPreview AlbumItemThumbnail(const TQuillmereAlbumItem &item);
+// The album's background picture from its stored JPEG bytes; null when it has none.
+QImage AlbumBackgroundPicture(const QByteArray &jpeg);
+
 // One text item's box, composed over `page` (the page as drawn so far);
 // null when the item is switched off.
 PlacedBitmap AlbumTextItemBox(const TQuillmereTextItem &item, const QSize &panel, const QImage &page);

@@ -1,5 +1,4 @@
 #include "album/ui/album_item_extract_dialog.h"
-#include "imaging/codecs/jpeg_decoder.h"
 
 #include "albummaking/item_extraction.h"
 #include "base/common_helpers.h"
@@ -72,7 +71,7 @@ TfrmAlbumItemExp::TfrmAlbumItemExp(const QString &albumFileName, QWidget *parent
 
 void TfrmAlbumItemExp::showThumbnail(int row) {
     if (row < 0 || row >= int(album_.AlbumItems.size())) return preview_->clear();
-    const QImage thumbnail = imaging::DecodeJpegBytes(album_.AlbumItems[size_t(row)]->ThumbImage.bytes);
+    const QImage thumbnail = AlbumItemThumbnail(*album_.AlbumItems[size_t(row)]).thumbnail;
     preview_->setPixmap(QPixmap::fromImage(thumbnail.scaled(preview_->size(), Qt::KeepAspectRatio)));
 }
 

@@ -1,5 +1,4 @@
 #include "thumbs/ui/zek_image_panel.h"
-#include "imaging/codecs/jpeg_decoder.h"
 
 #include "music/music_player.h"
 
@@ -112,7 +111,7 @@ bool TZekImagePanel::loadAlbum() {
     background_.setArranges(!centred);
     background_.setStretch(info.BackStretch);
     background_.setBrightness(info.Brightness);
-    SetBackgroundPictureLater([bytes = info.BackImage.bytes] { return imaging::DecodeJpegBytes(bytes); });
+    SetBackgroundPictureLater([bytes = info.BackImage.bytes] { return AlbumBackgroundPicture(bytes); });
     for (int i = 0; i < info.FileCount; ++i) {
         auto item = std::make_unique<TZekThumbItem>();
         item->EffectCanvas = this;

@@ -2,10 +2,8 @@
 // page in the grid, an album page as the album lays it out. Every step that
 // touches the page, the cells or the album reader runs on the UI thread.
 
-#include "imaging/codecs/jpeg_decoder.h"
 #include "thumbs/ui/zek_image_panel.h"
 
-#include "stream/picture_info.h"
 #include "thumbs/album_page.h"
 #include "thumbs/thumb_hint.h"
 
@@ -117,12 +115,7 @@ void TZekImagePanel::albumPass(TZekThreadDrawCanvas &worker, const PassLayout &l
             }))
             break;
         if (!loaded && readResult != 0) continue;  // an unreadable item: skip the cell
-        QImage thumbnail;
-        QSize original;
-        if (!loaded) {
-            thumbnail = imaging::DecodeJpegBytes(scratch.ThumbImage.bytes);
-            original = stream::jpegSize(scratch.JpgImage.bytes);
-        }
+        const AlbumItemPreview preview = loaded ? AlbumItemPreview{} : AlbumItemThumbnail(scratch);
         bool more = true;
         const bool stepped = worker.Synchronize([&] {
             TQuillmereImageSetting *slot = flow.Slot();
@@ -133,11 +126,11 @@ void TZekImagePanel::albumPass(TZekThreadDrawCanvas &worker, const PassLayout &l
                 item->FileName = scratch.FileName;
                 item->Comment = scratch.ImageComment;
                 item->FileSize = scratch.FileSize;
-                item->OrgWidth = original.width();
-                item->OrgHeight = original.height();
+                item->OrgWidth = preview.original.width();
+                item->OrgHeight = preview.original.height();
                 item->FitToPicture = true;
                 item->HintText.clear();
-                item->SetPictureFromBitmap(thumbnail);
+                item->SetPictureFromBitmap(preview.thumbnail);
                 item->Loaded = true;
             } else {
                 item->Compose();

@@ -5,7 +5,6 @@
 #include "base/regular_file.h"
 
 #include "base/file_kinds.h"
-#include "imaging/codecs/jpeg_decoder.h"
 #include "imaging/file_icons.h"
 #include "imaging/img_util.h"
 #include "imaging/pixels/bitmap.h"
