@@ -176,7 +176,12 @@ TEST(ImageArea, NeighboursAreLoadedAheadAndShownAtOnce) {
     EXPECT_FALSE(a.area->Loading());
     EXPECT_EQ(shown.count(), 1);
     EXPECT_EQ(a.area->ImageBitmap().size(), QSize(24, 24));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return a.area->NeighboursReady() == 1; }));  // c has only b beside it
+    // Paging goes round, so the last picture's neighbours are b and a.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return a.area->NeighboursReady() == 2; }));
+    a.area->setImageIndex(0);
+    EXPECT_FALSE(a.area->Loading());
+    EXPECT_EQ(a.area->ImageBitmap().size(), QSize(8, 8));
+    a.page(2);
 
     sandbox.write(QStringLiteral("b.bmp"), bmp(30, 30));
     a.page(1);

@@ -80,11 +80,14 @@ TEST(LoadWorker, DroppedLoadsNeverRunAndAnswerWaitersWithMinusOne) {
         dropped->whenDone([&] { droppedTold = true; });
         worker.dropWaiting(kept);
         EXPECT_TRUE(dropped->done());
+        EXPECT_TRUE(dropped->dropped());
+        EXPECT_FALSE(dropped->started());
         EXPECT_EQ(dropped->wait().code, -1);
         atEnd = worker.submit(QStringLiteral("at end"), counted);
     }
     // The running load finished; the ones still waiting were dropped, never run.
     EXPECT_EQ(busy->wait().original.width(), 1);
+    EXPECT_FALSE(busy->dropped());
     EXPECT_FALSE(droppedTold);
     EXPECT_EQ(runs, 0);
     EXPECT_EQ(kept->wait().code, -1);

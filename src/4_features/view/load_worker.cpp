@@ -17,6 +17,11 @@ bool LoadTicket::started() const {
     return started_;
 }
 
+bool LoadTicket::dropped() const {
+    std::lock_guard lock(mutex_);
+    return dropped_;
+}
+
 imaging::LoadResult LoadTicket::wait() const {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return done_; });

@@ -28,6 +28,8 @@ public:
     bool done() const;
     // Running or done: it will not wait behind other loads any more.
     bool started() const;
+    // Dropped before it ran: it never will.
+    bool dropped() const;
     // Blocks until the load has run; a dropped load answers with code −1.
     imaging::LoadResult wait() const;
     // `ready` runs once the value is there: at once on this thread when it

@@ -106,7 +106,14 @@ QString loadKey(const QString &path, QSize box) {
         .arg(file.size())
         .arg(file.lastModified().toMSecsSinceEpoch());
 }
+LoadTicket::Job albumItemLoad(const QByteArray &jpeg) {
+    return [jpeg] { return imaging::LoadJpegBytes(jpeg); };
+}
 }  // namespace
+
+QString TZekImageArea::albumKey(int index) const {
+    return QStringLiteral("%1\n#%2").arg(albumFile_).arg(index);
+}
 
 void TZekImageArea::LoadImage(const QString &fileName) {
     stopAnimation();
@@ -220,17 +227,10 @@ void TZekImageArea::loadNeighbours() {
     }
     // Paging goes round: after the last page comes the first.
     for (const int index : {(shownIndex_ + 1) % count, (shownIndex_ + count - 1) % count}) {
-        QString key;
-        std::function<LoadTicket::Job()> load;
-        if (album_) {
-            key = QStringLiteral("%1\n#%2").arg(albumFile_).arg(index);
-        } else {
-            const QString &file = dirFileList_[index];
-            key = loadKey(file, quickBox(file));
-        }
-        const auto known = std::find_if(neighbours_.begin(), neighbours_.end(),
-                                        [&](const auto &ticket) { return ticket->key() == key; });
-        if (known != neighbours_.end()) {
+        const QString key = album_ ? albumKey(index) : loadKey(dirFileList_[index], quickBox(dirFileList_[index]));
+        const auto has = [&](const auto &ticket) { return ticket->key() == key && !ticket->dropped(); };
+        if (std::any_of(kept.begin(), kept.end(), has)) continue;  // two pages: one neighbour both ways
+        if (const auto known = std::find_if(neighbours_.begin(), neighbours_.end(), has); known != neighbours_.end()) {
             kept.push_back(*known);
             continue;
         }
@@ -238,8 +238,7 @@ void TZekImageArea::loadNeighbours() {
             TQuillmereAlbumItem item;  // read here, decoded there: the album reader is this thread's
             int64_t at = 0;
             if (album_->ReadAlbumItem(index, item, at) != 0) continue;
-            kept.push_back(
-                aheadLoads_->submit(key, [bytes = item.JpgImage.bytes] { return imaging::LoadJpegBytes(bytes); }));
+            kept.push_back(aheadLoads_->submit(key, albumItemLoad(item.JpgImage.bytes)));
         } else {
             const QString &file = dirFileList_[index];
             kept.push_back(aheadLoads_->submit(key, fileLoad(file, quickBox(file))));
@@ -263,8 +262,8 @@ void TZekImageArea::wholeArrived(std::shared_ptr<LoadTicket> ticket) {
 }
 
 int TZekImageArea::NeighboursReady() const {
-    return int(
-        std::count_if(neighbours_.begin(), neighbours_.end(), [](const auto &ticket) { return ticket->done(); }));
+    return int(std::count_if(neighbours_.begin(), neighbours_.end(),
+                             [](const auto &ticket) { return ticket->done() && !ticket->dropped(); }));
 }
 
 void TZekImageArea::DropLoadsAhead() {
@@ -304,8 +303,7 @@ bool TZekImageArea::ShowAlbum(const QString &albumFile, int index, int64_t posit
     int64_t at = position > 0 ? position : 0;
     if (album_->ReadAlbumItem(index, item, at) != 0) return false;
     imageIndex_ = index;
-    request(QStringLiteral("%1\n#%2").arg(albumFile_).arg(index),
-            [&] { return [bytes = item.JpgImage.bytes] { return imaging::LoadJpegBytes(bytes); }; },
+    request(albumKey(index), [&] { return albumItemLoad(item.JpgImage.bytes); },
             {item.FileName, item.FileSize, 0, 0, item.ImageComment});
     return true;
 }

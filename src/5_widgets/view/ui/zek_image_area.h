@@ -142,6 +142,7 @@ private:
     // The box a picture is first decoded into: the screen for a large JPEG
     // shown fitted, else none (the whole picture).
     QSize quickBox(const QString &fileName) const;
+    QString albumKey(int index) const;
     LoadTicket::Job fileLoad(const QString &fileName, QSize box) const;
     // Asks for the picture under `key`: one loaded ahead is taken over, else it is loaded.
     void request(const QString &key, const std::function<LoadTicket::Job()> &load, const TZekImageInfo &info);
