@@ -162,15 +162,20 @@ inline void weigh8(__m128i words, __m128i weight, __m128i &low, __m128i &high) {
     high = _mm_madd_epi16(_mm_unpackhi_epi16(words, shifted), weight);
 }
 
+// Sixteen bytes of a row times the weight, as four vectors of four 32-bit products.
+void weigh16(const uchar *row, __m128i weight, __m128i p[4]) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row));
+    const __m128i zero = _mm_setzero_si128();
+    weigh8(_mm_unpacklo_epi8(bytes, zero), weight, p[0], p[1]);
+    weigh8(_mm_unpackhi_epi8(bytes, zero), weight, p[2], p[3]);
+}
+
 void add32Sse2(uint32_t *sums, size_t count, const uchar *row, uint32_t weight) {
     const __m128i w = splitWeight(weight);
-    const __m128i zero = _mm_setzero_si128();
     size_t x = 0;
     for (; x + 16 <= count; x += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + x));
         __m128i p[4];
-        weigh8(_mm_unpacklo_epi8(bytes, zero), w, p[0], p[1]);
-        weigh8(_mm_unpackhi_epi8(bytes, zero), w, p[2], p[3]);
+        weigh16(row + x, w, p);
         auto *s = reinterpret_cast<__m128i *>(sums + x);
         for (int k = 0; k < 4; ++k) _mm_storeu_si128(s + k, _mm_add_epi32(_mm_loadu_si128(s + k), p[k]));
     }
@@ -182,10 +187,8 @@ void add64Sse2(uint64_t *sums, size_t count, const uchar *row, uint32_t weight) 
     const __m128i zero = _mm_setzero_si128();
     size_t x = 0;
     for (; x + 16 <= count; x += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + x));
         __m128i p[4];
-        weigh8(_mm_unpacklo_epi8(bytes, zero), w, p[0], p[1]);
-        weigh8(_mm_unpackhi_epi8(bytes, zero), w, p[2], p[3]);
+        weigh16(row + x, w, p);
         auto *s = reinterpret_cast<__m128i *>(sums + x);
         for (int k = 0; k < 4; ++k) {
             _mm_storeu_si128(s + 2 * k, _mm_add_epi64(_mm_loadu_si128(s + 2 * k), _mm_unpacklo_epi32(p[k], zero)));
