@@ -184,7 +184,7 @@ void FileCommands::showImageInfo() {
     // The picture's facts as the image view loaded it: the file is not decoded again.
     dialogs::PictureFacts facts;
     if (const view::TZekImageArea *area = views_.imageArea())
-        facts = {area->LoadedSize(), area->LoadedBitsPerPixel(), area->LoadedKind() == imaging::fkBitmap};
+        facts = {area->LoadedSize(), area->BitsPerPixel(), area->LoadedKind() == imaging::fkBitmap};
     dialogs::TFrmImageInfo dialog(state_.target, facts, &window_);
     dialog.exec();
 }

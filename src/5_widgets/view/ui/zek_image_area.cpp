@@ -191,7 +191,6 @@ void TZekImageArea::arrived(std::shared_ptr<LoadTicket> ticket) {
 }
 
 void TZekImageArea::show(const imaging::LoadResult &result) {
-    bitsPerPixel_ = result.bitsPerPixel;
     loaded_ = result;
     loaded_.picture = QImage();
     QImage picture = result.picture;
@@ -211,7 +210,6 @@ void TZekImageArea::show(const imaging::LoadResult &result) {
     // The neighbours go first: a page move needs them sooner than a command needs every pixel.
     loadNeighbours();
     if (quickCopy) {
-        pictureSize_ = result.original;
         whole_ = aheadLoads_->submit(loadKey(fileName_, QSize()), fileLoad(fileName_, QSize()));
         whenDone(whole_, &TZekImageArea::wholeArrived);
     }
@@ -256,7 +254,7 @@ void TZekImageArea::wholeArrived(std::shared_ptr<LoadTicket> ticket) {
         wholeFailure_ = result.error.isEmpty() ? QStringLiteral("the whole picture could not be read") : result.error;
         return;
     }
-    bitsPerPixel_ = result.bitsPerPixel;
+    loaded_.bitsPerPixel = result.bitsPerPixel;
     editor_.load(result.picture);
     layOut();
 }
@@ -436,7 +434,7 @@ SaveResult TZekImageArea::SaveImage(const QString &fileName, QString *error) {
         if (error) *error = QStringLiteral("%1: %2").arg(fileName_, wholeFailure_);
         return SaveResult::WriteFailed;
     }
-    return view::SaveImage(editor_.picture(), bitsPerPixel_, fileName, error,
+    return view::SaveImage(editor_.picture(), BitsPerPixel(), fileName, error,
                            IsJpegSaveName(fileName) ? shownJpegBytes() : QByteArray());
 }
 

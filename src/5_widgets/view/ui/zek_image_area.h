@@ -103,16 +103,15 @@ public:
     // The whole picture; a quick copy on screen is replaced by it first.
     const QImage &ImageBitmap();
     // The picture's size, known also while a quick copy is shown.
-    QSize PictureSize() const { return whole_ ? pictureSize_ : editor_.picture().size(); }
+    QSize PictureSize() const { return whole_ ? loaded_.original : editor_.picture().size(); }
     // A large JPEG shown fitted is first shown from a DCT-scaled decode; the
-    // whole picture replaces it right after that first frame is painted.
+    // whole picture, decoded on a loading thread, replaces it.
     void setQuickFirstFrame(bool on) { quickFirstFrame_ = on; }
     bool ShowsQuickCopy() const { return whole_ != nullptr; }
     const QImage &DisplayBitmap() const;
-    int BitsPerPixel() const { return bitsPerPixel_; }
-    // The shown picture's file as it was loaded, before any edit: its upright size, depth and kind.
+    // The shown picture's file as it was loaded, before any edit: its depth, upright size and kind.
+    int BitsPerPixel() const { return loaded_.bitsPerPixel; }
     QSize LoadedSize() const { return loaded_.original; }
-    int LoadedBitsPerPixel() const { return loaded_.bitsPerPixel; }
     imaging::TFileKind LoadedKind() const { return loaded_.kind; }
     PictureEditor &editor() {
         finishLoading();
@@ -185,7 +184,6 @@ private:
     mutable QSize pendingShrink_;
     QSize shownShrink_;
     qint64 shownSource_ = 0;
-    int bitsPerPixel_ = 24;
     int zoom_ = 100;
     TZekImgAreaViewMode viewMode_ = avmNomal;
     TZekImgAreaDragMode dragMode_ = admScroll;
@@ -212,10 +210,10 @@ private:
     std::function<bool(const QString &)> accept_;
     QMovie *movie_ = nullptr;
     bool quickFirstFrame_ = true;
-    QSize pictureSize_;  // the whole picture's size while a quick copy is shown
+    // Why the whole picture behind the quick copy on screen did not load.
     QString wholeFailure_;
-    imaging::LoadResult loaded_;  // its facts; the picture itself is not kept here  // why the whole picture behind the
-                                  // quick copy on screen did not load
+    // The shown picture's load: its facts (the picture itself is not kept here).
+    imaging::LoadResult loaded_;
 };
 
 }  // namespace qm::view
