@@ -40,13 +40,17 @@ TZekImagePanel *ModeViews::panelOf(TDisplayMode mode) const {
     return nullptr;
 }
 
+// The picture plug-ins, for loads on any thread: the host takes one request at a time.
+imaging::SusieDecode ModeViews::pluginDecode() {
+    return [this](const QString &file, QImage &bitmap) { return context_.plugins.decode(file, bitmap); };
+}
+
 view::TZekImageArea &ModeViews::makeImageArea(QScrollArea *scrollBox) {
     if (imageArea_) return *imageArea_;
     imageArea_ = new view::TZekImageArea(scrollBox);
     imageArea_->installEventFilter(&window_);  // its wheel turns scroll the window's way
     imageArea_->setSusiePluginExts(&context_.susieExts);
-    imageArea_->setSusieDecode(
-        [this](const QString &file, QImage &bitmap) { return context_.plugins.decode(file, bitmap); });
+    imageArea_->setSusieDecode(pluginDecode());
     connect(imageArea_, &view::TZekImageArea::layoutChanged, this, &ModeViews::imageLayoutChanged);
     connect(imageArea_, &view::TZekImageArea::pictureShown, this, &ModeViews::imagePictureShown);
     return *imageArea_;
@@ -61,9 +65,7 @@ TZekImagePanel &ModeViews::makeFolderPanel() {
     folderPanel_->ImgLoad().setSusiePluginExts(&context_.susieExts);  // which files get cells
     // The panel's passes ask the cache through the source; it decodes with loaders of its own.
     thumbSource_ = std::make_unique<ThumbnailSource>();
-    thumbSource_->setSusie(&context_.susieExts, [this](const QString &file, QImage &bitmap) {
-        return context_.plugins.decode(file, bitmap);
-    });
+    thumbSource_->setSusie(&context_.susieExts, pluginDecode());
     folderPanel_->SetThumbnailSource(thumbSource_.get());
     connect(folderPanel_, &TZekImagePanel::ThumbDblClick, this, &ModeViews::thumbDoubleClicked);
     connect(folderPanel_, &TZekImagePanel::GridChanged, this, &ModeViews::folderGridChanged);
@@ -141,9 +143,7 @@ void ModeViews::setWallpaper(const ThumbnailSettings &thumbnail) {
     look.setBrightness(thumbnail.brightness);
     imaging::LoadRequest request;
     request.pluginExts = &context_.susieExts;
-    request.pluginDecode = [this](const QString &file, QImage &bitmap) {
-        return context_.plugins.decode(file, bitmap);
-    };
+    request.pluginDecode = pluginDecode();
     folderPanel_->SetBackgroundPictureLater([path = wallpaperPath_, request] {
         const imaging::LoadResult loaded = imaging::Load(path, request);
         return loaded.code == 0 ? loaded.picture : QImage();

@@ -5,6 +5,7 @@
 // folder panel.
 
 #include "app/shell/display_modes.h"
+#include "imaging/zek_img_load.h"
 #include "settings/config_groups.h"
 
 #include <QObject>
@@ -97,6 +98,7 @@ signals:
     void bgmError(const QString &message);
 
 private:
+    imaging::SusieDecode pluginDecode();
     void setWallpaper(const ThumbnailSettings &thumbnail);
     void setUpCache(const ThumbnailSettings &thumbnail, const CacheSystemSettings &settings);
 
