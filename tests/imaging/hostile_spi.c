@@ -9,8 +9,10 @@
  *
  * The plug-in's own file name changes what it says about itself: "v_XXXX.spi"
  * gives the API version text "XXXX", a name with "greedy" claims every
- * file ("*") and accepts any content, and one with "crash_on_load" crashes
- * when asked about itself.
+ * file ("*") and accepts any content, one with "crash_on_load" crashes
+ * when asked about itself, and one with "forker" leaves a child process
+ * behind in every GetPicture, whose number it writes to the file named by
+ * HOSTILE_SPI_CHILD_FILE.
  *
  * Blocks are allocated exactly as large as SpiBlockSize reports (when it
  * reports anything), so a host that reads past them trips the sanitizers.
@@ -46,8 +48,32 @@ static const char *ownName(void) {
     return slash ? slash + 1 : info.dli_fname;
 }
 
+static int named(const char *word) {
+    return strstr(ownName(), word) != NULL;
+}
+
 static int greedy(void) {
-    return strstr(ownName(), "greedy") != NULL;
+    return named("greedy");
+}
+
+/* Never returns; the helper must be killed. */
+static void hangForever(void) {
+    for (;;) pause();
+}
+
+/* A child that outlives the call, gone after a minute should a test fail. */
+static void leaveChild(void) {
+    const pid_t child = fork();
+    if (child == 0) {
+        alarm(60);
+        hangForever();
+    }
+    const char *path = getenv("HOSTILE_SPI_CHILD_FILE");
+    if (child < 0 || path == NULL) return;
+    FILE *f = fopen(path, "w");
+    if (f == NULL) return;
+    fprintf(f, "%d", (int)child);
+    fclose(f);
 }
 
 /* reported < 0: SpiBlockSize says "unknown". */
@@ -316,8 +342,8 @@ QM_SPI_EXPORT int32_t GetPicture(const char *buf, int64_t len, uint32_t flag, vo
     memcpy(name, base, n);
 
     if (has(name, "crash")) raise(SIGSEGV);
-    if (has(name, "hang"))
-        for (;;) pause();
+    if (has(name, "hang")) hangForever();
+    if (named("forker")) leaveChild();
     Answer a;
     if (!answer_for(name, &a)) return SPI_UNKNOWN_FORMAT;
     const size_t infoBytes = sizeof a.h + (size_t)a.extraCount * 4 + (size_t)a.paletteCount * sizeof(SpiRgbQuad);

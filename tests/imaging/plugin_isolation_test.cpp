@@ -1,5 +1,5 @@
-// Plug-ins run in the helper process: a plug-in that crashes, hangs, lies
-// or claims every file costs at most the one picture, files that would stop
+// Plug-ins run in the helper process: a plug-in that crashes, hangs, lies,
+// forks or claims every file costs at most the one picture, files that would stop
 // dlopen are never handed to it, and a new helper takes over after a death.
 
 #include "imaging/plugin_files.h"
@@ -15,6 +15,7 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <thread>
 
 namespace qm::imaging {
@@ -36,6 +37,26 @@ QString magPicture(const QTemporaryDir &dir) {
 
 // A short timeout keeps the hanging plug-in's case quick; nothing is timed.
 constexpr int kTestTimeoutMs = 1000;
+
+// A process's state letter in /proc ('Z' for a zombie); 0 when it is gone.
+char processState(pid_t pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close >= 0 && close + 2 < line.size() ? line.at(close + 2) : 0;
+}
+
+bool ended(pid_t pid) {
+    const char state = processState(pid);
+    return state == 0 || state == 'Z' || state == 'X';
+}
+
+// A killed process ends at the kernel's pace: wait for it, for a while.
+bool endsSoon(pid_t pid) {
+    for (int i = 0; i < 1000 && !ended(pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return ended(pid);
+}
 
 class MisbehavingPlugins : public ::testing::Test {
 protected:
@@ -109,6 +130,26 @@ TEST(PluginIsolation, AFailingPluginClaimingEveryFileDoesNotShadowTheNext) {
     // When every plug-in fails, the first one's reason is told.
     EXPECT_FALSE(host.decode(writeFile(pictures, QStringLiteral("other.mag"), "not a MAG"), image, &error));
     EXPECT_EQ(error, QStringLiteral("other.mag (a_greedy.spi): unknown format (2)"));
+}
+
+TEST(PluginIsolation, WhatAPluginStartsEndsWithItsHelper) {
+    QTemporaryDir plugins;
+    QTemporaryDir pictures;
+    copyInto(plugins, QM_HOSTILE_SPI_PATH, QStringLiteral("forker.spi"));
+    const QString childFile = pictures.filePath(QStringLiteral("child.pid"));
+    qputenv("HOSTILE_SPI_CHILD_FILE", QFile::encodeName(childFile));  // read by the plug-in, in its helper
+    pid_t child = 0;
+    {
+        SusiePluginHost host{QStringLiteral(QM_PROGRAM_DIR)};
+        ASSERT_EQ(host.loadFolder(plugins.path()), 1);
+        QImage image;
+        EXPECT_TRUE(host.decode(writeFile(pictures, QStringLiteral("ok_8bit.hst"), "HOST"), image));
+        child = readAll(childFile).toInt();
+        ASSERT_GT(child, 0);
+        EXPECT_FALSE(ended(child)) << "the plug-in's child runs beside its helper";
+    }  // the host ends, as the tool's does when it exits
+    qunsetenv("HOSTILE_SPI_CHILD_FILE");
+    EXPECT_TRUE(endsSoon(child)) << "process " << child << " outlived the helper";
 }
 
 TEST(PluginIsolation, FilesThatWouldStopTheLoaderAreSkipped) {

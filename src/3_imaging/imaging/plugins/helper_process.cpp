@@ -28,11 +28,17 @@ bool SpiHelperProcess::start(const std::string &path, std::string *error) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pair[1], 0);  // dup2 drops close-on-exec for the copy
+    // A group of its own, so that what its plug-in forks ends with it.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
     // The helper keeps to the same decoding memory budget as this process.
     std::string budget = std::to_string(MemoryBudget());
     char *argv[] = {const_cast<char *>(path.c_str()), budget.data(), nullptr};
     pid_t pid = -1;
-    const int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ);
+    const int rc = posix_spawn(&pid, path.c_str(), &actions, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     ::close(pair[1]);
     if (rc != 0) {
@@ -49,8 +55,10 @@ void SpiHelperProcess::stop() {
     if (socket_ >= 0) ::close(socket_);
     socket_ = -1;
     if (pid_ > 0) {
-        // No state worth a clean exit: a hung plug-in would not let it happen anyway.
-        ::kill(pid_, SIGKILL);
+        // No state worth a clean exit: a hung plug-in would not let it happen
+        // anyway. The group is the helper's own (it leads it until reaped, so
+        // its number is not reused meanwhile).
+        if (::kill(-pid_, SIGKILL) != 0) ::kill(pid_, SIGKILL);
         while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
         }
     }

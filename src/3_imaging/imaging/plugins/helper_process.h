@@ -1,8 +1,10 @@
 #pragma once
-// The viewer's end of the plug-in helper: starts quillmere-spi-host, sends
-// one request at a time and waits for its answer with a deadline. A helper
-// that dies, overruns the deadline or answers something malformed is killed
-// and reaped; the next request starts a new one.
+// The viewer's end of the plug-in helper: starts quillmere-spi-host as the
+// leader of a process group of its own, sends one request at a time and
+// waits for its answer with a deadline. A helper that dies, overruns the
+// deadline or answers something malformed is ended with its whole group
+// (whatever its plug-ins forked goes too) and reaped; the next request
+// starts a new one.
 
 #include "imaging/plugins/helper/spi_wire.h"
 

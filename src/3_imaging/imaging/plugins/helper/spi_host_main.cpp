@@ -1,7 +1,9 @@
 // quillmere-spi-host: runs picture plug-ins outside the viewer. A plug-in is
 // foreign code; here it can crash, hang or scribble without taking the viewer
 // with it. The viewer talks to this program over the socket on its standard
-// input (see spi_wire.h) and restarts it whenever it dies or stops answering.
+// input (see spi_wire.h), starts it as the leader of a process group of its
+// own, ends the group as a whole, and restarts it whenever it dies or stops
+// answering.
 //
 // Kept small on purpose: it loads, asks and copies. Whatever it sends back is
 // checked again by the viewer, which does not trust it either.
@@ -18,12 +20,12 @@
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <csignal>
 #include <cstdlib>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <csignal>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -301,11 +303,14 @@ int main(int argc, char *argv[]) {
     }
     // Ends with the viewer even while a plug-in hangs: the socket hangs up
     // when the viewer's end closes. (Not PR_SET_PDEATHSIG: that follows the
-    // thread that started us, and viewer threads come and go.)
+    // thread that started us, and viewer threads come and go.) Whatever the
+    // plug-in started goes too: the viewer made this process the leader of
+    // a group of its own, and the group ends as a whole.
     std::thread([] {
         pollfd p{kChannel, 0, 0};
         while (::poll(&p, 1, -1) < 0 && errno == EINTR) {
         }
+        if (::getpgrp() == ::getpid()) ::kill(0, SIGKILL);
         _exit(0);
     }).detach();
     std::signal(SIGPIPE, SIG_IGN);
