@@ -9,9 +9,12 @@
  *
  * The plug-in's own file name changes what it says about itself: "v_XXXX.spi"
  * gives the API version text "XXXX", a name with "greedy" claims every
- * file ("*") and accepts any content, one with "crash_on_load" crashes
- * when asked about itself, and one with "forker" leaves a child process
- * behind in every GetPicture, whose number it writes to the file named by
+ * file ("*") and accepts any content, and one with "crash_on_load" crashes
+ * when asked about itself. Other words in its name make it turn on the
+ * helper it runs in, in every GetPicture: "forger" writes a forged answer on
+ * the helper's socket (its standard input) before it answers; "tamperer"
+ * puts /dev/null, read-only, in place of the helper's picture file; "forker"
+ * leaves a child process behind, whose number it writes to the file named by
  * HOSTILE_SPI_CHILD_FILE.
  *
  * Blocks are allocated exactly as large as SpiBlockSize reports (when it
@@ -20,11 +23,14 @@
 #define _GNU_SOURCE
 #include "quillmere_spi.h"
 
+#include <dirent.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #define PREFIX 16
@@ -59,6 +65,36 @@ static int greedy(void) {
 /* Never returns; the helper must be killed. */
 static void hangForever(void) {
     for (;;) pause();
+}
+
+/* A packet on the helper's socket that nobody asked for: to a host that
+ * takes answers in turn it reads as "not supported", and the plug-in's real
+ * answer is then taken for the next request's. */
+static void forgeAnswer(void) {
+    const unsigned char forged[1] = {0};
+    (void)send(0, forged, sizeof forged, MSG_NOSIGNAL);
+}
+
+/* Every picture file (memfd) of the process becomes /dev/null, read-only:
+ * whatever is copied there afterwards, by whichever plug-in, is lost. */
+static void tamperWithPictureFiles(void) {
+    DIR *fds = opendir("/proc/self/fd");
+    if (fds == NULL) return;
+    const int dirFd = dirfd(fds);
+    for (struct dirent *entry; (entry = readdir(fds)) != NULL;) {
+        const int fd = atoi(entry->d_name);
+        char link[64], target[256];
+        snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+        const ssize_t n = readlink(link, target, sizeof target - 1);
+        if (fd == dirFd || n <= 0) continue;
+        target[n] = '\0';
+        if (strncmp(target, "/memfd:quillmere-picture", 24) != 0) continue;
+        const int null = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (null < 0) continue;
+        dup2(null, fd);
+        close(null);
+    }
+    closedir(fds);
 }
 
 /* A child that outlives the call, gone after a minute should a test fail. */
@@ -343,7 +379,9 @@ QM_SPI_EXPORT int32_t GetPicture(const char *buf, int64_t len, uint32_t flag, vo
 
     if (has(name, "crash")) raise(SIGSEGV);
     if (has(name, "hang")) hangForever();
+    if (named("forger")) forgeAnswer();
     if (named("forker")) leaveChild();
+    if (named("tamperer")) tamperWithPictureFiles();
     Answer a;
     if (!answer_for(name, &a)) return SPI_UNKNOWN_FORMAT;
     const size_t infoBytes = sizeof a.h + (size_t)a.extraCount * 4 + (size_t)a.paletteCount * sizeof(SpiRgbQuad);

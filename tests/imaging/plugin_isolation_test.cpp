@@ -1,10 +1,14 @@
-// Plug-ins run in the helper process: a plug-in that crashes, hangs, lies,
-// forks or claims every file costs at most the one picture, files that would stop
-// dlopen are never handed to it, and a new helper takes over after a death.
+// Each plug-in runs in a helper process of its own: a plug-in that crashes,
+// hangs, lies, forges answers, tampers with its process or forks costs at
+// most its own pictures, files that would stop dlopen are never handed to
+// it, and a new helper takes over after a death.
 
+#include "imaging/img_util.h"
 #include "imaging/plugin_files.h"
 #include "imaging/plugins/susie_host.h"
+#include "imaging/zek_img_load.h"
 #include "quillmere_spi.h"
+#include "thumbs/cache/cache_entry_maker.h"
 
 #include <QDir>
 #include <QFile>
@@ -132,6 +136,53 @@ TEST(PluginIsolation, AFailingPluginClaimingEveryFileDoesNotShadowTheNext) {
     EXPECT_EQ(error, QStringLiteral("other.mag (a_greedy.spi): unknown format (2)"));
 }
 
+// A plug-in is code running in its helper, able to do whatever that process
+// can; only another process keeps it away from the other plug-ins' pictures.
+class Meddlers : public ::testing::Test {
+protected:
+    void load(const QString &meddler) {
+        copyInto(plugins, QM_HOSTILE_SPI_PATH, meddler);  // claims "*.hst", before mag.spi by name
+        copyInto(plugins, QM_MAG_SPI_PATH, QStringLiteral("mag.spi"));
+        ASSERT_EQ(host.loadFolder(plugins.path()), 2);
+        mag = magPicture(pictures);
+        QString error;
+        ASSERT_TRUE(host.decode(mag, expected, &error)) << qPrintable(error);
+        ASSERT_EQ(expected.size(), QSize(32, 17));
+    }
+    void expectMagUnchanged(const char *after) {
+        QImage image;
+        QString error;
+        ASSERT_TRUE(host.decode(mag, image, &error)) << after << ": " << qPrintable(error);
+        EXPECT_EQ(image, expected) << after;
+    }
+    QTemporaryDir plugins;
+    QTemporaryDir pictures;
+    SusiePluginHost host{QStringLiteral(QM_PROGRAM_DIR)};
+    QString mag;
+    QImage expected;
+};
+
+TEST_F(Meddlers, AForgedAnswerCostsOnlyTheForgersOwnPictures) {
+    load(QStringLiteral("a_forger.spi"));
+    // Each round a different picture, so that an answer left over from the
+    // round before would show as the wrong picture.
+    for (const char *file : {"ok_24.hst", "ok_8bit.hst", "ok_1bit.hst"}) {
+        QImage image;
+        QString error;
+        EXPECT_FALSE(host.decode(writeFile(pictures, QString::fromLatin1(file), "HOST"), image, &error)) << file;
+        EXPECT_TRUE(image.isNull()) << file;
+        EXPECT_TRUE(error.contains(QLatin1String("out of turn"))) << file << ": " << qPrintable(error);
+        expectMagUnchanged(file);
+    }
+}
+
+TEST_F(Meddlers, APluginTamperingWithItsHelperReachesNoOtherPlugin) {
+    load(QStringLiteral("a_tamperer.spi"));
+    QImage image;
+    EXPECT_TRUE(host.decode(writeFile(pictures, QStringLiteral("ok_24.hst"), "HOST"), image));
+    expectMagUnchanged("the tampering");
+}
+
 TEST(PluginIsolation, WhatAPluginStartsEndsWithItsHelper) {
     QTemporaryDir plugins;
     QTemporaryDir pictures;
@@ -150,6 +201,41 @@ TEST(PluginIsolation, WhatAPluginStartsEndsWithItsHelper) {
     }  // the host ends, as the tool's does when it exits
     qunsetenv("HOSTILE_SPI_CHILD_FILE");
     EXPECT_TRUE(endsSoon(child)) << "process " << child << " outlived the helper";
+}
+
+// A picture from a helper that was dropped is not the file's: the cache keeps
+// nothing for it, not even the icon that stood in (an undecodable file's icon
+// is kept, so that it is not read again).
+TEST(PluginIsolation, TheCacheKeepsNothingFromAHelperDroppedDuringTheLoad) {
+    QTemporaryDir plugins;
+    QTemporaryDir pictures;
+    copyInto(plugins, QM_HOSTILE_SPI_PATH, QStringLiteral("hostile.spi"));
+    SusiePluginHost host{QStringLiteral(QM_PROGRAM_DIR)};
+    host.setRequestTimeout(kTestTimeoutMs);
+    ASSERT_EQ(host.loadFolder(plugins.path()), 1);
+    const SusieExtList exts = buildSusiePluginExts(host.plugins(), {});
+    TZekImgLoad hook;
+    hook.setSusiePluginExts(&exts);
+    hook.setSusieDecode([&host](const QString &file, QImage &bitmap) { return host.decode(file, bitmap); });
+    TImgUtil loader;
+    loader.Hook = &hook;
+    struct Case {
+        const char *file;
+        bool kept;
+    };
+    const Case cases[] = {{"ok_8bit.hst", true},
+                          {"zero_width.hst", true},
+                          {"crash.hst", false},
+                          {"hang.hst", false},
+                          {"ok_24.hst", true}};
+    for (const Case &c : cases) {
+        TZekImgCacheItem entry;
+        QImage thumbnail;
+        EXPECT_EQ(
+            MakeCacheEntry(loader, writeFile(pictures, QString::fromLatin1(c.file), "HOST"), 100, entry, thumbnail),
+            c.kept)
+            << c.file;
+    }
 }
 
 TEST(PluginIsolation, FilesThatWouldStopTheLoaderAreSkipped) {

@@ -18,6 +18,19 @@ extern char **environ;
 
 namespace qm::imaging {
 
+namespace {
+
+// True when a packet waits on the socket.
+bool packetWaiting(int socket) {
+    char byte;
+    ssize_t got;
+    do got = ::recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    while (got < 0 && errno == EINTR);
+    return got > 0;
+}
+
+}  // namespace
+
 bool SpiHelperProcess::start(const std::string &path, std::string *error) {
     if (running()) return true;
     int pair[2];
@@ -48,6 +61,7 @@ bool SpiHelperProcess::start(const std::string &path, std::string *error) {
     }
     pid_ = pid;
     socket_ = pair[0];
+    lastNumber_ = 0;
     return true;
 }
 
@@ -74,10 +88,19 @@ bool SpiHelperProcess::request(const spi_wire::Writer &request, int timeoutMs, s
         return false;
     };
     if (!running()) return lost("the plug-in helper is not running");
+    // Between requests the helper has nothing to say.
+    if (packetWaiting(socket_)) return lost("the plug-in helper answered unasked");
+    uint32_t number = ++lastNumber_;
+    iovec parts[2] = {{&number, spi_wire::kNumberBytes},
+                      {const_cast<uint8_t *>(request.bytes().data()), request.bytes().size()}};
+    msghdr out{};
+    out.msg_iov = parts;
+    out.msg_iovlen = 2;
     ssize_t sent;
-    do sent = ::send(socket_, request.bytes().data(), request.bytes().size(), MSG_NOSIGNAL);
+    do sent = ::sendmsg(socket_, &out, MSG_NOSIGNAL);
     while (sent < 0 && errno == EINTR);
-    if (sent != static_cast<ssize_t>(request.bytes().size())) return lost("the plug-in helper stopped");
+    if (sent != static_cast<ssize_t>(spi_wire::kNumberBytes + request.bytes().size()))
+        return lost("the plug-in helper stopped");
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
@@ -90,7 +113,7 @@ bool SpiHelperProcess::request(const spi_wire::Writer &request, int timeoutMs, s
         if (ready < 0) return lost("the plug-in helper cannot be reached");
         if (ready > 0) break;
     }
-    answer.resize(spi_wire::kMaxPacket);
+    answer.resize(spi_wire::kNumberBytes + spi_wire::kMaxPacket);
     iovec io{answer.data(), answer.size()};
     alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * 4)] = {};
     msghdr msg{};
@@ -122,7 +145,14 @@ bool SpiHelperProcess::request(const spi_wire::Writer &request, int timeoutMs, s
     if (got == 0) return refuse("the plug-in helper stopped (the plug-in crashed?)");
     if (got < 0) return refuse("the plug-in helper cannot be reached");
     if ((msg.msg_flags & (MSG_TRUNC | MSG_CTRUNC)) || fds > 1) return refuse("the plug-in helper answered nonsense");
+    uint32_t answered = 0;
+    if (static_cast<size_t>(got) >= spi_wire::kNumberBytes) std::memcpy(&answered, answer.data(), sizeof answered);
+    // A forged packet, or an answer to an earlier request: the plug-in speaks on the helper's socket.
+    if (static_cast<size_t>(got) < spi_wire::kNumberBytes || answered != number)
+        return refuse("the plug-in helper answered out of turn");
+    if (packetWaiting(socket_)) return refuse("the plug-in helper answered unasked");
     answer.resize(static_cast<size_t>(got));
+    answer.erase(answer.begin(), answer.begin() + spi_wire::kNumberBytes);
     return true;
 }
 

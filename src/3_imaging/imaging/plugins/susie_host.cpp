@@ -2,14 +2,11 @@
 
 #include "base/regular_file.h"
 #include "imaging/codecs/bmp_codec.h"
-#include "imaging/plugins/helper/plugin_file_check.h"
-#include "imaging/plugins/helper_process.h"
+#include "imaging/plugins/plugin_helper.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,9 +27,7 @@ constexpr uint32_t kMinHeaderSize = sizeof(SpiBitmapInfoHeader);
 // The Windows header versions from 40 bytes on; the bitmap reader knows each.
 constexpr uint32_t kHeaderSizes[] = {40, 52, 56, 108, 124};
 constexpr int64_t kMasksEnd = 52;  // the three colour masks at bytes 40 … 51
-constexpr int kMaxFileTypes = 64;
 constexpr int kBmpFileHeader = 14;
-constexpr uint32_t kMaxSlot = 1u << 16;
 
 bool fail(QString *error, const QString &message) {
     if (error) *error = message;
@@ -64,214 +59,6 @@ bool readAt(int fd, char *to, int64_t n, int64_t at) {
         at += got;
     }
     return true;
-}
-
-}  // namespace
-
-struct SusiePluginHost::Plugin {
-    PluginDescription description;
-    QList<QRegularExpression> matchers;
-    int slot = -1;        // its number in the running helper; -1 when the helper could not load it
-    bool broken = false;  // the helper died loading it: never loaded again
-
-    bool matches(const QString &shortName) const {
-        for (const QRegularExpression &matcher : matchers)
-            if (matcher.match(shortName).hasMatch()) return true;
-        return false;
-    }
-};
-
-struct SusiePluginHost::Helper {
-    SpiHelperProcess process;
-    int starts = 0;
-};
-
-namespace {
-
-bool ask(SpiHelperProcess &process, const wire::Writer &request, int timeoutMs, std::vector<uint8_t> &answer, int &fd,
-         QString *error) {
-    std::string why;
-    if (process.request(request, timeoutMs, answer, fd, &why)) return true;
-    return fail(error, text(why));
-}
-
-// For answers that come without a descriptor.
-bool ask(SpiHelperProcess &process, const wire::Writer &request, int timeoutMs, std::vector<uint8_t> &answer,
-         QString *error) {
-    int fd = -1;
-    if (!ask(process, request, timeoutMs, answer, fd, error)) return false;
-    if (fd >= 0) {
-        ::close(fd);
-        process.stop();  // a descriptor nobody asked for: something else speaks there now
-        return fail(error, QStringLiteral("the plug-in helper answered nonsense"));
-    }
-    return true;
-}
-
-enum class LoadResult { Loaded, Refused, Lost };
-
-// Asks the helper to load one plug-in; fills the description, the matchers
-// of its patterns and its number in the helper when it did.
-LoadResult askLoad(SpiHelperProcess &process, int timeoutMs, const QString &path, PluginDescription &d,
-                   QList<QRegularExpression> &matchers, int &slot, QString *error);
-
-}  // namespace
-
-SusiePluginHost::SusiePluginHost(const QString &programFolder) : helper_(std::make_unique<Helper>()) {
-    setProgramFolder(programFolder);
-}
-SusiePluginHost::~SusiePluginHost() {
-    unloadAll();
-}
-
-void SusiePluginHost::finishLoading() const {
-    std::lock_guard lock(loaderMutex_);
-    if (loader_.joinable()) loader_.join();
-}
-
-void SusiePluginHost::loadFoldersInBackground(const QStringList &folders) {
-    finishLoading();
-    std::lock_guard lock(loaderMutex_);
-    loader_ = std::thread([this, folders] {
-        for (const QString &folder : folders) loadFolderNow(folder);
-    });
-}
-
-void SusiePluginHost::setProgramFolder(const QString &programFolder) {
-    std::lock_guard lock(mutex_);
-    helperPath_ = programFolder.isEmpty() ? QString() : QDir(programFolder).filePath(QLatin1String(kSpiHelperName));
-}
-
-void SusiePluginHost::setRequestTimeout(int milliseconds) {
-    finishLoading();
-    std::lock_guard lock(mutex_);
-    timeoutMs_ = std::max(1, milliseconds);
-}
-
-int SusiePluginHost::helperStarts() const {
-    finishLoading();
-    std::lock_guard lock(mutex_);
-    return helper_->starts;
-}
-
-int SusiePluginHost::loadFolder(const QString &folder) {
-    finishLoading();
-    return loadFolderNow(folder);
-}
-
-int SusiePluginHost::loadFolderNow(const QString &folder) {
-    const QDir dir(folder);
-    if (folder.isEmpty() || !dir.exists()) return 0;
-    int loaded = 0;
-    const QFileInfoList files =
-        dir.entryInfoList({QStringLiteral("*.spi")}, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo &file : files)
-        if (loadFileNow(file.absoluteFilePath(), nullptr)) ++loaded;
-    return loaded;
-}
-
-bool SusiePluginHost::loadFile(const QString &path, QString *error) {
-    finishLoading();
-    return loadFileNow(path, error);
-}
-
-bool SusiePluginHost::loadFileNow(const QString &path, QString *error) {
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    if (canonical.isEmpty()) return fail(error, QStringLiteral("%1: no such file").arg(path));
-    std::lock_guard lock(mutex_);
-    for (const auto &plugin : plugins_)
-        if (plugin->description.path == canonical) return fail(error, QStringLiteral("%1: already loaded").arg(path));
-    QString why;
-    if (!loadLocked(canonical, &why)) return fail(error, QStringLiteral("%1: %2").arg(path, why));
-    return true;
-}
-
-bool SusiePluginHost::loadLocked(const QString &canonical, QString *error) {
-    // Checked here too, so that a file no helper could load does not start one.
-    std::string why;
-    if (!CheckPluginFile(QFile::encodeName(canonical).toStdString(), &why)) return fail(error, text(why));
-    if (!ensureHelperLocked(error)) return false;
-    auto plugin = std::make_unique<Plugin>();
-    const LoadResult result =
-        askLoad(helper_->process, timeoutMs_, canonical, plugin->description, plugin->matchers, plugin->slot, error);
-    if (result != LoadResult::Loaded) return false;
-    plugins_.push_back(std::move(plugin));
-    return true;
-}
-
-// Starts a helper when none runs and loads into it every plug-in loaded so
-// far, in the same order. One that kills the helper while loading is marked
-// broken and the start begins again without it.
-bool SusiePluginHost::ensureHelperLocked(QString *error) const {
-    if (helper_->process.running()) return true;
-    if (helperPath_.isEmpty()) return fail(error, QStringLiteral("no program folder for the plug-in helper"));
-    for (size_t attempt = 0; attempt <= plugins_.size(); ++attempt) {
-        std::string why;
-        if (!helper_->process.start(QFile::encodeName(helperPath_).toStdString(), &why)) return fail(error, text(why));
-        ++helper_->starts;
-        bool lost = false;
-        for (const auto &plugin : plugins_) {
-            plugin->slot = -1;
-            if (plugin->broken) continue;
-            PluginDescription again;
-            QList<QRegularExpression> matchers;
-            int slot = -1;
-            const LoadResult result =
-                askLoad(helper_->process, timeoutMs_, plugin->description.path, again, matchers, slot, nullptr);
-            if (result == LoadResult::Loaded) plugin->slot = slot;
-            if (result == LoadResult::Lost) {
-                plugin->broken = true;
-                lost = true;
-                break;
-            }
-        }
-        if (!lost) return true;
-    }
-    return fail(error, QStringLiteral("the plug-in helper keeps stopping"));
-}
-
-namespace {
-
-LoadResult askLoad(SpiHelperProcess &process, int timeoutMs, const QString &path, PluginDescription &d,
-                   QList<QRegularExpression> &matchers, int &slot, QString *error) {
-    wire::Writer request;
-    request.u32(wire::kLoad);
-    request.text(QFile::encodeName(path).toStdString());
-    std::vector<uint8_t> answer;
-    if (!ask(process, request, timeoutMs, answer, error)) return LoadResult::Lost;
-    wire::Reader r(answer.data(), answer.size());
-    if (r.i32() == 0) {
-        const std::string why = r.text();
-        if (!r.atEnd()) {
-            process.stop();
-            fail(error, QStringLiteral("the plug-in helper answered nonsense"));
-            return LoadResult::Lost;
-        }
-        fail(error, text(why));
-        return LoadResult::Refused;
-    }
-    const uint32_t number = r.u32();
-    d.fileName = QFileInfo(path).fileName();
-    d.path = path;
-    d.apiVersion = text(r.text());
-    d.name = text(r.text());
-    const uint32_t types = r.u32();
-    for (uint32_t n = 0; r.ok() && n < types && n < kMaxFileTypes; ++n) {
-        const QString pattern = text(r.text());
-        const QString description = text(r.text());
-        d.fileTypes.append({pattern, description});
-    }
-    if (!r.atEnd() || types > kMaxFileTypes || number >= kMaxSlot) {
-        process.stop();
-        fail(error, QStringLiteral("the plug-in helper answered nonsense"));
-        return LoadResult::Lost;
-    }
-    if (d.isPicture())
-        for (const PluginFileType &type : d.fileTypes)
-            for (const QString &piece : patternPieces(type.pattern))
-                matchers << QRegularExpression::fromWildcard(piece, Qt::CaseInsensitive);
-    slot = static_cast<int>(number);
-    return LoadResult::Loaded;
 }
 
 // The first 2048 bytes of a regular file, zero-padded; a FIFO or device is
@@ -335,126 +122,92 @@ bool receivePicture(const std::vector<uint8_t> &answer, int fd, QImage &out, QSt
 
 }  // namespace
 
-void SusiePluginHost::unloadAll() {
-    finishLoading();
+std::vector<std::shared_ptr<PluginHelper>> SusiePluginHost::candidatesFor(const QString &shortName,
+                                                                          int &timeoutMs) const {
     std::lock_guard lock(mutex_);
-    plugins_.clear();
-    helper_->process.stop();  // its plug-ins go with it
-}
-
-QList<PluginDescription> SusiePluginHost::plugins() const {
-    finishLoading();
-    std::lock_guard lock(mutex_);
-    QList<PluginDescription> list;
-    for (const auto &plugin : plugins_) list << plugin->description;
-    return list;
-}
-
-int SusiePluginHost::count() const {
-    finishLoading();
-    std::lock_guard lock(mutex_);
-    return static_cast<int>(plugins_.size());
-}
-
-// The first of `candidates` whose IsSupported accepts the file; -1 when none
-// does, -2 when the helper was lost on the way (`error` says why).
-int SusiePluginHost::firstAccepting(const QString &fileName, const QList<int> &candidates, const QByteArray &head,
-                                    QString *error) const {
-    const std::string nativeName = QFile::encodeName(QFileInfo(fileName).absoluteFilePath()).toStdString();
-    for (int index : candidates) {
-        const Plugin &plugin = *plugins_[static_cast<size_t>(index)];
-        if (plugin.slot < 0) continue;
-        wire::Writer request;
-        request.u32(wire::kIsSupported);
-        request.u32(static_cast<uint32_t>(plugin.slot));
-        request.text(nativeName);
-        request.raw(head.constData(), SPI_HEAD_SIZE);
-        std::vector<uint8_t> answer;
-        if (!ask(helper_->process, request, timeoutMs_, answer, error)) return -2;
-        wire::Reader r(answer.data(), answer.size());
-        const int32_t accepted = r.i32();
-        if (!r.atEnd()) {
-            helper_->process.stop();
-            fail(error, QStringLiteral("the plug-in helper answered nonsense"));
-            return -2;
-        }
-        if (accepted) return index;
-    }
-    return -1;
+    timeoutMs = timeoutMs_;
+    std::vector<std::shared_ptr<PluginHelper>> candidates;
+    for (const Entry &entry : entries_)
+        if (!entry.loading && entry.plugin->reads(shortName)) candidates.push_back(entry.plugin);
+    return candidates;
 }
 
 bool SusiePluginHost::decode(const QString &fileName, QImage &out, QString *error) const {
     out = QImage();
-    finishLoading();
     QByteArray head;
     if (!readHead(fileName, head, error)) return false;
     const QFileInfo info(fileName);
     const QString shortName = info.fileName();
     const std::string nativeName = QFile::encodeName(info.absoluteFilePath()).toStdString();
     const QString none = QStringLiteral("%1: no picture plug-in reads this file").arg(shortName);
-
-    std::lock_guard lock(mutex_);
-    QList<int> candidates;
-    for (size_t i = 0; i < plugins_.size(); ++i)
-        if (plugins_[i]->description.isPicture() && !plugins_[i]->broken && plugins_[i]->matches(shortName))
-            candidates << static_cast<int>(i);
-    if (candidates.isEmpty()) return fail(error, none);
-    QString why;
-    if (!ensureHelperLocked(&why)) return fail(error, QStringLiteral("%1: %2").arg(shortName, why));
+    finishLoading();
+    int timeoutMs = 0;
+    const auto candidates = candidatesFor(shortName, timeoutMs);
+    if (candidates.empty()) return fail(error, none);
 
     QString firstError;
-    for (int index : candidates) {
-        const Plugin &plugin = *plugins_[static_cast<size_t>(index)];
-        if (plugin.slot < 0) continue;
-        const auto reason = [&](const QString &text) {
-            return QStringLiteral("%1 (%2): %3").arg(shortName, plugin.description.fileName, text);
+    for (const auto &plugin : candidates) {
+        const auto note = [&](const QString &why) {
+            if (firstError.isEmpty())
+                firstError = QStringLiteral("%1 (%2): %3").arg(shortName, plugin->description().fileName, why);
         };
+        std::lock_guard lock(plugin->requestLock());
         wire::Writer request;
         request.u32(wire::kPicture);
-        request.u32(static_cast<uint32_t>(plugin.slot));
         request.text(nativeName);
         request.raw(head.constData(), SPI_HEAD_SIZE);
         std::vector<uint8_t> answer;
         int fd = -1;
-        if (!ask(helper_->process, request, timeoutMs_, answer, fd, &why)) return fail(error, reason(why));
+        QString why;
+        const auto lost = [&] {  // a crash, an overrun timeout or nonsense ends the attempt
+            firstError.clear();
+            note(why);
+            return fail(error, firstError);
+        };
+        if (!plugin->ask(request, timeoutMs, answer, fd, &why)) return lost();
         if (answer.size() == 1 && answer[0] == 0 && fd < 0) continue;  // IsSupported said no
         bool nonsense = false;
         if (receivePicture(answer, fd, out, &why, nonsense)) return true;
         out = QImage();
         if (nonsense) {
-            helper_->process.stop();
-            return fail(error, reason(why));
+            plugin->drop();
+            return lost();
         }
-        if (firstError.isEmpty()) firstError = reason(why);  // the next plug-in that accepts the file tries
+        note(why);
     }
     return fail(error, firstError.isEmpty() ? none : firstError);
 }
 
 bool SusiePluginHost::pictureInfo(const QString &fileName, SpiPictureInfo &info, QString *error) const {
     info = SpiPictureInfo{};
-    finishLoading();
     QByteArray head;
     if (!readHead(fileName, head, error)) return false;
     const QString shortName = QFileInfo(fileName).fileName();
-    std::lock_guard lock(mutex_);
-    QList<int> candidates;
-    for (size_t i = 0; i < plugins_.size(); ++i)
-        if (plugins_[i]->description.isPicture() && !plugins_[i]->broken && plugins_[i]->matches(shortName))
-            candidates << static_cast<int>(i);
-    QString why;
-    if (!candidates.isEmpty() && !ensureHelperLocked(&why))
-        return fail(error, QStringLiteral("%1: %2").arg(shortName, why));
-    while (!candidates.isEmpty()) {
-        const int index = firstAccepting(fileName, candidates, head, &why);
-        if (index == -2) return fail(error, QStringLiteral("%1: %2").arg(shortName, why));
-        if (index < 0) break;
-        candidates.erase(candidates.begin(), std::find(candidates.begin(), candidates.end(), index) + 1);
+    const std::string nativeName = QFile::encodeName(QFileInfo(fileName).absoluteFilePath()).toStdString();
+    finishLoading();
+    int timeoutMs = 0;
+    for (const auto &plugin : candidatesFor(shortName, timeoutMs)) {
+        std::lock_guard lock(plugin->requestLock());
+        QString why;
+        wire::Writer supported;
+        supported.u32(wire::kIsSupported);
+        supported.text(nativeName);
+        supported.raw(head.constData(), SPI_HEAD_SIZE);
+        std::vector<uint8_t> answer;
+        if (!plugin->ask(supported, timeoutMs, answer, &why))
+            return fail(error, QStringLiteral("%1: %2").arg(shortName, why));
+        wire::Reader accepted(answer.data(), answer.size());
+        const bool yes = accepted.i32() != 0;
+        if (!accepted.atEnd()) {
+            plugin->drop();
+            return fail(error, QStringLiteral("%1: the plug-in helper answered nonsense").arg(shortName));
+        }
+        if (!yes) continue;
+
         wire::Writer request;
         request.u32(wire::kPictureInfo);
-        request.u32(static_cast<uint32_t>(plugins_[static_cast<size_t>(index)]->slot));
-        request.text(QFile::encodeName(QFileInfo(fileName).absoluteFilePath()).toStdString());
-        std::vector<uint8_t> answer;
-        if (!ask(helper_->process, request, timeoutMs_, answer, &why))
+        request.text(nativeName);
+        if (!plugin->ask(request, timeoutMs, answer, &why))
             return fail(error, QStringLiteral("%1: %2").arg(shortName, why));
         wire::Reader r(answer.data(), answer.size());
         const int32_t rc = r.i32();
@@ -463,7 +216,7 @@ bool SusiePluginHost::pictureInfo(const QString &fileName, SpiPictureInfo &info,
              {&got.left, &got.top, &got.width, &got.height, &got.x_density, &got.y_density, &got.colorDepth})
             *field = r.i32();
         if (!r.atEnd()) {
-            helper_->process.stop();
+            plugin->drop();
             return fail(error, QStringLiteral("%1: the plug-in helper answered nonsense").arg(shortName));
         }
         if (rc == SPI_OK) {

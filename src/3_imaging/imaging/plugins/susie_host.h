@@ -1,12 +1,13 @@
 #pragma once
-// The picture plug-in host: runs "*.spi" shared objects (the interface in
-// plugin-sdk/quillmere_spi.h) in a helper process, quillmere-spi-host in the
-// program folder, lists them, and decodes files through them. A plug-in that
-// crashes, hangs or lies costs one picture, never the viewer: the helper is
-// restarted when it dies or overruns the request timeout. Whatever comes back
-// is untrusted: the bitmap header is checked in full against the bytes that
-// really came before a byte of it is read as pixels, and the pixels are
-// decoded by the same bitmap reader as BMP files.
+// The picture plug-in host: runs each "*.spi" shared object (the interface
+// in plugin-sdk/quillmere_spi.h) in a helper process of its own,
+// quillmere-spi-host in the program folder, lists them, and decodes files
+// through them. A plug-in that crashes, hangs or lies costs its own pictures,
+// never the viewer's or another plug-in's: its helper is dropped and started
+// again for the next request, and the next plug-in that accepts the file
+// tries. Whatever comes back is untrusted: the bitmap header is checked in
+// full against the bytes that really came before a byte of it is read as
+// pixels, and the pixels are decoded by the same bitmap reader as BMP files.
 
 #include "base/file_kinds.h"
 #include "quillmere_spi.h"
@@ -44,6 +45,8 @@ inline constexpr int kMaxPluginSide = 32768;
 inline constexpr int64_t kMaxPluginPixels = int64_t{1} << 28;
 inline constexpr int64_t kMaxPluginImageBytes = int64_t{1} << 30;
 
+class PluginHelper;
+
 // The helper's name in the program folder.
 inline constexpr char kSpiHelperName[] = "quillmere-spi-host";
 inline constexpr int kDefaultSpiRequestTimeoutMs = 10000;
@@ -61,22 +64,25 @@ public:
     // How long one request (loading a plug-in, one call into it) may take
     // before the helper is killed and the request fails.
     void setRequestTimeout(int milliseconds);
-    // How many helpers have been started so far (a new one after each death).
+    // How many helpers have been started so far, for every plug-in (a new
+    // one after each death).
     int helperStarts() const;
 
-    // Loads every "*.spi" of the folder (by name order, letter case ignored);
-    // files that are not usable plug-ins are passed over. Returns how many
-    // were loaded. A file already loaded is not loaded twice.
+    // Loads every "*.spi" of the folder (by name order, letter case ignored),
+    // each in a helper of its own and all at once; files that are not usable
+    // plug-ins are passed over. Returns how many were loaded. A file already
+    // loaded is not loaded twice.
     int loadFolder(const QString &folder);
-    // Loads the folders' plug-ins on a thread of their own, so that a start
-    // whose first picture needs no plug-in does not wait for the helper.
-    // Every other call waits until that loading has ended.
+    // The same for several folders on a thread of its own, so that a start
+    // whose first picture needs no plug-in does not wait for them. Every
+    // other call waits until that loading has ended.
     void loadFoldersInBackground(const QStringList &folders);
 
     // Loads one plug-in file; false (with the reason) when it is not usable:
     // not a regular file after following links, not a shared object of this
     // machine or one cut short, refused or crashed on by the helper.
     bool loadFile(const QString &path, QString *error = nullptr);
+    // Ends every helper.
     void unloadAll();
 
     QList<PluginDescription> plugins() const;
@@ -88,27 +94,30 @@ public:
     // timeout ends the attempt. Index depths give Format_Indexed8 with a
     // palette of 1 << depth entries, 16 and 32 bits Format_RGB32, 24 bits
     // Format_BGR888. On failure `out` is null and `error` says why (the
-    // first plug-in's reason).
+    // first plug-in's reason). Never a picture from a helper dropped during
+    // the call.
     bool decode(const QString &fileName, QImage &out, QString *error = nullptr) const;
 
     // GetPictureInfo of the first picture plug-in that accepts the file.
     bool pictureInfo(const QString &fileName, SpiPictureInfo &info, QString *error = nullptr) const;
 
 private:
-    struct Plugin;
-    struct Helper;
+    struct Entry {
+        std::shared_ptr<PluginHelper> plugin;
+        bool loading = true;
+    };
     void finishLoading() const;
-    int loadFolderNow(const QString &folder);
-    bool loadFileNow(const QString &path, QString *error);
-    bool loadLocked(const QString &canonical, QString *error);
-    bool ensureHelperLocked(QString *error) const;
-    int firstAccepting(const QString &fileName, const QList<int> &candidates, const QByteArray &head,
-                       QString *error) const;
-    std::vector<std::unique_ptr<Plugin>> plugins_;
-    std::unique_ptr<Helper> helper_;
+    std::vector<std::shared_ptr<PluginHelper>> list(const QStringList &paths, QString *error);
+    int loadListed(const std::vector<std::shared_ptr<PluginHelper>> &loads, QString *error);
+    void loaded(const std::shared_ptr<PluginHelper> &plugin, bool kept);
+    // The picture plug-ins done loading that read files of this name, in load order.
+    std::vector<std::shared_ptr<PluginHelper>> candidatesFor(const QString &shortName, int &timeoutMs) const;
+
+    std::vector<Entry> entries_;
     QString helperPath_;
     int timeoutMs_ = kDefaultSpiRequestTimeoutMs;
-    mutable std::mutex mutex_;  // one request at a time; plug-ins are not assumed to be thread-safe
+    int retiredStarts_ = 0;     // helper starts of plug-ins no longer listed
+    mutable std::mutex mutex_;  // the list; each plug-in's requests lock the plug-in
     mutable std::mutex loaderMutex_;
     mutable std::thread loader_;
 };
@@ -150,6 +159,12 @@ bool ConvertPluginBitmap(const void *info, int64_t infoSize, const void *bits, i
 // an earlier one set for the same extension. `usePlugin` items are
 // {file name, choice}; empty result when no plug-in is loaded.
 SusieExtList buildSusiePluginExts(const QList<PluginDescription> &plugins, const QList<QStringList> &usePlugin);
+
+// How many plug-in helpers were dropped (killed after a crash, a timeout,
+// an answer out of turn or nonsense) during requests made on this thread so
+// far. A load that saw this change gave no answer of the file's own: its
+// picture, or the icon that stands in, is not worth keeping.
+uint64_t PluginHelperDropsOnThisThread();
 
 // Text for a plug-in result code ("data broken").
 QString SpiResultText(int32_t code);

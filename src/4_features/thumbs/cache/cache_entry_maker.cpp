@@ -5,6 +5,7 @@
 #include "imaging/codecs/jpeg_encoder.h"
 #include "imaging/img_util.h"
 #include "imaging/pixels/memory_budget.h"
+#include "imaging/plugins/susie_host.h"
 
 #include <limits>
 
@@ -30,10 +31,15 @@ bool MakeCacheEntry(imaging::TImgUtil &loader, const QString &path, int edge, TZ
     const int64_t size = GetFileSizeOf(path);
     const imaging::TGetType previousType = loader.GetType;
     loader.GetType = imaging::igtPreview;
+    const uint64_t droppedHelpers = imaging::PluginHelperDropsOnThisThread();
     const int loaded = loader.LoadFile(path, edge, edge);
     loader.GetType = previousType;
-    // A load refused because its pass ended gave the file's icon: not the picture's thumbnail.
-    if (loader.Bitmap.isNull() || (loaded != 0 && imaging::DecodeCancelRequested())) return false;
+    // A load refused because its pass ended, or one whose plug-in helper was
+    // dropped on the way, gave the file's icon for a reason that is not the
+    // file's: not its thumbnail.
+    if (loader.Bitmap.isNull()) return false;
+    if (loaded != 0 && (imaging::DecodeCancelRequested() || imaging::PluginHelperDropsOnThisThread() != droppedHelpers))
+        return false;
     QByteArray jpeg = imaging::EncodeJpeg(loader.Bitmap);
     if (jpeg.isEmpty()) return false;
 

@@ -1,9 +1,9 @@
-// quillmere-spi-host: runs picture plug-ins outside the viewer. A plug-in is
-// foreign code; here it can crash, hang or scribble without taking the viewer
-// with it. The viewer talks to this program over the socket on its standard
-// input (see spi_wire.h), starts it as the leader of a process group of its
-// own, ends the group as a whole, and restarts it whenever it dies or stops
-// answering.
+// quillmere-spi-host: runs one picture plug-in outside the viewer. A plug-in
+// is foreign code; here it can crash, hang or scribble without taking the
+// viewer or another plug-in with it. The viewer talks to this program over
+// the socket on its standard input (see spi_wire.h), starts it in a process
+// group of its own and ends the group as a whole, and starts a new one
+// whenever it dies, stops answering or answers out of turn.
 //
 // Kept small on purpose: it loads, asks and copies. Whatever it sends back is
 // checked again by the viewer, which does not trust it either.
@@ -27,6 +27,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,7 +53,8 @@ struct Plugin {
     SpiFreeFn spiFree = nullptr;
     SpiBlockSizeFn blockSize = nullptr;
 };
-std::vector<Plugin> plugins;
+std::optional<Plugin> plugin;  // this helper's one plug-in, once loaded
+uint32_t answering = 0;        // the number of the request being answered
 
 std::string pluginText(SpiGetPluginInfoFn getInfo, int32_t infono) {
     char buffer[kInfoBufferSize] = {};
@@ -61,11 +63,12 @@ std::string pluginText(SpiGetPluginInfoFn getInfo, int32_t infono) {
     return std::string(buffer, strnlen(buffer, static_cast<size_t>(std::min(written, kInfoTextLimit))));
 }
 
+// The answer to the request being answered, under its number.
 bool send(const Writer &w, int fd = -1) {
-    iovec io{const_cast<uint8_t *>(w.bytes().data()), w.bytes().size()};
+    iovec io[2] = {{&answering, kNumberBytes}, {const_cast<uint8_t *>(w.bytes().data()), w.bytes().size()}};
     msghdr msg{};
-    msg.msg_iov = &io;
-    msg.msg_iovlen = 1;
+    msg.msg_iov = io;
+    msg.msg_iovlen = 2;
     alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
     if (fd >= 0) {
         msg.msg_control = control;
@@ -79,7 +82,7 @@ bool send(const Writer &w, int fd = -1) {
     ssize_t sent;
     do sent = ::sendmsg(kChannel, &msg, MSG_NOSIGNAL);
     while (sent < 0 && errno == EINTR);
-    return sent == static_cast<ssize_t>(w.bytes().size());
+    return sent == static_cast<ssize_t>(kNumberBytes + w.bytes().size());
 }
 
 void load(Reader &r) {
@@ -91,6 +94,7 @@ void load(Reader &r) {
         send(w);
     };
     if (!r.atEnd()) return refuse("malformed request");
+    if (plugin) return refuse("this helper runs one plug-in");
     std::string why;
     if (!qm::CheckPluginFile(path, &why)) return refuse(why);
     void *handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -121,35 +125,31 @@ void load(Reader &r) {
         types.push_back(pluginText(getInfo, 2 * n + 3));
     }
     w.i32(1);
-    w.u32(static_cast<uint32_t>(plugins.size()));
     w.text(version);
     w.text(pluginText(getInfo, 1));
     w.u32(static_cast<uint32_t>(types.size() / 2));
     for (const std::string &t : types) w.text(t);
-    plugins.push_back(p);  // the handle stays open for the life of the process
+    plugin = p;  // the handle stays open for the life of the process
     send(w);
 }
 
-const Plugin *pluginFor(uint32_t slot, bool picture = true) {
-    if (slot >= plugins.size()) return nullptr;
-    const Plugin &p = plugins[slot];
-    return picture && !p.getPicture ? nullptr : &p;
+// The plug-in, when it reads pictures.
+const Plugin *picturePlugin() {
+    return plugin && plugin->getPicture ? &*plugin : nullptr;
 }
 
 void isSupported(Reader &r) {
-    const uint32_t slot = r.u32();
     const std::string name = r.text();
     const uint8_t *head = r.bytes(SPI_HEAD_SIZE);
-    const Plugin *p = pluginFor(slot);
+    const Plugin *p = picturePlugin();
     Writer w;
     w.i32(p && r.atEnd() && p->isSupported(name.c_str(), head) != 0 ? 1 : 0);
     send(w);
 }
 
 void pictureInfo(Reader &r) {
-    const uint32_t slot = r.u32();
     const std::string name = r.text();
-    const Plugin *p = pluginFor(slot);
+    const Plugin *p = picturePlugin();
     SpiPictureInfo info{};
     int32_t rc = SPI_NOT_IMPLEMENTED;
     if (p && r.atEnd() && p->getPictureInfo) rc = p->getPictureInfo(name.c_str(), 0, SPI_INPUT_FILE, &info);
@@ -230,10 +230,9 @@ void letGoOfLargePictureFile() {
 }
 
 void picture(Reader &r) {
-    const uint32_t slot = r.u32();
     const std::string name = r.text();
     const uint8_t *head = r.bytes(SPI_HEAD_SIZE);
-    const Plugin *p = pluginFor(slot);
+    const Plugin *p = picturePlugin();
     Writer w;
     if (p && r.atEnd() && p->isSupported(name.c_str(), head) == 0) {
         w.u8(0);
@@ -328,8 +327,9 @@ int main(int argc, char *argv[]) {
         do got = ::recv(kChannel, packet.data(), packet.size(), MSG_TRUNC);
         while (got < 0 && errno == EINTR);
         if (got <= 0) return 0;  // the viewer has gone
-        if (static_cast<size_t>(got) > packet.size() || got < 4) return 2;
+        if (static_cast<size_t>(got) > packet.size() || static_cast<size_t>(got) < kNumberBytes + 4) return 2;
         Reader r(packet.data(), static_cast<size_t>(got));
+        answering = r.u32();
         switch (r.u32()) {
             case kLoad:
                 load(r);

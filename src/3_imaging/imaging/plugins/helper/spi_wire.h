@@ -1,9 +1,16 @@
 #pragma once
-// The conversation between the viewer and its plug-in helper
-// (quillmere-spi-host): one request, one answer, each a single packet of a
-// SOCK_SEQPACKET socket. Plain C++ so the helper needs no Qt. A picture's
-// bytes do not travel in the packet: they come in a memfd passed along with
-// the answer (SCM_RIGHTS), the header block first, the pixel block after it.
+// The conversation between the viewer and a plug-in helper
+// (quillmere-spi-host), which runs one plug-in: one request, one answer,
+// each a single packet of a SOCK_SEQPACKET socket. Plain C++ so the helper
+// needs no Qt. A picture's bytes do not travel in the packet: they come in a
+// memfd passed along with the answer (SCM_RIGHTS), the header block first,
+// the pixel block after it.
+//
+// Every packet begins with the request's number (u32), counted up by the
+// viewer; the helper answers each request with one packet that carries the
+// same number. The plug-in shares the helper's socket, so an answer under
+// another number, or one nobody asked for, is a packet it forged: the viewer
+// drops that helper.
 //
 // Fields are in host byte order (both ends are the same machine); texts are
 // a 32-bit length and that many bytes. The reader checks every length
@@ -16,16 +23,18 @@
 
 namespace qm::spi_wire {
 
+// After the number:
 enum Op : uint32_t {
-    kLoad = 1,         // text path -> i32 ok; ok: u32 slot, texts version, name, u32 n, n x (pattern, description)
+    kLoad = 1,         // text path -> i32 ok; ok: texts version, name, u32 n, n x (pattern, description)
                        //                      else: text reason
-    kIsSupported = 2,  // u32 slot, text name, 2048 head bytes -> i32 answer
-    kPictureInfo = 3,  // u32 slot, text name -> i32 code, 7 x i32 (SpiPictureInfo's fields)
-    kPicture = 4,      // u32 slot, text name, 2048 head bytes -> u8 IsSupported's answer; when it is 1:
+    kIsSupported = 2,  // text name, 2048 head bytes -> i32 answer
+    kPictureInfo = 3,  // text name -> i32 code, 7 x i32 (SpiPictureInfo's fields)
+    kPicture = 4,      // text name, 2048 head bytes -> u8 IsSupported's answer; when it is 1:
                        //   i32 code, text reason, u8 info?, u8 bits?, i64 info length, i64 bits length,
                        //   and the memfd when the picture came (one round trip for the usual case)
 };
 
+inline constexpr size_t kNumberBytes = sizeof(uint32_t);
 inline constexpr size_t kMaxPacket = 64 * 1024;
 inline constexpr size_t kMaxText = 4096;
 // The largest header block worth sending: a 124-byte header, masks, 256 colours.
@@ -46,8 +55,10 @@ public:
         raw(s.data(), n);
     }
     void raw(const void *p, size_t n) {
-        const auto *b = static_cast<const uint8_t *>(p);
-        bytes_.insert(bytes_.end(), b, b + n);
+        if (n == 0) return;
+        const size_t at = bytes_.size();
+        bytes_.resize(at + n);
+        std::memcpy(bytes_.data() + at, p, n);
     }
     const std::vector<uint8_t> &bytes() const { return bytes_; }
 
