@@ -11,11 +11,11 @@
  * gives the API version text "XXXX", a name with "greedy" claims every
  * file ("*") and accepts any content, and one with "crash_on_load" crashes
  * when asked about itself. Other words in its name make it turn on the
- * helper it runs in, in every GetPicture: "forger" writes a forged answer on
- * the helper's socket (its standard input) before it answers; "tamperer"
- * puts /dev/null, read-only, in place of the helper's picture file; "forker"
- * leaves a child process behind, whose number it writes to the file named by
- * HOSTILE_SPI_CHILD_FILE.
+ * helper it runs in, in every GetPicture: "crashes" and "hangs" do so;
+ * "forger" writes a forged answer on the helper's socket (its standard
+ * input) before it answers; "tamperer" puts /dev/null, read-only, in place of
+ * the helper's picture file; "forker" leaves a child process behind, whose
+ * number it writes to the file named by HOSTILE_SPI_CHILD_FILE.
  *
  * Blocks are allocated exactly as large as SpiBlockSize reports (when it
  * reports anything), so a host that reads past them trips the sanitizers.
@@ -377,8 +377,8 @@ QM_SPI_EXPORT int32_t GetPicture(const char *buf, int64_t len, uint32_t flag, vo
     if (n >= sizeof name) return SPI_UNKNOWN_FORMAT;
     memcpy(name, base, n);
 
-    if (has(name, "crash")) raise(SIGSEGV);
-    if (has(name, "hang")) hangForever();
+    if (has(name, "crash") || named("crashes")) raise(SIGSEGV);
+    if (has(name, "hang") || named("hangs")) hangForever();
     if (named("forger")) forgeAnswer();
     if (named("forker")) leaveChild();
     if (named("tamperer")) tamperWithPictureFiles();

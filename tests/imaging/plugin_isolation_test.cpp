@@ -119,21 +119,40 @@ TEST_F(MisbehavingPlugins, AHelperStartedByAThreadOutlivesTheThread) {
     EXPECT_EQ(host.helperStarts(), starts);
 }
 
-TEST(PluginIsolation, AFailingPluginClaimingEveryFileDoesNotShadowTheNext) {
-    QTemporaryDir plugins;
-    QTemporaryDir pictures;
-    copyInto(plugins, QM_HOSTILE_SPI_PATH, QStringLiteral("a_greedy.spi"));  // before mag.spi by name
-    copyInto(plugins, QM_MAG_SPI_PATH, QStringLiteral("mag.spi"));
-    SusiePluginHost host{QStringLiteral(QM_PROGRAM_DIR)};
-    ASSERT_EQ(host.loadFolder(plugins.path()), 2);
-    ASSERT_EQ(host.plugins().at(0).fileTypes.at(0).pattern, QStringLiteral("*"));
-    QImage image;
-    QString error;
-    ASSERT_TRUE(host.decode(magPicture(pictures), image, &error)) << qPrintable(error);
-    EXPECT_EQ(image.size(), QSize(32, 17));
-    // When every plug-in fails, the first one's reason is told.
-    EXPECT_FALSE(host.decode(writeFile(pictures, QStringLiteral("other.mag"), "not a MAG"), image, &error));
-    EXPECT_EQ(error, QStringLiteral("other.mag (a_greedy.spi): unknown format (2)"));
+TEST(PluginIsolation, APluginFailingOnAFileItClaimsShadowsNoOther) {
+    struct Case {
+        const char *plugin;  // claims every file and loads before mag.spi
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"a_greedy.spi", "unknown format (2)"},
+        {"a_greedy_crashes.spi", "the plug-in helper stopped"},
+        {"a_greedy_hangs.spi", "did not answer within 1000 ms"},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir plugins;
+        QTemporaryDir pictures;
+        const QString greedy = QString::fromLatin1(c.plugin);
+        copyInto(plugins, QM_HOSTILE_SPI_PATH, greedy);
+        copyInto(plugins, QM_MAG_SPI_PATH, QStringLiteral("mag.spi"));
+        SusiePluginHost host{QStringLiteral(QM_PROGRAM_DIR)};
+        host.setRequestTimeout(kTestTimeoutMs);
+        ASSERT_EQ(host.loadFolder(plugins.path()), 2) << c.plugin;
+        ASSERT_EQ(host.plugins().at(0).fileTypes.at(0).pattern, QStringLiteral("*"));
+        const QString mag = magPicture(pictures);
+        QImage image;
+        QString error;
+        ASSERT_TRUE(host.decode(mag, image, &error)) << c.plugin << ": " << qPrintable(error);
+        EXPECT_EQ(image.size(), QSize(32, 17)) << c.plugin;
+        SpiPictureInfo info{};
+        EXPECT_TRUE(host.pictureInfo(mag, info, &error)) << c.plugin << ": " << qPrintable(error);
+        EXPECT_EQ(info.width, 32) << c.plugin;
+        // When every plug-in fails, the first one's reason is told.
+        EXPECT_FALSE(host.decode(writeFile(pictures, QStringLiteral("other.mag"), "not a MAG"), image, &error));
+        EXPECT_TRUE(error.startsWith(QStringLiteral("other.mag (%1): ").arg(greedy))) << qPrintable(error);
+        EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << c.plugin << ": " << qPrintable(error);
+        EXPECT_EQ(host.count(), 2) << c.plugin << ": a plug-in failing on a file is not dropped";
+    }
 }
 
 // A plug-in is code running in its helper, able to do whatever that process

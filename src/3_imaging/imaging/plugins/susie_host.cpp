@@ -145,6 +145,8 @@ bool SusiePluginHost::decode(const QString &fileName, QImage &out, QString *erro
     const auto candidates = candidatesFor(shortName, timeoutMs);
     if (candidates.empty()) return fail(error, none);
 
+    // Each plug-in that fails on the file, crashes or hangs included, costs
+    // only its own attempt: the next one that accepts the file tries.
     QString firstError;
     for (const auto &plugin : candidates) {
         const auto note = [&](const QString &why) {
@@ -159,20 +161,15 @@ bool SusiePluginHost::decode(const QString &fileName, QImage &out, QString *erro
         std::vector<uint8_t> answer;
         int fd = -1;
         QString why;
-        const auto lost = [&] {  // a crash, an overrun timeout or nonsense ends the attempt
-            firstError.clear();
+        if (!plugin->ask(request, timeoutMs, answer, fd, &why)) {
             note(why);
-            return fail(error, firstError);
-        };
-        if (!plugin->ask(request, timeoutMs, answer, fd, &why)) return lost();
+            continue;
+        }
         if (answer.size() == 1 && answer[0] == 0 && fd < 0) continue;  // IsSupported said no
         bool nonsense = false;
         if (receivePicture(answer, fd, out, &why, nonsense)) return true;
         out = QImage();
-        if (nonsense) {
-            plugin->drop();
-            return lost();
-        }
+        if (nonsense) plugin->drop();
         note(why);
     }
     return fail(error, firstError.isEmpty() ? none : firstError);
@@ -186,6 +183,11 @@ bool SusiePluginHost::pictureInfo(const QString &fileName, SpiPictureInfo &info,
     const std::string nativeName = QFile::encodeName(QFileInfo(fileName).absoluteFilePath()).toStdString();
     finishLoading();
     int timeoutMs = 0;
+    QString firstError;
+    const auto note = [&](const QString &why) {
+        if (firstError.isEmpty()) firstError = QStringLiteral("%1: %2").arg(shortName, why);
+    };
+    // As for pictures: a plug-in failing in any way leaves the file to the next.
     for (const auto &plugin : candidatesFor(shortName, timeoutMs)) {
         std::lock_guard lock(plugin->requestLock());
         QString why;
@@ -194,21 +196,26 @@ bool SusiePluginHost::pictureInfo(const QString &fileName, SpiPictureInfo &info,
         supported.text(nativeName);
         supported.raw(head.constData(), SPI_HEAD_SIZE);
         std::vector<uint8_t> answer;
-        if (!plugin->ask(supported, timeoutMs, answer, &why))
-            return fail(error, QStringLiteral("%1: %2").arg(shortName, why));
+        if (!plugin->ask(supported, timeoutMs, answer, &why)) {
+            note(why);
+            continue;
+        }
         wire::Reader accepted(answer.data(), answer.size());
         const bool yes = accepted.i32() != 0;
         if (!accepted.atEnd()) {
             plugin->drop();
-            return fail(error, QStringLiteral("%1: the plug-in helper answered nonsense").arg(shortName));
+            note(QStringLiteral("the plug-in helper answered nonsense"));
+            continue;
         }
         if (!yes) continue;
 
         wire::Writer request;
         request.u32(wire::kPictureInfo);
         request.text(nativeName);
-        if (!plugin->ask(request, timeoutMs, answer, &why))
-            return fail(error, QStringLiteral("%1: %2").arg(shortName, why));
+        if (!plugin->ask(request, timeoutMs, answer, &why)) {
+            note(why);
+            continue;
+        }
         wire::Reader r(answer.data(), answer.size());
         const int32_t rc = r.i32();
         SpiPictureInfo got{};
@@ -217,14 +224,16 @@ bool SusiePluginHost::pictureInfo(const QString &fileName, SpiPictureInfo &info,
             *field = r.i32();
         if (!r.atEnd()) {
             plugin->drop();
-            return fail(error, QStringLiteral("%1: the plug-in helper answered nonsense").arg(shortName));
+            note(QStringLiteral("the plug-in helper answered nonsense"));
+            continue;
         }
         if (rc == SPI_OK) {
             info = got;
             return true;
         }
     }
-    return fail(error, QStringLiteral("%1: no picture plug-in reads this file").arg(shortName));
+    return fail(error, firstError.isEmpty() ? QStringLiteral("%1: no picture plug-in reads this file").arg(shortName)
+                                            : firstError);
 }
 
 bool CheckPluginBitmap(const void *info, int64_t infoSize, int64_t bitsSize, PluginBitmapLayout &layout,

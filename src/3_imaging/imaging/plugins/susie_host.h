@@ -90,15 +90,15 @@ public:
 
     // Decodes with the picture plug-ins whose patterns match the file name
     // and whose IsSupported accepts the file's first 2048 bytes, in load
-    // order: when one fails the next one tries. A crash or an overrun
-    // timeout ends the attempt. Index depths give Format_Indexed8 with a
-    // palette of 1 << depth entries, 16 and 32 bits Format_RGB32, 24 bits
-    // Format_BGR888. On failure `out` is null and `error` says why (the
-    // first plug-in's reason). Never a picture from a helper dropped during
-    // the call.
+    // order: when one fails, crashes or overruns the timeout, the next one
+    // tries. Index depths give Format_Indexed8 with a palette of 1 << depth
+    // entries, 16 and 32 bits Format_RGB32, 24 bits Format_BGR888. On
+    // failure `out` is null and `error` says why (the first plug-in's
+    // reason). Never a picture from a helper dropped during the call.
     bool decode(const QString &fileName, QImage &out, QString *error = nullptr) const;
 
-    // GetPictureInfo of the first picture plug-in that accepts the file.
+    // GetPictureInfo of the first picture plug-in that accepts the file and
+    // answers it.
     bool pictureInfo(const QString &fileName, SpiPictureInfo &info, QString *error = nullptr) const;
 
 private:
