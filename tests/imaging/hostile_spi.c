@@ -11,11 +11,12 @@
  * gives the API version text "XXXX", a name with "greedy" claims every
  * file ("*") and accepts any content, and one with "crash_on_load" crashes
  * when asked about itself. Other words in its name make it turn on the
- * helper it runs in, in every GetPicture: "crashes" and "hangs" do so;
- * "forger" writes a forged answer on the helper's socket (its standard
- * input) before it answers; "tamperer" puts /dev/null, read-only, in place of
- * the helper's picture file; "forker" leaves a child process behind, whose
- * number it writes to the file named by HOSTILE_SPI_CHILD_FILE.
+ * helper it runs in: "hang_on_load" never answers when asked about itself;
+ * "crashes" and "hangs" do so in every GetPicture; "forger" writes a forged
+ * answer on the helper's socket (its standard input) before it answers;
+ * "tamperer" puts /dev/null, read-only, in place of the helper's picture
+ * file; "forker" leaves a child process behind, whose number it writes to
+ * the file named by HOSTILE_SPI_CHILD_FILE.
  *
  * Blocks are allocated exactly as large as SpiBlockSize reports (when it
  * reports anything), so a host that reads past them trips the sanitizers.
@@ -142,6 +143,7 @@ QM_SPI_EXPORT int32_t GetPluginInfo(int32_t infono, char *buf, int32_t buflen) {
     char version[64] = {0};
     const char *name = ownName();
     if (strstr(name, "crash_on_load") != NULL) raise(SIGSEGV);
+    if (strstr(name, "hang_on_load") != NULL) hangForever();
     if (infono == 0 && strncmp(name, "v_", 2) == 0) {
         size_t len = strcspn(name + 2, ".");
         if (len >= sizeof version) len = sizeof version - 1;

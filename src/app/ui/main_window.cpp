@@ -99,13 +99,18 @@ void TQuillmereViewerForm::LoadGeneralSettings() {
     layout_.applyTheme();
     const SusiePluginSettings susie = context_.config.readSusiePlugin();
     imaging::StartSusiePlugins(context_.plugins, context_.programFolder, susie);
-    if (const FileFormat format = FormatOf(state_.target); format == FileFormat::Jpeg || format == FileFormat::Bitmap) {
-        // Pictures the viewer always reads itself: their first frame does not wait for the plug-in helper.
-        QTimer::singleShot(0, this,
-                           [this, susie] { context_.susieExts = imaging::SusiePluginExtsOf(context_.plugins, susie); });
-    } else {
-        context_.susieExts = imaging::SusiePluginExtsOf(context_.plugins, susie);
-    }
+    // The start waits only for plug-ins that could decide its target (none
+    // for a JPEG or BMP); the whole list follows when the last has loaded.
+    context_.susieExts = imaging::SusiePluginExtsFor(context_.plugins, susie, state_.target);
+    context_.plugins.whenLoaded([this, susie] {
+        QMetaObject::invokeMethod(
+            this,
+            [this, susie] {
+                if (context_.plugins.loading()) return;  // a newer loading tells when it ends
+                context_.susieExts = imaging::SusiePluginExtsOf(context_.plugins, susie);
+            },
+            Qt::QueuedConnection);
+    });
     programs_.RebuildExecSoftMenu();
     files_.RebuildRecentFolderMenu();
 }

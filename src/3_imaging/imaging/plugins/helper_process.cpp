@@ -80,7 +80,7 @@ void SpiHelperProcess::stop() {
 }
 
 bool SpiHelperProcess::request(const spi_wire::Writer &request, int timeoutMs, std::vector<uint8_t> &answer, int &fd,
-                               std::string *error) {
+                               std::string *error, int cancelFd) {
     fd = -1;
     auto lost = [&](const std::string &why) {
         stop();
@@ -107,10 +107,11 @@ bool SpiHelperProcess::request(const spi_wire::Writer &request, int timeoutMs, s
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return lost("the plug-in did not answer within " + std::to_string(timeoutMs) + " ms");
-        pollfd p{socket_, POLLIN, 0};
-        const int ready = ::poll(&p, 1, static_cast<int>(left.count()) + 1);
+        pollfd p[2] = {{socket_, POLLIN, 0}, {cancelFd, POLLIN, 0}};
+        const int ready = ::poll(p, cancelFd >= 0 ? 2 : 1, static_cast<int>(left.count()) + 1);
         if (ready < 0 && errno == EINTR) continue;
         if (ready < 0) return lost("the plug-in helper cannot be reached");
+        if (p[1].revents != 0) return lost("the plug-in helper was stopped");
         if (ready > 0) break;
     }
     answer.resize(spi_wire::kNumberBytes + spi_wire::kMaxPacket);

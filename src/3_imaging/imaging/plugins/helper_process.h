@@ -33,8 +33,10 @@ public:
     // False with the reason when the helper died, did not answer within
     // `timeoutMs`, answered out of turn or unasked, or answered with more
     // than one descriptor or an oversized packet; the helper is gone then.
+    // A readable `cancelFd` (an eventfd, -1 for none) gives up the wait the
+    // same way.
     bool request(const spi_wire::Writer &request, int timeoutMs, std::vector<uint8_t> &answer, int &fd,
-                 std::string *error);
+                 std::string *error, int cancelFd = -1);
 
 private:
     pid_t pid_ = -1;

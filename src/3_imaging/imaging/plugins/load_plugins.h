@@ -14,10 +14,16 @@ namespace qm::imaging {
 // it is not empty; returns the extension list.
 SusieExtList LoadSusiePlugins(SusiePluginHost &host, const QString &programFolder, const SusiePluginSettings &settings);
 
-// The same in two steps, for a start that need not wait for the plug-ins:
-// the first starts loading them in the background, the second waits for
-// the loading and returns the extension list.
+// The same in steps, for a start that need not wait for the plug-ins: the
+// first starts loading them in the background; the second waits for the
+// loading and returns the extension list.
 void StartSusiePlugins(SusiePluginHost &host, const QString &programFolder, const SusiePluginSettings &settings);
 SusieExtList SusiePluginExtsOf(const SusiePluginHost &host, const SusiePluginSettings &settings);
+// The extension list as far as opening `target` needs it: waits only while
+// a plug-in that could decide the target is still loading (every plug-in
+// for a folder or no target, whose listing asks them all), and lists the
+// plug-ins loaded by then. The whole list follows once host.loading() ends.
+SusieExtList SusiePluginExtsFor(const SusiePluginHost &host, const SusiePluginSettings &settings,
+                                const QString &target);
 
 }  // namespace qm::imaging

@@ -46,7 +46,7 @@ bool PluginHelper::reads(const QString &shortName) const {
     return false;
 }
 
-PluginHelper::Load PluginHelper::load(int timeoutMs, QString *error) {
+PluginHelper::Load PluginHelper::load(int timeoutMs, int cancelFd, QString *error) {
     // Checked here too, so that a file no helper could load does not start one.
     std::string why;
     if (!CheckPluginFile(QFile::encodeName(path_).toStdString(), &why)) {
@@ -54,7 +54,7 @@ PluginHelper::Load PluginHelper::load(int timeoutMs, QString *error) {
         return Load::Refused;
     }
     std::lock_guard lock(requestMutex_);
-    const Load result = startAndLoad(timeoutMs, description_, error);
+    const Load result = startAndLoad(timeoutMs, cancelFd, description_, error);
     if (result != Load::Loaded) {
         process_.stop();
         return result;
@@ -70,7 +70,7 @@ PluginHelper::Load PluginHelper::load(int timeoutMs, QString *error) {
     return result;
 }
 
-PluginHelper::Load PluginHelper::startAndLoad(int timeoutMs, PluginDescription &d, QString *error) {
+PluginHelper::Load PluginHelper::startAndLoad(int timeoutMs, int cancelFd, PluginDescription &d, QString *error) {
     if (helperPath_.isEmpty()) {
         fail(error, QStringLiteral("no program folder for the plug-in helper"));
         return Load::Refused;
@@ -86,7 +86,7 @@ PluginHelper::Load PluginHelper::startAndLoad(int timeoutMs, PluginDescription &
     request.text(QFile::encodeName(path_).toStdString());
     std::vector<uint8_t> answer;
     int fd = -1;
-    if (!process_.request(request, timeoutMs, answer, fd, &why)) {
+    if (!process_.request(request, timeoutMs, answer, fd, &why, cancelFd)) {
         ++droppedHere;
         fail(error, text(why));
         return Load::Lost;
@@ -127,7 +127,7 @@ bool PluginHelper::ensureRunning(int timeoutMs, QString *error) {
     if (process_.running()) return true;
     if (broken_) return fail(error, QStringLiteral("the plug-in stopped its helper while loading"));
     PluginDescription again;
-    const Load result = startAndLoad(timeoutMs, again, error);
+    const Load result = startAndLoad(timeoutMs, -1, again, error);
     if (result == Load::Loaded) return true;
     process_.stop();
     broken_ = result == Load::Lost;

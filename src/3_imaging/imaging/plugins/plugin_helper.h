@@ -29,9 +29,10 @@ public:
     enum class Load { Loaded, Refused, Lost };
     // Vets the file, starts the helper and loads the plug-in into it; on
     // Loaded the description is filled. Refused: not a usable plug-in; Lost:
-    // it killed its helper or did not load within `timeoutMs`. A plug-in
-    // that reads no pictures needs no helper afterwards: its helper ends.
-    Load load(int timeoutMs, QString *error);
+    // it killed its helper, did not load within `timeoutMs`, or `cancelFd`
+    // (an eventfd) became readable. A plug-in that reads no pictures needs
+    // no helper afterwards: its helper ends.
+    Load load(int timeoutMs, int cancelFd, QString *error);
 
     const QString &path() const { return path_; }
     // Filled by a load; read only once it has ended.
@@ -56,7 +57,7 @@ public:
 
 private:
     bool ensureRunning(int timeoutMs, QString *error);
-    Load startAndLoad(int timeoutMs, PluginDescription &description, QString *error);
+    Load startAndLoad(int timeoutMs, int cancelFd, PluginDescription &description, QString *error);
 
     const QString path_;
     const QString helperPath_;

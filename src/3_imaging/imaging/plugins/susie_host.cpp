@@ -140,7 +140,7 @@ bool SusiePluginHost::decode(const QString &fileName, QImage &out, QString *erro
     const QString shortName = info.fileName();
     const std::string nativeName = QFile::encodeName(info.absoluteFilePath()).toStdString();
     const QString none = QStringLiteral("%1: no picture plug-in reads this file").arg(shortName);
-    finishLoading();
+    waitForPluginsOf(fileName);
     int timeoutMs = 0;
     const auto candidates = candidatesFor(shortName, timeoutMs);
     if (candidates.empty()) return fail(error, none);
@@ -181,7 +181,7 @@ bool SusiePluginHost::pictureInfo(const QString &fileName, SpiPictureInfo &info,
     if (!readHead(fileName, head, error)) return false;
     const QString shortName = QFileInfo(fileName).fileName();
     const std::string nativeName = QFile::encodeName(QFileInfo(fileName).absoluteFilePath()).toStdString();
-    finishLoading();
+    waitForPluginsOf(fileName);
     int timeoutMs = 0;
     QString firstError;
     const auto note = [&](const QString &why) {

@@ -17,7 +17,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -45,6 +48,14 @@ inline constexpr int kMaxPluginSide = 32768;
 inline constexpr int64_t kMaxPluginPixels = int64_t{1} << 28;
 inline constexpr int64_t kMaxPluginImageBytes = int64_t{1} << 30;
 
+// Who could decide how the loader reads a file, by its name alone.
+enum class PluginReach {
+    None,       // the loader and its hook read it themselves: JPEG, BMP, GIF, albums, names without extension
+    Preferred,  // a built-in kind, taken first by a plug-in the user prefers ("優先")
+    Any,        // no built-in reader knows it: the plug-ins alone read it
+};
+PluginReach PluginReachOf(const QString &fileName);
+
 class PluginHelper;
 
 // The helper's name in the program folder.
@@ -62,7 +73,8 @@ public:
 
     void setProgramFolder(const QString &programFolder);
     // How long one request (loading a plug-in, one call into it) may take
-    // before the helper is killed and the request fails.
+    // before the helper is killed and the request fails; a plug-in that does
+    // not load within it is dropped.
     void setRequestTimeout(int milliseconds);
     // How many helpers have been started so far, for every plug-in (a new
     // one after each death).
@@ -73,20 +85,36 @@ public:
     // plug-ins are passed over. Returns how many were loaded. A file already
     // loaded is not loaded twice.
     int loadFolder(const QString &folder);
-    // The same for several folders on a thread of its own, so that a start
-    // whose first picture needs no plug-in does not wait for them. Every
-    // other call waits until that loading has ended.
-    void loadFoldersInBackground(const QStringList &folders);
+    // The same for several folders, in the background: a start whose first
+    // picture needs no plug-in does not wait for them. `preferred` names the
+    // plug-in files (without folder, any letter case) the user prefers over
+    // the built-in decoders: loads of the built-in kinds wait for those.
+    void loadFoldersInBackground(const QStringList &folders, const QStringList &preferred = {});
+    // True while a plug-in is still loading.
+    bool loading() const;
+    // The file names of the plug-ins still loading, in load order.
+    QStringList stillLoading() const;
+    // Waits while a plug-in that could decide `fileName` (PluginReachOf) is
+    // still loading: any plug-in for extensions no built-in reader knows, a
+    // preferred one for the built-in kinds, none for JPEG and BMP.
+    void waitForPluginsOf(const QString &fileName) const;
+    // Calls `done` once the background loading has ended (on the loading
+    // thread), or at once when nothing is loading. A loading given up by
+    // unloadAll() calls nothing.
+    void whenLoaded(std::function<void()> done);
 
     // Loads one plug-in file; false (with the reason) when it is not usable:
     // not a regular file after following links, not a shared object of this
     // machine or one cut short, refused or crashed on by the helper.
     bool loadFile(const QString &path, QString *error = nullptr);
-    // Ends every helper.
+    // Gives up any loading still going on and ends every helper.
     void unloadAll();
 
+    // These two wait for the background loading to end.
     QList<PluginDescription> plugins() const;
     int count() const;
+    // The plug-ins loaded so far, without waiting.
+    QList<PluginDescription> loadedPlugins() const;
 
     // Decodes with the picture plug-ins whose patterns match the file name
     // and whose IsSupported accepts the file's first 2048 bytes, in load
@@ -105,21 +133,28 @@ private:
     struct Entry {
         std::shared_ptr<PluginHelper> plugin;
         bool loading = true;
+        bool preferred = false;
     };
     void finishLoading() const;
-    std::vector<std::shared_ptr<PluginHelper>> list(const QStringList &paths, QString *error);
+    std::vector<std::shared_ptr<PluginHelper>> list(const QStringList &paths, const QStringList &preferred,
+                                                    QString *error);
     int loadListed(const std::vector<std::shared_ptr<PluginHelper>> &loads, QString *error);
     void loaded(const std::shared_ptr<PluginHelper> &plugin, bool kept);
+    bool loadingLocked() const;
     // The picture plug-ins done loading that read files of this name, in load order.
     std::vector<std::shared_ptr<PluginHelper>> candidatesFor(const QString &shortName, int &timeoutMs) const;
 
     std::vector<Entry> entries_;
     QString helperPath_;
     int timeoutMs_ = kDefaultSpiRequestTimeoutMs;
-    int retiredStarts_ = 0;     // helper starts of plug-ins no longer listed
+    int retiredStarts_ = 0;  // helper starts of plug-ins no longer listed
+    std::vector<std::function<void()>> whenLoaded_;
     mutable std::mutex mutex_;  // the list; each plug-in's requests lock the plug-in
+    mutable std::condition_variable changed_;
     mutable std::mutex loaderMutex_;
     mutable std::thread loader_;
+    int cancelFd_ = -1;  // an eventfd, readable while loading is being given up
+    std::atomic<bool> cancelled_ = false;
 };
 
 // Where a checked plug-in bitmap's parts lie: the bytes of the header block
