@@ -3,7 +3,9 @@
  *
  * A plug-in is an ELF shared object named "*.spi" that exports the C entry
  * points below. The viewer loads every "*.spi" of its "plugin" folder (and of
- * the folder named in its settings) with dlopen(RTLD_NOW | RTLD_LOCAL).
+ * the folder named in its settings) with dlopen(RTLD_NOW | RTLD_LOCAL), each
+ * in a helper process of its own whose standard input is the helper's
+ * connection to the viewer: a plug-in leaves standard input alone.
  *
  * Conventions:
  *  - All types are fixed-width; all text is UTF-8 and NUL-terminated.
