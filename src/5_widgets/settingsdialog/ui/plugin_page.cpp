@@ -58,7 +58,7 @@ public:
         connect(list_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item, int column) {
             if (column != FileName || updating_) return;
             const bool used = item->checkState(FileName) == Qt::Checked;
-            if (used != (choiceOf(item) != QLatin1String("不使用")))
+            if (used != (choiceOf(item) != QStringLiteral("不使用")))
                 setChoice(item, used ? QStringLiteral("使用") : QStringLiteral("不使用"));
         });
         connect(priority_, &QCheckBox::clicked, this, [this](bool on) {
@@ -77,6 +77,7 @@ public:
             setChoice(item, PluginChoiceOf(v.plugins, item->text(FileName)));
         }
         if (list_->topLevelItemCount() > 0) list_->setCurrentItem(list_->topLevelItem(0));
+        showSelected();  // the first row may have been current already
         searchSv_->setChecked(v.searchSv);
         searchDirect_->setChecked(v.searchDirectOn);
         folderButton_->setEnabled(v.searchDirectOn);
@@ -96,7 +97,7 @@ private:
     void setChoice(QTreeWidgetItem *item, const QString &choice) {
         updating_ = true;
         item->setText(Use, choice);
-        item->setCheckState(FileName, choice == QLatin1String("不使用") ? Qt::Unchecked : Qt::Checked);
+        item->setCheckState(FileName, choice == QStringLiteral("不使用") ? Qt::Unchecked : Qt::Checked);
         updating_ = false;
         if (item == list_->currentItem()) showSelected();
     }
@@ -104,7 +105,7 @@ private:
         QTreeWidgetItem *item = list_->currentItem();
         path_->setText(item ? item->data(FileName, Qt::UserRole).toString() : QString());
         priority_->setEnabled(item != nullptr);
-        priority_->setChecked(item && choiceOf(item) == QLatin1String("優先"));
+        priority_->setChecked(item && choiceOf(item) == QStringLiteral("優先"));
     }
 
     QTreeWidget *list_ = nullptr;
