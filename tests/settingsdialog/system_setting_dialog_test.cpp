@@ -70,7 +70,7 @@ TEST_P(InitialControlValue, OfASettingsFileWithoutKeys) {
 INSTANTIATE_TEST_SUITE_P(
     Controls, InitialControlValue,
     ::testing::Values(
-        InitialCase{"cmbStartMode", "サムネイルモード"}, InitialCase{"edtStartFolder", "/"},
+        InitialCase{"cmbStartMode", "サムネイルモード"}, InitialCase{"edtStartFolder", ""},
         InitialCase{"cbxSearchSv", "1"}, InitialCase{"cbxSearchDirect", "0"}, InitialCase{"cbxFitWindow", "1"},
         InitialCase{"cbxImageDrawCenter", "1"}, InitialCase{"cbxImageMenuBar", "1"},
         InitialCase{"cbxImageTitleArea", "0"}, InitialCase{"cbxImageStatusBar", "1"},

@@ -46,7 +46,7 @@ struct SettingValues {
     // 基本設定
     QString themeFile;  // empty: the first theme listed
     int startMode = 0;
-    QString startFolder = QStringLiteral("/");
+    QString startFolder;  // empty: the user's Pictures folder, as the viewer reads it
 
     // ファイルの関連付け
     QStringList fileTypes;  // the ticked type names
