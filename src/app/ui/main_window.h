@@ -78,6 +78,9 @@ public:
     void UpdateButtonStates() { commands_.UpdateButtonStates(state_.mode); }
     void ParentFolder() { navigation_.ParentFolder(); }
     void ThumbDblClick(TZekThumbItem *item) { navigation_.ThumbDblClick(item); }
+    // "クイルミアビュアーの設定": the settings dialog at page `page` of its tree; after OK
+    // the settings are read again and the current mode entered anew (system_setting_command.cpp).
+    void SystemSetting(int page = 0);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -35,6 +35,8 @@ public:
     void EnterImageMode();
     // The thumbnail mode lists `folder`, the folder tree's choice; the current target follows it.
     void TreeFolderChanged(const QString &folder);
+    // A new settings cycle: every mode reads its settings again on its next entry.
+    void ForgetSettings() { imageSettingsRead_ = folderSettingsRead_ = albumSettingsRead_ = false; }
 
 private:
     void EnterThumbnailMode();

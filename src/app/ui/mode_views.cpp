@@ -132,6 +132,11 @@ void ModeViews::applyFolderSettings(const ThumbShowSettings &show, const Thumbna
     setUpCache(thumbnail, cache);
 }
 
+void ModeViews::ForgetWallpaper() {
+    wallpaperPath_.clear();
+    if (folderPanel_) folderPanel_->background().clearPicture();
+}
+
 // The user's wallpaper over the theme's, read once.
 void ModeViews::setWallpaper(const ThumbnailSettings &thumbnail) {
     if (!wallpaperPath_.isEmpty() || thumbnail.backImage.isEmpty()) return;

@@ -76,6 +76,8 @@ public:
                              const CacheSystemSettings &cache);
     // The theme's arrangement, colour and wallpaper.
     void applyPanelLook(TZekImagePanel &panel) const;
+    // The user's wallpaper is read again with the next thumbnail settings (after the settings dialog).
+    void ForgetWallpaper();
 
     std::optional<ViewContent> content(shell::TDisplayMode mode) const;
     // image_show/fit_window: the image modes show pictures fitted to the window.

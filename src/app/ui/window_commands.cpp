@@ -187,7 +187,11 @@ std::vector<CommandRow> TQuillmereViewerForm::commandRows() {
          .menu = M::Options,
          .popup = P::Tools,
          .button = {2, u"btnSlideShow", u"スライドショー", ButtonPlace::MenuArea, false}},
-        {.name = u"SystemSetting", .caption = u"クイルミアビュアーの設定(&C)", .menu = M::Options, .popup = P::Tools},
+        {.name = u"SystemSetting",
+         .caption = u"クイルミアビュアーの設定(&C)",
+         .handler = [this] { SystemSetting(); },
+         .menu = M::Options,
+         .popup = P::Tools},
 
         {.name = u"ProcChangeMode",
          .caption = u"次のモードに変更(&M)",
