@@ -101,6 +101,28 @@ TEST(ToolTrust, AlbumExtractMakesStoredNamesSafe) {
     EXPECT_EQ(box.read(QStringLiteral("out/payload.desktop")), QByteArray("mine"));
 }
 
+// The tool and the viewer extract alike: a taken name is never replaced.
+TEST(ToolTrust, AlbumExtractReplacesNothingAndSaysWhatWasRenamed) {
+    test::Sandbox box;
+    TQuillmereAlbum album;
+    test::fillAlbum(album, 3);
+    album.AlbumItems[0]->FileName = QStringLiteral("existing.jpg");
+    album.AlbumItems[1]->FileName = QStringLiteral("dup.jpg");
+    album.AlbumItems[2]->FileName = QStringLiteral("dup.jpg");
+    const QString path = box.path(QStringLiteral("a.albm"));
+    ASSERT_TRUE(WriteAlbum(path, album, {}));
+    const QString out = box.path(QStringLiteral("out"));
+    box.write(QStringLiteral("out/existing.jpg"), "mine");
+    const auto r = test::runTool({QStringLiteral("album"), QStringLiteral("extract"), path, out});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(filesIn(out), (QStringList{"dup.jpg", "dup_2.jpg", "existing.jpg", "existing_2.jpg"}));
+    EXPECT_EQ(box.read(QStringLiteral("out/existing.jpg")), QByteArray("mine"));
+    EXPECT_EQ(box.read(QStringLiteral("out/existing_2.jpg")), album.AlbumItems[0]->JpgImage.bytes);
+    EXPECT_EQ(box.read(QStringLiteral("out/dup_2.jpg")), album.AlbumItems[2]->JpgImage.bytes);
+    EXPECT_TRUE(r.err.contains("existing.jpg saved as existing_2.jpg")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("dup.jpg saved as dup_2.jpg")) << r.err.toStdString();
+}
+
 TEST(ToolTrust, ReadersOfAFifoFailAtOnce) {
     test::Sandbox box;
     const struct {
