@@ -3,6 +3,7 @@
 
 #include "album/album.h"
 #include "album/album_writer.h"
+#include "settings/theme_file.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -142,6 +143,53 @@ TEST(ToolTrust, ReadersOfAFifoFailAtOnce) {
         const auto r = test::runTool(c.arguments + QStringList{fifo}, test::withTimeout(15000));
         EXPECT_NE(r.exitCode, -1) << c.name << " blocked the tool";
         EXPECT_NE(r.exitCode, 0) << c.name;
+    }
+}
+
+// Readers of files named inside other arguments: a FIFO is an unreadable file
+// and a device is refused, never read until memory runs out.
+TEST(ToolTrust, SettingsEncodeAndThemePackReadRegularFilesOnly) {
+    test::Sandbox box;
+    const QString out = box.path(QStringLiteral("out.dat"));
+    const auto themeFolder = [&](const QString &name, bool manifestIsFifo) {
+        const QString folder = box.path(name);
+        QDir().mkpath(folder);
+        const QString manifest = QDir(folder).filePath(QStringLiteral("theme.json"));
+        if (manifestIsFifo) {
+            EXPECT_TRUE(test::makeFifo(manifest));
+        } else {
+            const QByteArray json = "{\"ThemeName\":\"t\",\"files\":[{\"Location\":\"" +
+                                    kThemeLocations.front().toUtf8() + "\",\"FileName\":\"p.bmp\"}]}";
+            box.write(name + QStringLiteral("/theme.json"), json);
+            EXPECT_TRUE(test::makeFifo(QDir(folder).filePath(QStringLiteral("p.bmp"))));
+        }
+        return folder;
+    };
+    ASSERT_TRUE(test::makeFifo(box.path(QStringLiteral("settings.xml"))));
+    const struct {
+        const char *name;
+        QStringList arguments;
+        const char *reason;
+    } cases[] = {
+        {"settings from a FIFO",
+         {QStringLiteral("settings"), QStringLiteral("encode"), box.path(QStringLiteral("settings.xml")), out},
+         "a pipe"},
+        {"settings from /dev/zero",
+         {QStringLiteral("settings"), QStringLiteral("encode"), QStringLiteral("/dev/zero"), out},
+         "a device"},
+        {"theme.json a FIFO",
+         {QStringLiteral("theme"), QStringLiteral("pack"), themeFolder(QStringLiteral("t1"), true), out},
+         "a pipe"},
+        {"theme picture a FIFO",
+         {QStringLiteral("theme"), QStringLiteral("pack"), themeFolder(QStringLiteral("t2"), false), out},
+         "a pipe"},
+    };
+    for (const auto &c : cases) {
+        const auto r = test::runTool(c.arguments, test::withTimeout(10000));
+        EXPECT_NE(r.exitCode, -1) << c.name << " blocked the tool";
+        EXPECT_EQ(r.exitCode, 1) << c.name;
+        EXPECT_TRUE(r.err.contains(c.reason)) << c.name << ": " << r.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(out)) << c.name;
     }
 }
 
