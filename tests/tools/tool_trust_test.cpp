@@ -193,6 +193,34 @@ TEST(ToolTrust, SettingsEncodeAndThemePackReadRegularFilesOnly) {
     }
 }
 
+// A cache write the disk refuses is said on standard error, once per folder;
+// a rebuild that cannot write its thumbnails fails.
+TEST(ToolTrust, CacheWritesTheDiskRefusesAreSaid) {
+    test::Sandbox box;
+    for (int i = 0; i < 3; ++i) box.write(QStringLiteral("pics/p%1.jpg").arg(i), test::makeJpeg(64, 48, i));
+    const QString pictures = box.path(QStringLiteral("pics"));
+    const auto thumbs = [&](const QString &cache, const test::ToolOptions &options) {
+        return test::runTool({QStringLiteral("thumbs"), pictures, QStringLiteral("--size"), QStringLiteral("32"),
+                              QStringLiteral("--cache"), cache},
+                             options);
+    };
+    ASSERT_EQ(thumbs(box.path(QStringLiteral("cache")), {}).exitCode, 0);
+    const QStringList made = QDir(box.path(QStringLiteral("cache"))).entryList({QStringLiteral("*.dat")}, QDir::Files);
+    ASSERT_EQ(made.size(), 1);
+    const QString file = QDir(box.path(QStringLiteral("cache"))).filePath(made.front());
+    ASSERT_GT(test::readFile(file).size(), 200);
+
+    const auto rebuilt =
+        test::runTool({QStringLiteral("cache"), QStringLiteral("rebuild"), file}, test::withFileLimit(200));
+    EXPECT_EQ(rebuilt.exitCode, 1);
+    EXPECT_TRUE(rebuilt.err.contains("File too large")) << rebuilt.err.toStdString();
+
+    const auto full = thumbs(box.path(QStringLiteral("full")), test::withFileLimit(200));
+    EXPECT_EQ(full.exitCode, 0) << "the thumbnails are made all the same";
+    EXPECT_EQ(full.err.count("not kept in the cache"), 1) << full.err.toStdString();
+    EXPECT_TRUE(full.err.contains("File too large")) << full.err.toStdString();
+}
+
 TEST(ToolTrust, ThumbsOfARelativeFolderStoreAbsolutePaths) {
     test::Sandbox box;
     box.write(QStringLiteral("work/pics/a.jpg"), test::makeJpeg(64, 48));
