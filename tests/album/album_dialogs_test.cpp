@@ -69,7 +69,6 @@ TEST(AlbumExtraction, WritesTheCheckedItemsUnchanged) {
     const QString file = box.path(QStringLiteral("five.albm"));
     ASSERT_TRUE(WriteAlbum(file, album, {}));
     QDir().mkpath(box.path(QStringLiteral("out")));
-    box.write(QStringLiteral("out/photo_0.jpg"), "old");  // replaced without a question
     TfrmAlbumItemExp dialog(file);
     ASSERT_EQ(dialog.list()->topLevelItemCount(), 5);
     dialog.list()->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
@@ -80,10 +79,38 @@ TEST(AlbumExtraction, WritesTheCheckedItemsUnchanged) {
     test::acceptNextBox();  // the question
     QTimer::singleShot(50, [&] { test::acceptNextBox(&done); });
     dialog.Extract();
+    EXPECT_EQ(done, QStringLiteral("保存が完了しました。"));
     QStringList written = QDir(box.path(QStringLiteral("out"))).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(written, (QStringList{"photo_0.jpg", "photo_2.jpg", "photo_4.jpg"}));
     EXPECT_EQ(test::readFile(box.path(QStringLiteral("out/photo_2.jpg"))), album.AlbumItems[2]->JpgImage.bytes);
     EXPECT_EQ(test::readFile(box.path(QStringLiteral("out/photo_0.jpg"))), album.AlbumItems[0]->JpgImage.bytes);
+}
+
+// A file of the same name in the folder, or an earlier item's, is kept: the
+// item goes under a free name and the completion message says which.
+TEST(AlbumExtraction, TakenNamesAreKeptAndTheMessageListsTheRenamedItems) {
+    test::Sandbox box;
+    TQuillmereAlbum album;
+    test::fillAlbum(album, 3);
+    album.AlbumItems[1]->FileName = QStringLiteral("dup.jpg");
+    album.AlbumItems[2]->FileName = QStringLiteral("dup.jpg");
+    const QString file = box.path(QStringLiteral("three.albm"));
+    ASSERT_TRUE(WriteAlbum(file, album, {}));
+    box.write(QStringLiteral("out/photo_0.jpg"), "mine");
+    TfrmAlbumItemExp dialog(file);
+    dialog.folderEdit()->setText(box.path(QStringLiteral("out")));
+    dialog.openWhenDone()->setChecked(false);
+    QString done;
+    test::acceptNextBox();
+    QTimer::singleShot(50, [&] { test::acceptNextBox(&done); });
+    dialog.Extract();
+    EXPECT_EQ(box.read(QStringLiteral("out/photo_0.jpg")), QByteArray("mine"));
+    EXPECT_EQ(box.read(QStringLiteral("out/photo_0_2.jpg")), album.AlbumItems[0]->JpgImage.bytes);
+    EXPECT_EQ(box.read(QStringLiteral("out/dup.jpg")), album.AlbumItems[1]->JpgImage.bytes);
+    EXPECT_EQ(box.read(QStringLiteral("out/dup_2.jpg")), album.AlbumItems[2]->JpgImage.bytes);
+    EXPECT_TRUE(done.startsWith(QStringLiteral("保存が完了しました。"))) << done.toStdString();
+    EXPECT_TRUE(done.contains(QStringLiteral("photo_0.jpg → photo_0_2.jpg"))) << done.toStdString();
+    EXPECT_TRUE(done.contains(QStringLiteral("dup.jpg → dup_2.jpg"))) << done.toStdString();
 }
 
 TEST(AlbumExtraction, EmptyFolderIsRefused) {

@@ -15,6 +15,8 @@
 #include <QMainWindow>
 #include <QSplitter>
 
+#include <cstdio>
+
 namespace qm::app {
 using namespace shell;
 
@@ -161,6 +163,11 @@ void ModeViews::setUpCache(const ThumbnailSettings &thumbnail, const CacheSystem
         cache_ = std::make_unique<TZekImgCacheCtrl>();
         cache_->CacheDir = QDir(context_.programFolder).filePath(QStringLiteral("cache"));
         QDir().mkpath(cache_->CacheDir);
+        // The thumbnails still show; the user learns why a folder stays slow.
+        cache_->OnCacheWriteFailed = [](const QString &folder, const QString &reason) {
+            std::fprintf(stderr, "Quillmere_Viewer: the thumbnails of %s are not kept in the cache: %s\n",
+                         folder.toUtf8().constData(), reason.toUtf8().constData());
+        };
     }
     if (!settings.fileDir.isEmpty()) cache_->CacheDir = settings.fileDir;
     // Cache files written before photos stood upright by their Exif orientation are made again, once.

@@ -28,6 +28,7 @@ settings set FILE GROUP_PATH LEAF VALUE  store a value and save the file
 
 album info FILE                          the whole album as JSON
 album extract FILE DIR                   every picture's JPEG data under its file name
+                                         (a name already taken: NAME_2.jpg, NAME_3.jpg ...)
 album create OUT [options] PICTURES...   make an album
     --type thumb|image|item  --per-page N  --thumb-size N
     --name TEXT  --description TEXT  --author TEXT

@@ -13,6 +13,7 @@ namespace qm::tool {
 enum ExitCode { kOk = 0, kFailed = 1, kUsage = 2 };
 
 int fail(const QString &message);   // message to stderr, returns kFailed
+void note(const QString &message);  // message to stderr, nothing failed
 int usage(const QString &message);  // message and a hint to stderr, returns kUsage
 void printJson(const QJsonObject &object);
 void printText(const QString &text);

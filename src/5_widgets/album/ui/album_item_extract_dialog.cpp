@@ -96,13 +96,14 @@ void TfrmAlbumItemExp::Extract() {
     progress_->setRange(0, list_->topLevelItemCount());
     progress_->setValue(0);
     progress_->show();
-    const bool written = ExtractAlbumItems(album_, which, folder, [this](int row) { progress_->setValue(row); });
+    const AlbumItemExtraction result =
+        ExtractAlbumItems(album_, which, folder, [this](int row) { progress_->setValue(row); });
     progress_->hide();
-    if (!written) {
+    if (!result.ok()) {
         QMessageBox::critical(this, QString(), QStringLiteral("一括保存処理中にエラーが発生しました。"));
         return;
     }
-    QMessageBox::information(this, QString(), QStringLiteral("保存が完了しました。"));
+    QMessageBox::information(this, QString(), ExtractionDoneMessage(result));
     if (openWhenDone_->isChecked()) QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
     accept();
 }
