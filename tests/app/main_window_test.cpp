@@ -212,7 +212,7 @@ TEST(MainWindow, ZoomEditsUndoAndClose) {
 TEST(MainWindow, ZoomKeys) {
     Folder folder;
     TQuillmereViewerForm window(
-        QStringLiteral(QM_PROGRAM_DIR),
+        ownProgramFolder(),
         shell::ParseCommandLine({folder.box.path(QStringLiteral("pic1.bmp"))}, QStringLiteral("/")));
     window.show();
     QApplication::setActiveWindow(&window);  // shortcuts are the active window's
