@@ -23,6 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -112,6 +114,28 @@ TEST(ThumbnailMode, PagesThroughAFolderAndOpensAThumbnailInASecondViewer) {
     // The thumbnails went into the cache folder below the program folder.
     window.cacheControl()->Flush();
     EXPECT_FALSE(QDir(folder.program + QStringLiteral("/cache")).entryList({QStringLiteral("cache_*.dat")}).isEmpty());
+}
+
+// A first start on a folder of several pages shows what there is to hold on to: the menus, the
+// buttons with the page number and the status bar, in the explorer and image modes as well.
+TEST(ThumbnailMode, ShippedSettingsShowTheBarsAndThePageNumber) {
+    PictureFolder folder(49);  // 20 cells a page with the shipped cell size: three pages
+    TQuillmereViewerForm window(folder.program, shell::ParseCommandLine({folder.pictures}, QStringLiteral("/")));
+    window.show();
+    waitForPanel(window.folderPanel());
+    const auto *buttons = window.findChild<QWidget *>(QStringLiteral("pnlMenu"));
+    const auto *pageNo = window.findChild<QLineEdit *>(QStringLiteral("edtPageNo"));
+    ASSERT_TRUE(buttons && pageNo);
+    for (const char *mode : {"ProcChangeModeThumb", "ProcChangeModeExproler", "ProcChangeModeImage"}) {
+        window.action(QString::fromLatin1(mode))->trigger();
+        EXPECT_TRUE(window.menuBar()->isVisible()) << mode;
+        EXPECT_TRUE(buttons->isVisible()) << mode;
+        EXPECT_TRUE(pageNo->isVisible()) << mode;
+        EXPECT_TRUE(window.statusBar()->isVisible()) << mode;
+        if (window.displayMode() == shell::dmThumbnail) EXPECT_EQ(pageNo->text(), QStringLiteral("1/3"));
+    }
+    EXPECT_EQ(window.displayMode(), shell::dmImage);
+    EXPECT_EQ(pageNo->text(), QStringLiteral("1/49"));
 }
 
 // The window sees keys before the focused control; edit boxes and dialogs keep theirs.
