@@ -431,18 +431,36 @@ TEST(JapaneseTexts, QtsOwnButtonsAreJapanese) {
     EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("キャンセル"));
 }
 
-// Where no launcher opens it (the offscreen platform has none), the help's path is shown.
+// The launcher's answer comes later (it may wait for the browser it starts): the window goes on
+// meanwhile, and where nothing opened the help, its path is shown then.
 TEST(MainWindow, HelpThatCannotOpenSaysWhereItIs) {
     Folder folder;
     TQuillmereViewerForm window(
         ownProgramFolder(),
         shell::ParseCommandLine({folder.box.path(QStringLiteral("pic0.bmp"))}, QStringLiteral("/")));
     window.show();
-    QString message;
-    test::acceptNextBox(&message);
-    window.action(QStringLiteral("ProcHelp"))->trigger();
-    EXPECT_TRUE(message.endsWith(ownProgramFolder() + QStringLiteral("/help/QUILLMEREVIEWER.html")))
-        << message.toStdString();
+    const QString help = ownProgramFolder() + QStringLiteral("/help/QUILLMEREVIEWER.html");
+    for (const bool opened : {false, true}) {
+        QList<QUrl> asked;
+        std::function<void(bool)> answer;
+        window.setUrlOpener([&](const QUrl &url, std::function<void(bool)> done) {
+            asked.append(url);
+            answer = std::move(done);
+        });
+        window.action(QStringLiteral("ProcHelp"))->trigger();
+        ASSERT_EQ(asked, QList<QUrl>{QUrl::fromLocalFile(help)});
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "nothing is said before the launcher answers";
+        QString message;
+        test::acceptNextBox(&message);
+        answer(opened);
+        QApplication::processEvents();
+        if (opened)
+            EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+        else
+            EXPECT_EQ(
+                message,
+                QStringLiteral("ヘルプを開けませんでした。次のファイルをブラウザーで開いてください。\r\n") + help);
+    }
 }
 
 // The picture information gives the file's facts as loaded: the upright size of a photo taken on
@@ -557,9 +575,9 @@ TEST(MainWindow, WebPageCommandOpensTheConfiguredPage) {
     QList<QUrl> opened;
     {
         TQuillmereViewerForm window(program, shell::ParseCommandLine({picture}, QStringLiteral("/")));
-        window.setUrlOpener([&](const QUrl &url) {
+        window.setUrlOpener([&](const QUrl &url, const std::function<void(bool)> &done) {
             opened.append(url);
-            return true;
+            done(true);
         });
         QAction *web = window.action(QStringLiteral("ProcToStudioZek"));
         ASSERT_NE(web, nullptr);
@@ -573,9 +591,9 @@ TEST(MainWindow, WebPageCommandOpensTheConfiguredPage) {
     ASSERT_TRUE(config.Save());
     {
         TQuillmereViewerForm window(program, shell::ParseCommandLine({picture}, QStringLiteral("/")));
-        window.setUrlOpener([&](const QUrl &url) {
+        window.setUrlOpener([&](const QUrl &url, const std::function<void(bool)> &done) {
             opened.append(url);
-            return true;
+            done(true);
         });
         window.action(QStringLiteral("ProcToStudioZek"))->trigger();
     }
