@@ -14,9 +14,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHelpEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +119,34 @@ TEST(ImagePanel, HintHoverAndDoubleClick) {
     EXPECT_EQ(clicks[0][0].value<TZekThumbItem *>(), item);
     QTest::mouseDClick(panel.get(), Qt::LeftButton, {}, QPoint(5, 50));  // on the edge: no cell
     EXPECT_EQ(clicks.size(), 1);
+}
+
+// A hint names a cell of its page: paging or another folder takes it off the screen.
+TEST(ImagePanel, AHintLeavesWithItsPage) {
+    PictureFolder folder(14);
+    auto panel = folderPanel(folder.box.path({}));
+    const std::function<bool()> moves[] = {[&] { return panel->NextPage(); }, [&] { return panel->LastPage(); },
+                                           [&] { return panel->FirstPage(); },
+                                           [&] {
+                                               panel->LoadPath(folder.box.path({}));
+                                               return true;
+                                           }};
+    for (const auto &move : moves) {
+        drawPage(*panel);
+        const QPoint centre = panel->Items().Items(panel->TopIndex())->ImageArea.center();
+        QTest::mouseMove(panel.get(), centre + QPoint(1, 0));
+        QTest::mouseMove(panel.get(), centre);
+        QHelpEvent hover(QEvent::ToolTip, centre, panel->mapToGlobal(centre));
+        QApplication::sendEvent(panel.get(), &hover);
+        ASSERT_TRUE(QToolTip::isVisible());
+        ASSERT_TRUE(move());
+        EXPECT_TRUE(panel->toolTip().isEmpty());
+        // A hint fades out within a third of a second; left alone it would stay ten seconds.
+        QElapsedTimer waited;
+        waited.start();
+        while (QToolTip::isVisible() && waited.elapsed() < 3000) QTest::qWait(20);
+        EXPECT_FALSE(QToolTip::isVisible());
+    }
 }
 
 // Stands in for the cache: a black 20 × 20 thumbnail of a 640 × 480 picture for

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QStatusBar>
+#include <QToolTip>
 
 namespace qm {
 using namespace imaging;
@@ -30,6 +31,7 @@ TZekImagePanel::~TZekImagePanel() {
 
 void TZekImagePanel::LoadPath(const QString &path) {
     path_ = path;
+    dropHint();
     stopLocatingItems();
     StopDrawing();
     StopBgm();
@@ -147,6 +149,13 @@ void TZekImagePanel::stopLocatingItems() {
     locator_.join();
 }
 
+// The hint on screen names a cell of the page that is gone.
+void TZekImagePanel::dropHint() {
+    if (toolTip().isEmpty()) return;
+    setToolTip(QString());
+    QToolTip::hideText();
+}
+
 void TZekImagePanel::SetAreaMargins(const QMargins &margins) {
     areaMargins_ = margins;
 }
@@ -167,6 +176,7 @@ bool TZekImagePanel::movePage(bool (ThumbPager::*move)()) {
     stopPass();
     const int first = pager_.TopIndex, last = pager_.pageLast();
     if (!(pager_.*move)()) return false;
+    dropHint();
     for (int i = first; i <= last; ++i) {
         TZekThumbItem *item = items_.Items(i);
         if (item->effectState() != esRest) item->SetEffectState(esRest);  // no animation on a page left

@@ -139,6 +139,7 @@ private:
     void folderPass(TZekThreadDrawCanvas &worker, const PassLayout &layout, ThumbnailSource &source);
     void albumPass(TZekThreadDrawCanvas &worker, const PassLayout &layout);
     bool movePage(bool (ThumbPager::*move)());
+    void dropHint();
     void drawTextItems();
     void drawCover();
     void leaveHoveredCells(const TZekThumbItem *except);
