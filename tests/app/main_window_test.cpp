@@ -277,6 +277,66 @@ TEST(MainWindow, ZoomKeys) {
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Quillmere Viewer - [ Thumbnail Mode ]"));
 }
 
+// Keys people expect where the commands had none: the menus show them beside their commands, and
+// they work like the commands (Delete with its question).
+TEST(MainWindow, CommonKeysRunTheirCommands) {
+    Folder folder;
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", folder.box.path(QStringLiteral("share")).toLocal8Bit());  // the trash goes here
+    TQuillmereViewerForm window(
+        ownProgramFolder(),
+        shell::ParseCommandLine({folder.box.path(QStringLiteral("pic1.bmp"))}, QStringLiteral("/")));
+    window.show();
+    QApplication::setActiveWindow(&window);  // shortcuts are the active window's
+    view::TZekImageArea *area = window.imageArea();
+    area->WaitUntilShown();
+    const struct {
+        const char *command;
+        QKeySequence keys;
+    } shown[] = {{"ProcFirstPage", QKeySequence(Qt::Key_Home)},
+                 {"ProcLastPage", QKeySequence(Qt::Key_End)},
+                 {"ProcDelete", QKeySequence(Qt::Key_Delete)},
+                 {"ProcRollBack", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+                 {"ProcSave", QKeySequence(Qt::CTRL | Qt::Key_S)}};
+    for (const auto &entry : shown) {
+        QAction *command = window.action(QString::fromLatin1(entry.command));
+        EXPECT_EQ(command->shortcut(), entry.keys) << entry.command;
+        bool inMenu = false;
+        for (QAction *menu : window.menuBar()->actions())
+            inMenu = inMenu || (menu->menu() && menu->menu()->actions().contains(command));
+        EXPECT_TRUE(inMenu) << entry.command;
+    }
+    const auto press = [&window](QKeyCombination keys) {
+        QTest::keyClick(window.focusWidget() ? window.focusWidget() : &window, keys.key(), keys.keyboardModifiers());
+        window.imageArea()->WaitUntilShown();
+    };
+    press(Qt::Key_End);
+    EXPECT_EQ(area->ImageIndex(), 2);
+    press(Qt::Key_Home);
+    EXPECT_EQ(area->ImageIndex(), 0);
+
+    const QSize size = area->ImageBitmap().size();
+    window.action(QStringLiteral("ProcRightRotate"))->trigger();
+    press(Qt::CTRL | Qt::Key_Z);
+    EXPECT_EQ(area->ImageBitmap().size(), size);
+    window.action(QStringLiteral("ProcRightRotate"))->trigger();
+    press(Qt::CTRL | Qt::Key_S);
+    EXPECT_EQ(QImage(area->FileName()).size(), size.transposed());
+
+    window.action(QStringLiteral("ProcOrgSize"))->trigger();
+    press(Qt::CTRL | Qt::Key_Equal);
+    EXPECT_EQ(area->Zoom(), 125);
+
+    const QString shown0 = area->FileName();
+    QString question;
+    test::acceptNextBox(&question);
+    press(Qt::Key_Delete);
+    EXPECT_EQ(question, QStringLiteral("「%1」をごみ箱に移動しますか？").arg(QFileInfo(shown0).fileName()));
+    EXPECT_FALSE(QFileInfo::exists(shown0));
+    EXPECT_EQ(area->MaxPageNo(), 2);
+    qputenv("XDG_DATA_HOME", dataHome);
+}
+
 TEST(MainWindow, ModesCycleFromAFolderWithoutLosingViews) {
     Folder folder;
     TQuillmereViewerForm window(makeProgramFolder(folder.box),

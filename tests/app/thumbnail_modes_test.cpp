@@ -28,6 +28,7 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -410,6 +411,41 @@ TEST(AlbumMode, ShowsPagesAndOpensAPictureWithItsNumberAndPosition) {
     QTest::keyClick(&window, Qt::Key_F1);  // the album's folder in the thumbnail mode
     EXPECT_EQ(window.displayMode(), shell::dmThumbnail);
     EXPECT_EQ(QDir::cleanPath(window.currentTarget()), QDir::cleanPath(folder.box.path({})));
+}
+
+// The pages have no scroll bar: the wheel turns them (towards the user the next), in the thumbnail
+// and album modes alike, fine-grained wheels once their turns make a notch; Home and End go to the
+// first and the last page.
+TEST(ThumbnailMode, TheWheelAndHomeAndEndTurnThePages) {
+    PictureFolder folder(120);
+    const QString album = makeAlbum(folder.box, 250);
+    for (const QString &target : {folder.pictures, album}) {
+        TQuillmereViewerForm window(folder.program, shell::ParseCommandLine({target}, QStringLiteral("/")));
+        window.show();
+        QApplication::setActiveWindow(&window);  // shortcuts are the active window's
+        TZekImagePanel *panel = window.displayMode() == shell::dmAlbum ? window.albumPanel() : window.folderPanel();
+        waitForPanel(panel);
+        const int pages = panel->PageCount();
+        ASSERT_GT(pages, 2) << target.toStdString();
+        const auto turn = [&](int delta) {
+            const QPointF at = panel->rect().center();
+            QWheelEvent wheel(at, panel->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(panel, &wheel);
+            return panel->PageNo();
+        };
+        EXPECT_EQ(turn(-120), 2);
+        EXPECT_EQ(turn(-120), 3);
+        EXPECT_EQ(turn(120), 2);
+        EXPECT_EQ(turn(-40), 2);
+        EXPECT_EQ(turn(-40), 2);
+        EXPECT_EQ(turn(-40), 3);
+        EXPECT_EQ(window.pageNumberText(), QStringLiteral("3/%1").arg(pages));
+        QTest::keyClick(window.focusWidget() ? window.focusWidget() : &window, Qt::Key_End);
+        EXPECT_EQ(panel->PageNo(), pages);
+        QTest::keyClick(window.focusWidget() ? window.focusWidget() : &window, Qt::Key_Home);
+        EXPECT_EQ(panel->PageNo(), 1);
+        EXPECT_EQ(window.pageNumberText(), QStringLiteral("1/%1").arg(pages));
+    }
 }
 
 TEST(AlbumMode, MusicThatDoesNotDecodeIsReportedAndTheAlbumStillShows) {
