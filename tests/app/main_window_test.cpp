@@ -18,6 +18,7 @@
 #include "support/modal_boxes.h"
 #include "support/test_support.h"
 #include "view/ui/zek_image_area.h"
+#include "view/view_geometry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -335,6 +336,32 @@ TEST(MainWindow, CommonKeysRunTheirCommands) {
     EXPECT_FALSE(QFileInfo::exists(shown0));
     EXPECT_EQ(area->MaxPageNo(), 2);
     qputenv("XDG_DATA_HOME", dataHome);
+}
+
+// Fit and zoom count the screen's device pixels, and the title and status bar say so (the test runs
+// again with QT_SCALE_FACTOR=2): the fitted picture fills the view's pixels, the title gives the
+// zoom it is shown at, the status bar its size in those pixels.
+TEST(MainWindowOnScreen, TitleAndStatusCountTheScreensPixels) {
+    test::Sandbox box;
+    const QString picture = box.write(QStringLiteral("big.bmp"),
+                                      imaging::EncodeBmp(test::noiseImage(2400, 2000, 3, imaging::kFormat24), 24));
+    TQuillmereViewerForm window(ownProgramFolder(), shell::ParseCommandLine({picture}, QStringLiteral("/")));
+    window.show();
+    view::TZekImageArea *area = window.imageArea();
+    area->WaitUntilShown();
+    const double ratio = window.devicePixelRatioF();
+    if (qEnvironmentVariable("QT_SCALE_FACTOR") == QLatin1String("2")) ASSERT_EQ(ratio, 2.0);
+    const auto *view = window.findChild<QScrollArea *>();
+    ASSERT_NE(view, nullptr);
+    const QSize pixels = view::ToDevicePixels(view->size(), ratio);
+    const QSize shown = area->ShownSize();
+    EXPECT_TRUE(shown.width() == pixels.width() || shown.height() == pixels.height())
+        << shown.width() << "x" << shown.height() << " in " << pixels.width() << "x" << pixels.height();
+    EXPECT_EQ(area->size(), view::ToWindowUnits(shown, ratio));
+    EXPECT_EQ(area->Zoom(), view::FittedZoom(area->DisplayBitmap().width(), 2400));
+    EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral(" <Zoom %1%>").arg(area->Zoom())))
+        << window.windowTitle().toStdString();
+    EXPECT_EQ(window.statusText(0), QStringLiteral("ImageSize： %1 x %2 px").arg(shown.width()).arg(shown.height()));
 }
 
 TEST(MainWindow, ModesCycleFromAFolderWithoutLosingViews) {

@@ -89,7 +89,11 @@ void TfrmAlbumItemExp::fitColumnsToTheirTexts() {
 void TfrmAlbumItemExp::showThumbnail(int row) {
     if (row < 0 || row >= int(album_.AlbumItems.size())) return preview_->clear();
     const QImage thumbnail = AlbumItemThumbnail(*album_.AlbumItems[size_t(row)]).thumbnail;
-    preview_->setPixmap(QPixmap::fromImage(thumbnail.scaled(preview_->size(), Qt::KeepAspectRatio)));
+    // Scaled for the screen's device pixels, and marked so, so that it is not enlarged again.
+    const double ratio = preview_->devicePixelRatioF();
+    QImage shown = thumbnail.scaled(preview_->size() * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    shown.setDevicePixelRatio(ratio);
+    preview_->setPixmap(QPixmap::fromImage(shown));
 }
 
 void TfrmAlbumItemExp::chooseFolder() {
