@@ -6,8 +6,10 @@
 #include "support/modal_boxes.h"
 #include "support/test_support.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -111,6 +113,38 @@ TEST(AlbumExtraction, TakenNamesAreKeptAndTheMessageListsTheRenamedItems) {
     EXPECT_TRUE(done.startsWith(QStringLiteral("保存が完了しました。"))) << done.toStdString();
     EXPECT_TRUE(done.contains(QStringLiteral("photo_0.jpg → photo_0_2.jpg"))) << done.toStdString();
     EXPECT_TRUE(done.contains(QStringLiteral("dup.jpg → dup_2.jpg"))) << done.toStdString();
+}
+
+// Names, comments and sizes are read whole, at scale factors 1 and 2 (the test runs again with
+// QT_SCALE_FACTOR=2 on a 2560 x 1600 screen): every column is as wide as its texts and the list
+// shows every column.
+TEST(AlbumExtraction, ColumnsShowTheirWholeTexts) {
+    test::Sandbox box;
+    TQuillmereAlbum album;
+    test::fillAlbum(album, 3);
+    album.AlbumItems[0]->FileName = QStringLiteral("海辺の家族写真_2023_001.jpg");
+    album.AlbumItems[1]->ImageComment = QStringLiteral("夕焼けの浜辺で花火をしました");
+    album.AlbumItems[2]->FileSize = 1234567890;
+    const QString file = box.path(QStringLiteral("long.albm"));
+    ASSERT_TRUE(WriteAlbum(file, album, {}));
+    TfrmAlbumItemExp dialog(file);
+    dialog.show();
+    QApplication::processEvents();
+    QTreeWidget *list = dialog.list();
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    int columns = 0;
+    for (int column = 0; column < list->columnCount(); ++column) {
+        const int width = list->header()->sectionSize(column);
+        // The view's own measure of its texts, the check box beside the name included.
+        EXPECT_GE(width, static_cast<QAbstractItemView *>(list)->sizeHintForColumn(column)) << column;
+        EXPECT_GE(width, list->header()->sectionSizeHint(column)) << column;
+        for (int row = 0; row < list->topLevelItemCount(); ++row) {
+            const QString text = list->topLevelItem(row)->text(column);
+            EXPECT_GT(width, list->fontMetrics().horizontalAdvance(text)) << text.toStdString();
+        }
+        columns += width;
+    }
+    EXPECT_LE(columns, list->viewport()->width());
 }
 
 TEST(AlbumExtraction, EmptyFolderIsRefused) {

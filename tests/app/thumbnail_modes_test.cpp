@@ -23,9 +23,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -112,6 +115,28 @@ TEST(ThumbnailMode, PagesThroughAFolderAndOpensAThumbnailInASecondViewer) {
     // The thumbnails went into the cache folder below the program folder.
     window.cacheControl()->Flush();
     EXPECT_FALSE(QDir(folder.program + QStringLiteral("/cache")).entryList({QStringLiteral("cache_*.dat")}).isEmpty());
+}
+
+// A first start on a folder of several pages shows what there is to hold on to: the menus, the
+// buttons with the page number and the status bar, in the explorer and image modes as well.
+TEST(ThumbnailMode, ShippedSettingsShowTheBarsAndThePageNumber) {
+    PictureFolder folder(49);  // 20 cells a page with the shipped cell size: three pages
+    TQuillmereViewerForm window(folder.program, shell::ParseCommandLine({folder.pictures}, QStringLiteral("/")));
+    window.show();
+    waitForPanel(window.folderPanel());
+    const auto *buttons = window.findChild<QWidget *>(QStringLiteral("pnlMenu"));
+    const auto *pageNo = window.findChild<QLineEdit *>(QStringLiteral("edtPageNo"));
+    ASSERT_TRUE(buttons && pageNo);
+    for (const char *mode : {"ProcChangeModeThumb", "ProcChangeModeExproler", "ProcChangeModeImage"}) {
+        window.action(QString::fromLatin1(mode))->trigger();
+        EXPECT_TRUE(window.menuBar()->isVisible()) << mode;
+        EXPECT_TRUE(buttons->isVisible()) << mode;
+        EXPECT_TRUE(pageNo->isVisible()) << mode;
+        EXPECT_TRUE(window.statusBar()->isVisible()) << mode;
+        if (window.displayMode() == shell::dmThumbnail) EXPECT_EQ(pageNo->text(), QStringLiteral("1/3"));
+    }
+    EXPECT_EQ(window.displayMode(), shell::dmImage);
+    EXPECT_EQ(pageNo->text(), QStringLiteral("1/49"));
 }
 
 // The window sees keys before the focused control; edit boxes and dialogs keep theirs.
@@ -386,6 +411,41 @@ TEST(AlbumMode, ShowsPagesAndOpensAPictureWithItsNumberAndPosition) {
     QTest::keyClick(&window, Qt::Key_F1);  // the album's folder in the thumbnail mode
     EXPECT_EQ(window.displayMode(), shell::dmThumbnail);
     EXPECT_EQ(QDir::cleanPath(window.currentTarget()), QDir::cleanPath(folder.box.path({})));
+}
+
+// The pages have no scroll bar: the wheel turns them (towards the user the next), in the thumbnail
+// and album modes alike, fine-grained wheels once their turns make a notch; Home and End go to the
+// first and the last page.
+TEST(ThumbnailMode, TheWheelAndHomeAndEndTurnThePages) {
+    PictureFolder folder(120);
+    const QString album = makeAlbum(folder.box, 250);
+    for (const QString &target : {folder.pictures, album}) {
+        TQuillmereViewerForm window(folder.program, shell::ParseCommandLine({target}, QStringLiteral("/")));
+        window.show();
+        QApplication::setActiveWindow(&window);  // shortcuts are the active window's
+        TZekImagePanel *panel = window.displayMode() == shell::dmAlbum ? window.albumPanel() : window.folderPanel();
+        waitForPanel(panel);
+        const int pages = panel->PageCount();
+        ASSERT_GT(pages, 2) << target.toStdString();
+        const auto turn = [&](int delta) {
+            const QPointF at = panel->rect().center();
+            QWheelEvent wheel(at, panel->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(panel, &wheel);
+            return panel->PageNo();
+        };
+        EXPECT_EQ(turn(-120), 2);
+        EXPECT_EQ(turn(-120), 3);
+        EXPECT_EQ(turn(120), 2);
+        EXPECT_EQ(turn(-40), 2);
+        EXPECT_EQ(turn(-40), 2);
+        EXPECT_EQ(turn(-40), 3);
+        EXPECT_EQ(window.pageNumberText(), QStringLiteral("3/%1").arg(pages));
+        QTest::keyClick(window.focusWidget() ? window.focusWidget() : &window, Qt::Key_End);
+        EXPECT_EQ(panel->PageNo(), pages);
+        QTest::keyClick(window.focusWidget() ? window.focusWidget() : &window, Qt::Key_Home);
+        EXPECT_EQ(panel->PageNo(), 1);
+        EXPECT_EQ(window.pageNumberText(), QStringLiteral("1/%1").arg(pages));
+    }
 }
 
 TEST(AlbumMode, MusicThatDoesNotDecodeIsReportedAndTheAlbumStillShows) {

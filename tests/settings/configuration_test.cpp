@@ -86,6 +86,25 @@ TEST(Configuration, ShippedSettingsGiveTheDialogsInitialValues) {
     EXPECT_TRUE(c.takeProblems().isEmpty());
 }
 
+// A first start shows what there is to hold on to in every mode: the menus, the buttons with the
+// page number, and the status bar (the image mode's values are the settings dialog's own).
+TEST(Configuration, ShippedSettingsShowTheBarsInEveryMode) {
+    ProgramFolder program;
+    const auto &c = program.config;
+    const struct {
+        const char *mode;
+        TModeLayout layout;
+    } modes[] = {{"image_show", c.readImageShow().layout},
+                 {"thumb_show", c.readThumbShow().layout},
+                 {"exp_show", c.readExpShow().layout},
+                 {"albam_show", c.readAlbumShow().layout}};
+    for (const auto &mode : modes) {
+        EXPECT_TRUE(mode.layout.MenuBar) << mode.mode;
+        EXPECT_TRUE(mode.layout.MenuArea) << mode.mode;
+        EXPECT_TRUE(mode.layout.StatusBar) << mode.mode;
+    }
+}
+
 TEST(Configuration, ValuesFollowTheirReadingRules) {
     ProgramFolder program;
     program.set(QStringLiteral("image_show"), QStringLiteral("fit_window"), QStringLiteral("True"));

@@ -2,8 +2,10 @@
 
 #include "album/album_cover.h"
 #include "base/program_environment.h"
+#include "settings/configuration.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -33,6 +35,38 @@ const bool kProgramEnvironmentSet = [] {
     RegisterAlbumCovers();
     return true;
 }();
+
+// The build's program folder is what `./run.sh` starts: a test that wrote its settings (the recent
+// folders), cache or temporary files would show a new user folders they never opened. Every test
+// program fails when it changed them; tests that run the viewer use a copy (makeProgramFolder).
+class BuiltProgramFolderUntouched : public ::testing::Environment {
+public:
+    void SetUp() override { before_ = snapshot(); }
+    void TearDown() override {
+        EXPECT_EQ(snapshot(), before_) << "a test wrote the build's program folder " QM_PROGRAM_DIR
+                                          "; run the viewer on a copy (test::makeProgramFolder)";
+    }
+
+private:
+    static QStringList snapshot() {
+        const QDir program(QStringLiteral(QM_PROGRAM_DIR));
+        const QFileInfo settings(program.filePath(QStringLiteral("config/config_quillmere_viewer.dat")));
+        QStringList state{
+            QStringLiteral("settings %1").arg(QString::fromLatin1(readFile(settings.filePath()).toHex()))};
+        for (const char *folder : {"cache", "temp"})
+            for (const QFileInfo &entry :
+                 QDir(program.filePath(QString::fromLatin1(folder)))
+                     .entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name))
+                state.append(QStringLiteral("%1 %2 %3")
+                                 .arg(entry.filePath())
+                                 .arg(entry.size())
+                                 .arg(entry.lastModified().toMSecsSinceEpoch()));
+        return state;
+    }
+    QStringList before_;
+};
+[[maybe_unused]] ::testing::Environment *const kBuiltProgramFolderGuard =
+    ::testing::AddGlobalTestEnvironment(new BuiltProgramFolderUntouched);
 }  // namespace
 
 Sandbox::Sandbox() {
@@ -195,8 +229,11 @@ QString makeProgramFolder(const Sandbox &box) {
     const QString folder = box.path(QStringLiteral("program"));
     QDir().mkpath(folder + QStringLiteral("/config"));
     QDir().mkpath(folder + QStringLiteral("/data/resources"));
-    QFile::copy(QStringLiteral(QM_PROGRAM_DIR "/config/config_quillmere_viewer.dat"),
-                folder + QStringLiteral("/config/config_quillmere_viewer.dat"));
+    // The settings the program ships with, not the build's file: that one is the user's once the
+    // viewer has run from the build.
+    TQuillmereViewerConfigration shipped(folder);
+    shipped.Load();
+    EXPECT_TRUE(shipped.Save()) << shipped.saveError().toStdString();
     QFile::copy(QStringLiteral(QM_PROGRAM_DIR "/data/resources/standard.dat"),
                 folder + QStringLiteral("/data/resources/standard.dat"));
     return folder;

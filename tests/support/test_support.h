@@ -57,8 +57,9 @@ QByteArray orientedPhoto(QSize stored, int orientation, bool bigEndian = false);
 // index, FileName "photo_N.jpg" and Text1 "caption N".
 void fillAlbum(TQuillmereAlbum &album, int items, TQuillmereAlbumDisp type = adThumb);
 
-// A program folder of the test's own (the built settings and theme), so
-// that settings, caches and temporary files a test writes touch no one else's.
+// A program folder of the test's own (the shipped settings and the built theme), so that settings,
+// caches and temporary files a test writes touch no one else's. Tests never hand the viewer the
+// build's program folder itself: every test program fails when it changed it.
 QString makeProgramFolder(const Sandbox &box);
 
 struct ToolResult {

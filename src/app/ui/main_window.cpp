@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <cstdlib>
+
 namespace qm::app {
 using namespace shell;
 
@@ -135,6 +137,10 @@ bool TQuillmereViewerForm::eventFilter(QObject *watched, QEvent *event) {
         commands_.popup()->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
         return true;
     }
+    if (event->type() == QEvent::Wheel && watched && watched == views_.panelOf(state_.mode)) {
+        wheelPages(static_cast<QWheelEvent *>(event)->angleDelta().y());
+        return true;
+    }
     const bool onView = watched == layout_.container()->viewport() || watched == views_.imageArea();
     if (onView && event->type() == QEvent::Wheel && state_.inImageModes()) {
         const int delta = static_cast<QWheelEvent *>(event)->angleDelta().y();
@@ -142,6 +148,17 @@ bool TQuillmereViewerForm::eventFilter(QObject *watched, QEvent *event) {
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+// A thumbnail page has no scroll bar to move: the wheel turns the pages, towards the user the next
+// one. Fine-grained wheels turn a page once their turns make a notch.
+void TQuillmereViewerForm::wheelPages(int delta) {
+    wheelTurned_ += delta;
+    while (std::abs(wheelTurned_) >= QWheelEvent::DefaultDeltasPerStep) {
+        const bool towardsUser = wheelTurned_ < 0;
+        wheelTurned_ += towardsUser ? QWheelEvent::DefaultDeltasPerStep : -QWheelEvent::DefaultDeltasPerStep;
+        MovePage(towardsUser ? PageMove::Next : PageMove::Previous);
+    }
 }
 
 void TQuillmereViewerForm::closeEvent(QCloseEvent *event) {

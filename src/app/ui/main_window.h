@@ -97,6 +97,7 @@ private:
     void toggleStayOnTop();
     // The window's keys, seen before the focused control; true when taken.
     bool handleWindowKey(QKeyEvent *event);
+    void wheelPages(int delta);
 
     static constexpr int kScrollStep = 8;  // pixels per arrow key or wheel notch
 
@@ -114,6 +115,7 @@ private:
     FolderNavigation navigation_{*this, context_, state_, views_, modes_, layout_, texts_, commands_};
     ProgramsMenu programs_{*this, context_, state_, commands_};
     QPointer<QWidget> splash_;
+    int wheelTurned_ = 0;  // the wheel's turns not yet a page
 };
 
 }  // namespace qm::app

@@ -176,7 +176,8 @@ void ModeViews::setUpCache(const ThumbnailSettings &thumbnail, const CacheSystem
         if (!context_.config.SaveCacheHoldsUprightThumbnails()) ReportSettingsNotSaved(&window_, context_.config);
     }
     cache_->SusieExts = &context_.susieExts;
-    cache_->ThumbWidth = thumbnail.size;
+    // The cache keeps thumbnails as the screen shows them: in its device pixels.
+    cache_->ThumbWidth = qRound(thumbnail.size * folderPanel_->devicePixelRatioF());
     cache_->NoCacheDirList = settings.noCacheFolders;
     thumbSource_->setCache(cache_.get(), cacheEnabled_);
 }
@@ -184,7 +185,7 @@ void ModeViews::setUpCache(const ThumbnailSettings &thumbnail, const CacheSystem
 // The picture in the image modes, the folder panel beside the tree, the album page.
 std::optional<ViewContent> ModeViews::content(TDisplayMode mode) const {
     const bool imageModes = mode == dmImage || mode == dmAlbumPage;
-    if (imageModes && imageArea_) return ViewContent{imageArea_->PictureSize(), !fitPictures_};
+    if (imageModes && imageArea_) return ViewContent{imageArea_->PictureSizeOnScreen(), !fitPictures_};
     if (mode == dmThumbnail && folderPanel_) return ViewContent{folderPanelSize_ + QSize(kFolderTreeWidth + 1, 0)};
     if (mode == dmAlbum && albumPanel_) return ViewContent{albumPanel_->size()};
     return std::nullopt;

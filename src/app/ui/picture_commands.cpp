@@ -85,7 +85,7 @@ void PictureCommands::runFilter(view::EffectFilter kind) {
     const EffectSettings values = context_.config.readEffect();  // read at every filter command
     const view::PictureEditor::Filter filter = view::MakeFilter(kind, view::StoredValue(values, kind));
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    area->editor().applyFilter(filter, area->GetSelectRect(), area->Zoom());
+    area->editor().applyFilter(filter, area->SelectRectInPixels(), area->Zoom());
     afterEdit();
     QApplication::restoreOverrideCursor();
 }
@@ -132,7 +132,7 @@ void PictureCommands::customRotate() {
 void PictureCommands::drawText() {
     view::TZekImageArea *area = views_.imageArea();
     if (!area || area->ImageBitmap().isNull()) return;
-    dialogs::TFrmDrawText dialog(area->GetSelectRect(), area->size(), &window_);
+    dialogs::TFrmDrawText dialog(area->SelectRectInPixels(), area->ShownSize(), &window_);
     if (dialog.exec() != QDialog::Accepted) return;
     area->editor().stampText(dialog.setting(), area->Zoom());
     afterEdit();

@@ -131,7 +131,7 @@ void TZekImageArea::LoadImage(const QString &fileName) {
 QSize TZekImageArea::quickBox(const QString &fileName) const {
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!quickFirstFrame_ || viewMode_ != avmFitWindow || !screen || !IsJpegFile(fileName)) return {};
-    return screen->availableGeometry().size();
+    return ToDevicePixels(screen->availableGeometry().size(), screen->devicePixelRatio());
 }
 
 LoadTicket::Job TZekImageArea::fileLoad(const QString &fileName, QSize box) const {
@@ -318,7 +318,8 @@ bool TZekImageArea::startAnimation(const QString &fileName) {
     movie_->start();
     zoom_ = 100;
     setDisplay(editor_.picture());
-    resize(movie_->currentImage().size());
+    shown_ = movie_->currentImage().size();
+    resize(ToWindowUnits(shown_, devicePixelRatioF()));
     scrollBox_->setAlignment(Qt::AlignCenter);  // a playing animation is always centred
     return true;
 }
@@ -335,22 +336,25 @@ void TZekImageArea::layOut() {
     const QImage &picture = editor_.picture();
     if (picture.isNull() || picture.width() == 0) {
         setDisplay(QImage());
+        shown_ = QSize(0, 0);
         resize(0, 0);
         update();
         return;
     }
     const QSize size = PictureSize();
+    const double ratio = devicePixelRatioF();
     if (viewMode_ == avmFitWindow) {
-        const QSize box = scrollBox_->size();
-        resize(FitToView(size, box));
+        const QSize box = ToDevicePixels(scrollBox_->size(), ratio);
+        shown_ = FitToView(size, box);
         const QSize shrunk = FitToViewFloor(size, box);
         const bool shrink = shrunk.width() < size.width() || shrunk.height() < size.height();
         setDisplay(picture, shrink ? shrunk : QSize());
         zoom_ = FittedZoom(shrink ? shrunk.width() : size.width(), size.width());
     } else {
-        resize(ZoomedSize(size, zoom_));
+        shown_ = ZoomedSize(size, zoom_);
         setDisplay(picture);
     }
+    resize(ToWindowUnits(shown_, ratio));
     update();
     emit layoutChanged();
 }
@@ -368,6 +372,7 @@ void TZekImageArea::setDisplay(const QImage &picture, QSize shrinkTo) {
 void TZekImageArea::ensureDisplay() const {
     if (pendingShrink_.isEmpty()) return;
     imaging::ResizeBitmap(display_, pendingShrink_.width(), pendingShrink_.height());
+    display_.setDevicePixelRatio(devicePixelRatioF());  // made for the screen: drawn pixel for pixel
     pendingShrink_ = QSize();
 }
 
@@ -398,9 +403,13 @@ void TZekImageArea::setZoom(int zoom) {
     }
     zoom_ = zoom;
     const QImage &picture = editor_.picture();
-    resize(ZoomedSize(picture.size(), zoom));
+    shown_ = ZoomedSize(picture.size(), zoom);
+    resize(ToWindowUnits(shown_, devicePixelRatioF()));
     setDisplay(picture);
-    if (zoom < 100) imaging::ShrinkToFit(display_, width(), height());  // small zooms from an averaged copy
+    if (zoom < 100) {  // small zooms from an averaged copy, made for the screen
+        imaging::ShrinkToFit(display_, shown_.width(), shown_.height());
+        display_.setDevicePixelRatio(devicePixelRatioF());
+    }
     update();
     emit layoutChanged();
 }
@@ -420,6 +429,10 @@ void TZekImageArea::pictureChanged() {
         layOut();
     else
         setZoom(zoom_);
+}
+
+QRect TZekImageArea::SelectRectInPixels() const {
+    return ToDevicePixels(GetSelectRect(), devicePixelRatioF());
 }
 
 QRect TZekImageArea::GetSelectRect() const {
@@ -453,18 +466,21 @@ QByteArray TZekImageArea::shownJpegBytes() const {
 void TZekImageArea::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     ensureDisplay();
+    // The picture's device pixels: one pixel each at 100 %, whatever the screen's scale.
+    const QRectF shown(QPointF(0, 0), QSizeF(shown_) / devicePixelRatioF());
     if (movie_) {
         painter.fillRect(rect(), Qt::white);
-        painter.drawImage(0, 0, movie_->currentImage());
+        painter.drawImage(shown, movie_->currentImage());
         return;
     }
     if (display_.isNull()) return;
-    painter.drawImage(rect(), display_);
+    painter.drawImage(shown, display_);
     if (commentVisible_ && ShouldDrawComment(zoom_, height(), imageInfo_.Comment)) {
-        const CommentBox box = BuildCommentBox(display_, imageInfo_.Comment, commentSetting_);
+        // Its text keeps the window's size on any screen.
+        const CommentBox box = BuildCommentBox(display_, imageInfo_.Comment, commentSetting_, devicePixelRatioF());
         if (!box.image.isNull()) {
             // The box is built in the shown copy's pixels and drawn scaled with it.
-            const double sx = double(width()) / display_.width(), sy = double(height()) / display_.height();
+            const double sx = shown.width() / display_.width(), sy = shown.height() / display_.height();
             painter.drawImage(
                 QRectF(box.rect.x() * sx, box.rect.y() * sy, box.rect.width() * sx, box.rect.height() * sy), box.image);
         }

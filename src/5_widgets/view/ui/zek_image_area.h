@@ -9,6 +9,7 @@
 #include "view/load_worker.h"
 #include "view/picture_editor.h"
 #include "view/picture_saver.h"
+#include "view/view_geometry.h"
 
 #include <QCursor>
 #include <QImage>
@@ -80,7 +81,13 @@ public:
     const TZekImageInfo &ImageInfo() const { return imageInfo_; }
     const TQuillmereAlbum *AlbumData() const { return album_.get(); }
 
+    // Fit, zoom and 100 % count the screen's device pixels: at 100 % one picture pixel is one
+    // screen pixel; the control covers them in window units (half as many on a screen scaled to 200 %).
     int Zoom() const { return zoom_; }
+    // The shown picture's size in device pixels.
+    QSize ShownSize() const { return shown_; }
+    // The picture at 100 % in window units.
+    QSize PictureSizeOnScreen() const { return ToWindowUnits(PictureSize(), devicePixelRatioF()); }
     void setZoom(int zoom);
     TZekImgAreaViewMode ViewMode() const { return viewMode_; }
     void setViewMode(TZekImgAreaViewMode mode);
@@ -93,7 +100,10 @@ public:
     // The cursor shown when no drag is going on (the cross while marking rectangles); shown at once.
     const QCursor &DefaultCursor() const { return defaultCursor_; }
     void setDefaultCursor(const QCursor &cursor);
+    // The marked rectangle in the control's coordinates (window units), and in the screen's device
+    // pixels, which the zoom counts.
     QRect GetSelectRect() const;
+    QRect SelectRectInPixels() const;
     void setCommentSetting(const TRecCommnetSetting &setting) { commentSetting_ = setting; }
     void setCommentVisible(bool visible);
     bool CommentVisible() const { return commentVisible_; }
@@ -182,6 +192,7 @@ private:
     mutable QImage display_;
     QColor backColor_ = Qt::white;
     mutable QSize pendingShrink_;
+    QSize shown_{0, 0};  // device pixels
     QSize shownShrink_;
     qint64 shownSource_ = 0;
     int zoom_ = 100;
