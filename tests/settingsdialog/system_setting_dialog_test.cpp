@@ -85,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
         InitialCase{"cmbIconMargin", "8 x 18 px"}, InitialCase{"rdoWallpaperPos0", "1"}, InitialCase{"cbxStrech", "1"},
         InitialCase{"trkBrightness", "20"}, InitialCase{"cbxUseCacheSystem", "1"}, InitialCase{"cbxNotHddDelete", "1"},
         InitialCase{"edtMinDriveSpace", "10"}, InitialCase{"cbxSendTo", "0"}, InitialCase{"edtWallpaper", ""},
-        InitialCase{"lstPrograms", "0"}));
+        InitialCase{"lstPrograms", "0"}),
+    [](const auto &info) { return std::string(info.param.control) + "_" + std::to_string(info.index); });
 
 TEST_F(DialogFixture, TheTitleAreaBoxOfTheImageModeIsDisabled) {
     writeSettings("");
@@ -195,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
                       A{"rdoThumbSizeMode2", A::Click, 0, "", "thumb_show/size_mode", "savesize"},
                       A{"cmbThumbWindowSize", A::Index, 2, "", "thumb_show/size", "1024 x 768 px"},
                       A{"cbxThumbFixationSize", A::Click, 0, "", "thumb_show/sizefixation", "true"},
-                      A{"cbxThumbStatusBar", A::Click, 0, "", "thumb_show/show_statusbar", "true"},
+                      A{"cbxThumbStatusBar", A::Click, 0, "", "thumb_show/show_statusbar", "false"},  // shipped on
                       A{"cmbThumbSize", A::Index, 6, "", "thumbnail/size", "170"},
                       A{"cmbThumbMargin", A::Index, 4, "", "thumbnail/margin", "20"},
                       A{"cmbThumbEffect", A::Index, 3, "", "thumbnail/effect", "mozaic"},
@@ -215,7 +216,8 @@ INSTANTIATE_TEST_SUITE_P(
                       A{"cbxUseCacheSystem", A::Click, 0, "", "cachesystem/enable", "false"},
                       A{"btnCacheFolder", A::Click, 0, "", "cachesystem/file_dir", "/chosen/folder"},
                       A{"cbxNotHddDelete", A::Click, 0, "", "cachesystem/no_autodelete", "false"},
-                      A{"edtMinDriveSpace", A::Text, 0, "500", "cachesystem/min_drivespace", "500"}));
+                      A{"edtMinDriveSpace", A::Text, 0, "500", "cachesystem/min_drivespace", "500"}),
+    [](const auto &info) { return std::string(info.param.control) + "_" + std::to_string(info.index); });
 
 TEST_F(DialogFixture, ListPagesWriteTheirLists) {
     loadSettings();
