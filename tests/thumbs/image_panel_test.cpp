@@ -346,6 +346,30 @@ TEST(ImagePanel, AlbumCoverPageThenPicturePages) {
     EXPECT_EQ(panel->TopIndex(), 0);
 }
 
+// A photo taken on its side is shown upright, and its hint gives that size.
+TEST(ImagePanel, AlbumCellHintsGiveTheUprightSize) {
+    test::Sandbox box;
+    QStringList files;
+    for (int orientation = 1; orientation <= 8; ++orientation)
+        files << box.write(QStringLiteral("o%1.jpg").arg(orientation), test::orientedPhoto(QSize(64, 48), orientation));
+    AlbumBuildOptions options;
+    options.thumbSize = 60;
+    const QString album = box.path(QStringLiteral("sides.albm"));
+    QString error;
+    ASSERT_TRUE(BuildAlbum(files, options, album, &error)) << error.toStdString();
+    auto panel = albumPanel(album);
+    ASSERT_EQ(loadedCount(*panel), 8);
+    for (int i = 0; i < 8; ++i) {
+        const TZekThumbItem *item = panel->Items().Items(i);
+        const QSize upright = i + 1 >= 5 ? QSize(48, 64) : QSize(64, 48);
+        EXPECT_EQ(QSize(item->OrgWidth, item->OrgHeight), upright) << "orientation " << i + 1;
+        QTest::mouseMove(panel.get(), item->ImageArea.center());
+        EXPECT_TRUE(panel->toolTip().contains(
+            QStringLiteral("イメージサイズ ： %1 x %2 px").arg(upright.width()).arg(upright.height())))
+            << "orientation " << i + 1 << ": " << panel->toolTip().toStdString();
+    }
+}
+
 TEST(ImagePanel, AlbumWithoutCoverShowsPicturesOnPageOne) {
     AlbumFixture fixture(3, false);
     auto panel = albumPanel(fixture.album);
