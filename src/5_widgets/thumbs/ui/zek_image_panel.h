@@ -142,6 +142,8 @@ private:
     void drawTextItems();
     void drawCover();
     void leaveHoveredCells(const TZekThumbItem *except);
+    bool coverTextClickable() const;
+    bool captionsClickable() const;
     const QImage &composedBackground();
 
     TZekViewMode viewMode_ = vmDir;
