@@ -159,9 +159,7 @@ void ModeController::EnterThumbnailMode() {
 
 void ModeController::readAlbumModeSettings() {
     const AlbumShowSettings show = context_.config.readAlbumShow();
-    TModeLayout bars = show.layout;
-    bars.SizeFixed = false;
-    layout_.setRecord(dmAlbum, bars);
+    layout_.setRecord(dmAlbum, show.layout);
     views_.albumPanel()->AlbumLoadBgmPlay = show.playBgm;
     layout_.setCentredOnDesktop(true);  // an album's windows are centred on the desktop
     albumSettingsRead_ = true;
