@@ -6,6 +6,7 @@
 #include "albummaking/album_builder.h"
 #include "dialogs/ui/rename_dialog.h"
 #include "imaging/img_util.h"
+#include "imaging/pixels/bitmap.h"
 #include "imaging/pixels/memory_budget.h"
 #include "settings/configuration.h"
 #include "support/modal_boxes.h"
@@ -20,9 +21,12 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -33,6 +37,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <tuple>
 
 namespace qm::app {
 namespace {
@@ -411,6 +416,50 @@ TEST(AlbumMode, MusicThatDoesNotDecodeIsReportedAndTheAlbumStillShows) {
     waitForPanel(window.albumPanel());
     EXPECT_EQ(window.albumPanel()->Items().Items(1)->Loaded, true);
     EXPECT_TRUE(QDir(folder.program + QStringLiteral("/temp")).entryList(QDir::Files).isEmpty());
+}
+
+// The scroll box shows the image modes' background colour around an album page and a picture, and
+// the theme's around the folder panel; the album window has no maximise button.
+TEST(AlbumMode, ScrollBoxColourAndTitleBarButtonsFollowTheMode) {
+    PictureFolder folder(1);
+    const QString album = makeAlbum(folder.box, 2);
+    TQuillmereViewerConfigration config(folder.program);
+    ASSERT_EQ(config.Load(), TQuillmereViewerConfigration::LoadResult::Loaded);
+    config.store().SetValue(QStringLiteral("/system_config/image_show"), QStringLiteral("backcolor"),
+                            QString::number(0x123456));
+    ASSERT_TRUE(config.Save());
+    const QColor pictureColour(0x56, 0x34, 0x12);  // red in the low byte
+    TQuillmereViewerForm window(folder.program, shell::ParseCommandLine({album}, QStringLiteral("/")));
+    window.show();
+    ASSERT_EQ(window.displayMode(), shell::dmAlbum);
+    auto *box = qobject_cast<QScrollArea *>(window.albumPanel()->parentWidget()->parentWidget());
+    ASSERT_NE(box, nullptr);
+    const auto boxColour = [box] {
+        return box->autoFillBackground() ? box->palette().color(QPalette::Window) : QColor();
+    };
+    const auto buttons = [&window] {
+        const Qt::WindowFlags flags = window.windowFlags();
+        return std::make_tuple(flags.testFlag(Qt::WindowSystemMenuHint), flags.testFlag(Qt::WindowMinimizeButtonHint),
+                               flags.testFlag(Qt::WindowMaximizeButtonHint));
+    };
+    EXPECT_EQ(boxColour(), pictureColour);
+    EXPECT_EQ(buttons(), std::make_tuple(true, true, false));
+    EXPECT_TRUE(window.isVisible());
+
+    QTest::keyClick(&window, Qt::Key_F1);  // the album's folder in the thumbnail mode
+    ASSERT_EQ(window.displayMode(), shell::dmThumbnail);
+    const QColor themeColour = imaging::colorFromTColor(window.folderPanel()->background().color());
+    ASSERT_NE(themeColour, pictureColour);
+    EXPECT_EQ(boxColour(), themeColour);
+    EXPECT_EQ(buttons(), std::make_tuple(true, true, true));
+    EXPECT_TRUE(window.isVisible());
+    window.action(QStringLiteral("ProcChangeModeImage"))->trigger();
+    ASSERT_EQ(window.displayMode(), shell::dmImage);
+    EXPECT_EQ(boxColour(), pictureColour);
+    EXPECT_EQ(buttons(), std::make_tuple(true, true, true));
+    QTest::keyClick(&window, Qt::Key_F1);
+    ASSERT_EQ(window.displayMode(), shell::dmThumbnail);
+    EXPECT_EQ(boxColour(), themeColour);  // set on every entry, not only when the settings are read
 }
 
 // Answers the rename dialog that the next command opens with `name` (no extension).

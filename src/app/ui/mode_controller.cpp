@@ -57,8 +57,9 @@ void ModeController::ChangeMode(TDisplayMode mode) {
 
 void ModeController::enterMode(TDisplayMode mode) {
     if (state_.mode == dmAlbum && mode != dmAlbum && views_.albumPanel())
-        views_.albumPanel()->StopAll();  // its music ends with the mode
-    layout_.clearSizeRules();            // each mode sets its own
+        views_.albumPanel()->StopAll();          // its music ends with the mode
+    layout_.clearSizeRules();                    // each mode sets its own
+    layout_.setMaximiseButton(mode != dmAlbum);  // the album window keeps the size of its page
     state_.mode = mode;
     if (mode == dmImage || mode == dmAlbumPage) {
         views_.StopBackgroundLoading();
@@ -90,8 +91,12 @@ void ModeController::readImageModeSettings() {
     layout_.setCentredOnDesktop(settings.desktopCenter);
     layout_.setRecord(dmImage, settings.layout);
     views_.applyImageSettings(settings);
-    layout_.setViewBackground(imaging::colorFromTColor(settings.backColor));
     imageSettingsRead_ = true;
+}
+
+// The scroll box around a picture or an album page.
+QColor ModeController::pictureBackColor() const {
+    return imaging::colorFromTColor(context_.config.readImageShow().backColor);
 }
 
 void ModeController::EnterImageMode() {
@@ -102,6 +107,7 @@ void ModeController::EnterImageMode() {
     view::TZekImageArea &area = *views_.imageArea();
     layout_.showInContainer(&area, false);
     if (!imageSettingsRead_) readImageModeSettings();
+    layout_.setViewBackground(pictureBackColor());
     area.setViewMode(views_.fitsPictures() ? view::avmFitWindow : view::avmNomal);
     layout_.applyBars();
     if (state_.mode == dmAlbumPage) {
@@ -144,6 +150,7 @@ void ModeController::EnterThumbnailMode() {
     TZekImagePanel &panel = views_.makeFolderPanel();
     views_.applyPanelLook(panel);
     if (!folderSettingsRead_) readFolderModeSettings();
+    layout_.setViewBackground(imaging::colorFromTColor(context_.look.backColor));
     layout_.showInContainer(views_.folderView(), true);
     layout_.applyBars();
     layout_.SetupTitleArea();
@@ -172,6 +179,7 @@ void ModeController::EnterAlbumMode() {
     if (!albumSettingsRead_) readAlbumModeSettings();
     views_.applyPanelLook(panel);
     panel.setFixedSize(kAlbumPanelSize);
+    layout_.setViewBackground(pictureBackColor());  // seen where the window is larger than the page
     layout_.showInContainer(&panel, false);
     layout_.applyBars();
     texts_.UpdateTitle();

@@ -5,6 +5,7 @@
 
 #include "app/shell/display_modes.h"
 
+class QColor;
 class QString;
 class QWidget;
 
@@ -41,6 +42,7 @@ private:
     void EnterAlbumMode();
     void showModeTitle(const QString &title);
     void readImageModeSettings();
+    QColor pictureBackColor() const;
     void readFolderModeSettings();
     void readAlbumModeSettings();
 
