@@ -505,6 +505,39 @@ TEST(AlbumMode, CopyAndRenameTheAlbumAndStayInTheMode) {
     EXPECT_EQ(page.imageArea()->FileName(), QStringLiteral("src1.jpg"));
 }
 
+// A mode command enters its mode also when it is the current one: the window is placed again and
+// the view is made afresh (the folder listed anew, the picture read again).
+TEST(ThumbnailMode, ModeCommandsEnterTheCurrentModeAgain) {
+    PictureFolder folder(2);
+    TQuillmereViewerForm window(folder.program, shell::ParseCommandLine({folder.pictures}, QStringLiteral("/")));
+    window.show();
+    ASSERT_EQ(window.displayMode(), shell::dmThumbnail);
+    waitForPanel(window.folderPanel());
+    ASSERT_EQ(window.folderPanel()->Items().Count(), 2);
+    QImage added(20, 10, QImage::Format_RGB888);
+    added.fill(Qt::red);
+    ASSERT_TRUE(added.save(folder.pictures + QStringLiteral("/p9.png"), "PNG"));
+    window.move(window.pos() + QPoint(40, 30));
+    window.action(QStringLiteral("ProcChangeModeThumb"))->trigger();
+    EXPECT_EQ(window.displayMode(), shell::dmThumbnail);
+    waitForPanel(window.folderPanel());
+    EXPECT_EQ(window.folderPanel()->Items().Count(), 3);
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(window.pos(), QPoint(work.left() + (work.width() - window.frameGeometry().width()) / 2,
+                                   work.top() + (work.height() - window.frameGeometry().height()) / 2));  // centred
+
+    window.action(QStringLiteral("ProcChangeModeImage"))->trigger();
+    ASSERT_EQ(window.displayMode(), shell::dmImage);
+    window.imageArea()->WaitUntilShown();
+    const QString shown = window.imageArea()->FileName();
+    ASSERT_TRUE(added.scaled(30, 12).save(shown, "PNG"));  // the file changed on disk
+    window.action(QStringLiteral("ProcChangeModeImage"))->trigger();
+    window.imageArea()->WaitUntilShown();
+    EXPECT_EQ(window.displayMode(), shell::dmImage);
+    EXPECT_EQ(window.imageArea()->FileName(), shown);
+    EXPECT_EQ(window.imageArea()->LoadedSize(), QSize(30, 12));
+}
+
 // The pop-up menu's zoom, turn and filter groups are closed in the thumbnail mode.
 TEST(ThumbnailMode, PopupPictureGroupsAreDisabled) {
     PictureFolder folder(1);

@@ -51,11 +51,13 @@ void ModeController::NextMode() {
     if (next != dmNone) enterMode(next);
 }
 
+// The current mode too: its entry runs again (placement, bars, a fresh view).
 void ModeController::ChangeMode(TDisplayMode mode) {
-    if (state_.mode != dmNone && state_.mode != mode) enterMode(mode);
+    if (state_.mode != dmNone) enterMode(mode);
 }
 
 void ModeController::enterMode(TDisplayMode mode) {
+    const bool again = state_.mode == mode;
     if (state_.mode == dmAlbum && mode != dmAlbum && views_.albumPanel())
         views_.albumPanel()->StopAll();          // its music ends with the mode
     layout_.clearSizeRules();                    // each mode sets its own
@@ -65,7 +67,7 @@ void ModeController::enterMode(TDisplayMode mode) {
         views_.StopBackgroundLoading();
         EnterImageMode();
     } else if (mode == dmThumbnail) {
-        EnterThumbnailMode();
+        EnterThumbnailMode(again);
     } else if (mode == dmAlbum) {
         EnterAlbumMode();
     } else {
@@ -143,7 +145,7 @@ void ModeController::readFolderModeSettings() {
     folderSettingsRead_ = true;
 }
 
-void ModeController::EnterThumbnailMode() {
+void ModeController::EnterThumbnailMode(bool again) {
     views_.StopBackgroundLoading();
     if (views_.imageArea()) views_.imageArea()->StopAnimation();
     if (!LowerExtension(state_.target).isEmpty()) state_.target = QFileInfo(state_.target).absolutePath();
@@ -156,10 +158,9 @@ void ModeController::EnterThumbnailMode() {
     layout_.SetupTitleArea();
     layout_.FitWindowToContent();
     layout_.PlaceWindow();
-    // A folder the tree cannot show is still listed.
-    if (!views_.folderTree()->selectFolder(state_.target))
-        TreeFolderChanged(state_.target);
-    else if (QDir::cleanPath(panel.path()) != QDir::cleanPath(state_.target))
+    // A folder the tree cannot show is still listed; entered again, the folder is listed anew.
+    if (!views_.folderTree()->selectFolder(state_.target) || again ||
+        QDir::cleanPath(panel.path()) != QDir::cleanPath(state_.target))
         TreeFolderChanged(state_.target);
     panel.setFocus();
 }
