@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -51,6 +52,35 @@ TEST(BgmDialog, VolumeFollowsTheTrackBarAndPlayStops) {
     dialog.playButton()->click();
     EXPECT_EQ(stops, 1);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+// Enter moves on to the next control, on a button too: it neither presses the button nor closes the dialog.
+TEST(BgmDialog, EnterMovesToTheNextControlAlsoOnAButton) {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(key == Qt::Key_Return ? "Return" : "Enter");
+        TQuillmereBgmInfo info;
+        info.BgmFileName = QStringLiteral("song.mp3");
+        info.BgmFileSize = 2048;
+        int plays = 0;
+        TfrmBgmSetting dialog(info, {[] { return false; }, [&] { ++plays; }, {}, {}});
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        auto *close = dialog.findChild<QPushButton *>(QStringLiteral("btnClose"));
+        ASSERT_NE(close, nullptr);
+        dialog.volumeBar()->setFocus();
+        QTest::keyClick(dialog.volumeBar(), key);
+        EXPECT_EQ(dialog.focusWidget(), dialog.playButton());
+        QTest::keyClick(dialog.playButton(), key);
+        EXPECT_EQ(plays, 0);
+        EXPECT_EQ(dialog.focusWidget(), close);
+        QTest::keyClick(close, key);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.focusWidget(), dialog.volumeBar());  // round again
+        QTest::keyClick(dialog.volumeBar(), Qt::Key_Escape);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        EXPECT_EQ(plays, 0);
+    }
 }
 
 TEST(AlbumExtraction, FileNamesNeverLeaveTheFolder) {

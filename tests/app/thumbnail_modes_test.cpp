@@ -6,6 +6,7 @@
 #include "albummaking/album_builder.h"
 #include "dialogs/ui/rename_dialog.h"
 #include "imaging/img_util.h"
+#include "imaging/pixels/bitmap.h"
 #include "imaging/pixels/memory_budget.h"
 #include "settings/configuration.h"
 #include "support/modal_boxes.h"
@@ -20,11 +21,14 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -36,6 +40,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <tuple>
 
 namespace qm::app {
 namespace {
@@ -473,6 +478,50 @@ TEST(AlbumMode, MusicThatDoesNotDecodeIsReportedAndTheAlbumStillShows) {
     EXPECT_TRUE(QDir(folder.program + QStringLiteral("/temp")).entryList(QDir::Files).isEmpty());
 }
 
+// The scroll box shows the image modes' background colour around an album page and a picture, and
+// the theme's around the folder panel; the album window has no maximise button.
+TEST(AlbumMode, ScrollBoxColourAndTitleBarButtonsFollowTheMode) {
+    PictureFolder folder(1);
+    const QString album = makeAlbum(folder.box, 2);
+    TQuillmereViewerConfigration config(folder.program);
+    ASSERT_EQ(config.Load(), TQuillmereViewerConfigration::LoadResult::Loaded);
+    config.store().SetValue(QStringLiteral("/system_config/image_show"), QStringLiteral("backcolor"),
+                            QString::number(0x123456));
+    ASSERT_TRUE(config.Save());
+    const QColor pictureColour(0x56, 0x34, 0x12);  // red in the low byte
+    TQuillmereViewerForm window(folder.program, shell::ParseCommandLine({album}, QStringLiteral("/")));
+    window.show();
+    ASSERT_EQ(window.displayMode(), shell::dmAlbum);
+    auto *box = qobject_cast<QScrollArea *>(window.albumPanel()->parentWidget()->parentWidget());
+    ASSERT_NE(box, nullptr);
+    const auto boxColour = [box] {
+        return box->autoFillBackground() ? box->palette().color(QPalette::Window) : QColor();
+    };
+    const auto buttons = [&window] {
+        const Qt::WindowFlags flags = window.windowFlags();
+        return std::make_tuple(flags.testFlag(Qt::WindowSystemMenuHint), flags.testFlag(Qt::WindowMinimizeButtonHint),
+                               flags.testFlag(Qt::WindowMaximizeButtonHint));
+    };
+    EXPECT_EQ(boxColour(), pictureColour);
+    EXPECT_EQ(buttons(), std::make_tuple(true, true, false));
+    EXPECT_TRUE(window.isVisible());
+
+    QTest::keyClick(&window, Qt::Key_F1);  // the album's folder in the thumbnail mode
+    ASSERT_EQ(window.displayMode(), shell::dmThumbnail);
+    const QColor themeColour = imaging::colorFromTColor(window.folderPanel()->background().color());
+    ASSERT_NE(themeColour, pictureColour);
+    EXPECT_EQ(boxColour(), themeColour);
+    EXPECT_EQ(buttons(), std::make_tuple(true, true, true));
+    EXPECT_TRUE(window.isVisible());
+    window.action(QStringLiteral("ProcChangeModeImage"))->trigger();
+    ASSERT_EQ(window.displayMode(), shell::dmImage);
+    EXPECT_EQ(boxColour(), pictureColour);
+    EXPECT_EQ(buttons(), std::make_tuple(true, true, true));
+    QTest::keyClick(&window, Qt::Key_F1);
+    ASSERT_EQ(window.displayMode(), shell::dmThumbnail);
+    EXPECT_EQ(boxColour(), themeColour);  // set on every entry, not only when the settings are read
+}
+
 // Answers the rename dialog that the next command opens with `name` (no extension).
 void answerRenameWith(const QString &name) {
     QTimer::singleShot(0, [name] {
@@ -514,6 +563,39 @@ TEST(AlbumMode, CopyAndRenameTheAlbumAndStayInTheMode) {
     EXPECT_EQ(page.displayMode(), shell::dmAlbumPage);
     EXPECT_EQ(page.imageArea()->ImageIndex(), 1);
     EXPECT_EQ(page.imageArea()->FileName(), QStringLiteral("src1.jpg"));
+}
+
+// A mode command enters its mode also when it is the current one: the window is placed again and
+// the view is made afresh (the folder listed anew, the picture read again).
+TEST(ThumbnailMode, ModeCommandsEnterTheCurrentModeAgain) {
+    PictureFolder folder(2);
+    TQuillmereViewerForm window(folder.program, shell::ParseCommandLine({folder.pictures}, QStringLiteral("/")));
+    window.show();
+    ASSERT_EQ(window.displayMode(), shell::dmThumbnail);
+    waitForPanel(window.folderPanel());
+    ASSERT_EQ(window.folderPanel()->Items().Count(), 2);
+    QImage added(20, 10, QImage::Format_RGB888);
+    added.fill(Qt::red);
+    ASSERT_TRUE(added.save(folder.pictures + QStringLiteral("/p9.png"), "PNG"));
+    window.move(window.pos() + QPoint(40, 30));
+    window.action(QStringLiteral("ProcChangeModeThumb"))->trigger();
+    EXPECT_EQ(window.displayMode(), shell::dmThumbnail);
+    waitForPanel(window.folderPanel());
+    EXPECT_EQ(window.folderPanel()->Items().Count(), 3);
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(window.pos(), QPoint(work.left() + (work.width() - window.frameGeometry().width()) / 2,
+                                   work.top() + (work.height() - window.frameGeometry().height()) / 2));  // centred
+
+    window.action(QStringLiteral("ProcChangeModeImage"))->trigger();
+    ASSERT_EQ(window.displayMode(), shell::dmImage);
+    window.imageArea()->WaitUntilShown();
+    const QString shown = window.imageArea()->FileName();
+    ASSERT_TRUE(added.scaled(30, 12).save(shown, "PNG"));  // the file changed on disk
+    window.action(QStringLiteral("ProcChangeModeImage"))->trigger();
+    window.imageArea()->WaitUntilShown();
+    EXPECT_EQ(window.displayMode(), shell::dmImage);
+    EXPECT_EQ(window.imageArea()->FileName(), shown);
+    EXPECT_EQ(window.imageArea()->LoadedSize(), QSize(30, 12));
 }
 
 // The pop-up menu's zoom, turn and filter groups are closed in the thumbnail mode.

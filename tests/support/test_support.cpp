@@ -160,7 +160,7 @@ QByteArray withMetadata(const QByteArray &jpeg, const PhotoMetadata &metadata) {
     tiff.bytes = metadata.bigEndian ? "MM" : "II";
     tiff.u16(42);
     tiff.u32(8);  // the first directory follows the header
-    const int entries = metadata.orientation > 0 ? 2 : 1;
+    const int entries = metadata.orientation != 0 ? 2 : 1;
     const uint32_t ifd1 = 8 + 2 + entries * 12 + 4;
     const QByteArray thumbnail = makeJpeg(8, 6, 3);
     tiff.u16(uint32_t(entries));
@@ -168,12 +168,16 @@ QByteArray withMetadata(const QByteArray &jpeg, const PhotoMetadata &metadata) {
     tiff.u16(2);
     tiff.u32(4);
     tiff.bytes += QByteArray("Cam\0", 4);
-    if (metadata.orientation > 0) {
+    if (metadata.orientation != 0) {
         tiff.u16(0x0112);
-        tiff.u16(3);
+        tiff.u16(metadata.orientationType);
         tiff.u32(1);
-        tiff.u16(uint32_t(metadata.orientation));
-        tiff.u16(0);
+        if (metadata.orientationType == 3) {
+            tiff.u16(uint32_t(metadata.orientation));
+            tiff.u16(0);
+        } else {
+            tiff.u32(uint32_t(metadata.orientation));
+        }
     }
     tiff.u32(ifd1);
     const uint32_t thumbAt = ifd1 + 2 + 2 * 12 + 4;
@@ -195,7 +199,7 @@ QByteArray withMetadata(const QByteArray &jpeg, const PhotoMetadata &metadata) {
     return jpeg.left(2) + inserted + jpeg.mid(2);
 }
 
-QByteArray orientedPhoto(QSize stored, int orientation, bool bigEndian) {
+QByteArray orientedPhoto(QSize stored, int orientation, bool bigEndian, uint16_t orientationType) {
     QImage image(stored, QImage::Format_RGB888);
     image.fill(Qt::blue);
     for (int y = 0; y < stored.height(); ++y)
@@ -206,6 +210,7 @@ QByteArray orientedPhoto(QSize stored, int orientation, bool bigEndian) {
     image.save(&buffer, "JPEG", 95);
     PhotoMetadata metadata;
     metadata.orientation = orientation;
+    metadata.orientationType = orientationType;
     metadata.bigEndian = bigEndian;
     return withMetadata(bytes, metadata);
 }

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -41,6 +42,7 @@ QByteArray makeJpeg(int width, int height, int seed = 0);
 // XMP packet and an ICC profile segment.
 struct PhotoMetadata {
     int orientation = 1;
+    uint16_t orientationType = 3;  // SHORT; some cameras write LONG (4) or SLONG (9)
     bool bigEndian = false;
     bool xmp = true;
     bool icc = true;
@@ -50,8 +52,9 @@ QByteArray withMetadata(const QByteArray &jpeg, const PhotoMetadata &metadata);
 // The XMP packet and ICC profile texts withMetadata writes, to find them again.
 inline constexpr char kTestXmpPacket[] = "<x:xmpmeta xmlns:x='adobe:ns:meta/'>quillmere-test</x:xmpmeta>";
 inline constexpr char kTestIccProfile[] = "test-icc-profile-bytes";
-// A photo stored as `stored` (its left column red, the rest blue) with the Exif orientation given.
-QByteArray orientedPhoto(QSize stored, int orientation, bool bigEndian = false);
+// A photo stored as `stored` (its left column red, the rest blue) with the Exif orientation given,
+// written in the TIFF integer type `orientationType`.
+QByteArray orientedPhoto(QSize stored, int orientation, bool bigEndian = false, uint16_t orientationType = 3);
 
 // An album in memory with `items` pictures; each item's IndexNo is its
 // index, FileName "photo_N.jpg" and Text1 "caption N".

@@ -406,6 +406,62 @@ TEST(ImagePanel, AlbumCoverPageThenPicturePages) {
     EXPECT_EQ(panel->TopIndex(), 0);
 }
 
+// The hand over the cover text and over caption boxes promises a double-click: only when one is handled.
+TEST(ImagePanel, HandCursorOverCoverTextAndCaptionsOnlyWithADoubleClickHandler) {
+    AlbumFixture fixture(3, true);
+    auto panel = albumPanel(fixture.album);
+    const auto cursorAt = [&panel](const QPoint &point) {
+        QTest::mouseMove(panel.get(), QPoint(1, 1));
+        QTest::mouseMove(panel.get(), point);
+        return panel->cursor().shape();
+    };
+    const QPoint coverText = panel->CoverTextArea().center();
+    ASSERT_FALSE(panel->CoverTextArea().isEmpty());
+    EXPECT_EQ(cursorAt(coverText), Qt::ArrowCursor);
+    int coverClicks = 0;
+    const auto coverHandler = QObject::connect(panel.get(), &TZekImagePanel::CoverTextDblClick, [&] { ++coverClicks; });
+    EXPECT_EQ(cursorAt(coverText), Qt::PointingHandCursor);
+    QTest::mouseDClick(panel.get(), Qt::LeftButton, {}, coverText);
+    EXPECT_EQ(coverClicks, 1);
+    QObject::disconnect(coverHandler);
+    EXPECT_EQ(cursorAt(coverText), Qt::ArrowCursor);
+
+    ASSERT_TRUE(panel->NextPage());
+    drawPage(*panel);
+    const TZekThumbItem *item = panel->Items().Items(1);
+    ASSERT_FALSE(item->CaptionArea.isEmpty());
+    const QPoint caption = item->CaptionArea.center();
+    ASSERT_EQ(panel->cellAt(caption), nullptr);
+    EXPECT_EQ(cursorAt(caption), Qt::ArrowCursor);
+    QObject::connect(panel.get(), &TZekImagePanel::CommentDblClick, [](TZekThumbItem *) {});
+    EXPECT_EQ(cursorAt(caption), Qt::PointingHandCursor);
+    EXPECT_EQ(cursorAt(item->ImageArea.center()), Qt::PointingHandCursor);  // a cell: its own double-click
+}
+
+// A photo taken on its side is shown upright, and its hint gives that size.
+TEST(ImagePanel, AlbumCellHintsGiveTheUprightSize) {
+    test::Sandbox box;
+    QStringList files;
+    for (int orientation = 1; orientation <= 8; ++orientation)
+        files << box.write(QStringLiteral("o%1.jpg").arg(orientation), test::orientedPhoto(QSize(64, 48), orientation));
+    AlbumBuildOptions options;
+    options.thumbSize = 60;
+    const QString album = box.path(QStringLiteral("sides.albm"));
+    QString error;
+    ASSERT_TRUE(BuildAlbum(files, options, album, &error)) << error.toStdString();
+    auto panel = albumPanel(album);
+    ASSERT_EQ(loadedCount(*panel), 8);
+    for (int i = 0; i < 8; ++i) {
+        const TZekThumbItem *item = panel->Items().Items(i);
+        const QSize upright = i + 1 >= 5 ? QSize(48, 64) : QSize(64, 48);
+        EXPECT_EQ(QSize(item->OrgWidth, item->OrgHeight), upright) << "orientation " << i + 1;
+        QTest::mouseMove(panel.get(), item->ImageArea.center());
+        EXPECT_TRUE(panel->toolTip().contains(
+            QStringLiteral("イメージサイズ ： %1 x %2 px").arg(upright.width()).arg(upright.height())))
+            << "orientation " << i + 1 << ": " << panel->toolTip().toStdString();
+    }
+}
+
 TEST(ImagePanel, AlbumWithoutCoverShowsPicturesOnPageOne) {
     AlbumFixture fixture(3, false);
     auto panel = albumPanel(fixture.album);

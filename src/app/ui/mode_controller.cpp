@@ -51,20 +51,23 @@ void ModeController::NextMode() {
     if (next != dmNone) enterMode(next);
 }
 
+// The current mode too: its entry runs again (placement, bars, a fresh view).
 void ModeController::ChangeMode(TDisplayMode mode) {
-    if (state_.mode != dmNone && state_.mode != mode) enterMode(mode);
+    if (state_.mode != dmNone) enterMode(mode);
 }
 
 void ModeController::enterMode(TDisplayMode mode) {
+    const bool again = state_.mode == mode;
     if (state_.mode == dmAlbum && mode != dmAlbum && views_.albumPanel())
-        views_.albumPanel()->StopAll();  // its music ends with the mode
-    layout_.clearSizeRules();            // each mode sets its own
+        views_.albumPanel()->StopAll();          // its music ends with the mode
+    layout_.clearSizeRules();                    // each mode sets its own
+    layout_.setMaximiseButton(mode != dmAlbum);  // the album window keeps the size of its page
     state_.mode = mode;
     if (mode == dmImage || mode == dmAlbumPage) {
         views_.StopBackgroundLoading();
         EnterImageMode();
     } else if (mode == dmThumbnail) {
-        EnterThumbnailMode();
+        EnterThumbnailMode(again);
     } else if (mode == dmAlbum) {
         EnterAlbumMode();
     } else {
@@ -90,8 +93,12 @@ void ModeController::readImageModeSettings() {
     layout_.setCentredOnDesktop(settings.desktopCenter);
     layout_.setRecord(dmImage, settings.layout);
     views_.applyImageSettings(settings);
-    layout_.setViewBackground(imaging::colorFromTColor(settings.backColor));
     imageSettingsRead_ = true;
+}
+
+// The scroll box around a picture or an album page.
+QColor ModeController::pictureBackColor() const {
+    return imaging::colorFromTColor(context_.config.readImageShow().backColor);
 }
 
 void ModeController::EnterImageMode() {
@@ -102,6 +109,7 @@ void ModeController::EnterImageMode() {
     view::TZekImageArea &area = *views_.imageArea();
     layout_.showInContainer(&area, false);
     if (!imageSettingsRead_) readImageModeSettings();
+    layout_.setViewBackground(pictureBackColor());
     area.setViewMode(views_.fitsPictures() ? view::avmFitWindow : view::avmNomal);
     layout_.applyBars();
     if (state_.mode == dmAlbumPage) {
@@ -137,31 +145,29 @@ void ModeController::readFolderModeSettings() {
     folderSettingsRead_ = true;
 }
 
-void ModeController::EnterThumbnailMode() {
+void ModeController::EnterThumbnailMode(bool again) {
     views_.StopBackgroundLoading();
     if (views_.imageArea()) views_.imageArea()->StopAnimation();
     if (!LowerExtension(state_.target).isEmpty()) state_.target = QFileInfo(state_.target).absolutePath();
     TZekImagePanel &panel = views_.makeFolderPanel();
     views_.applyPanelLook(panel);
     if (!folderSettingsRead_) readFolderModeSettings();
+    layout_.setViewBackground(imaging::colorFromTColor(context_.look.backColor));
     layout_.showInContainer(views_.folderView(), true);
     layout_.applyBars();
     layout_.SetupTitleArea();
     layout_.FitWindowToContent();
     layout_.PlaceWindow();
-    // A folder the tree cannot show is still listed.
-    if (!views_.folderTree()->selectFolder(state_.target))
-        TreeFolderChanged(state_.target);
-    else if (QDir::cleanPath(panel.path()) != QDir::cleanPath(state_.target))
+    // A folder the tree cannot show is still listed; entered again, the folder is listed anew.
+    if (!views_.folderTree()->selectFolder(state_.target) || again ||
+        QDir::cleanPath(panel.path()) != QDir::cleanPath(state_.target))
         TreeFolderChanged(state_.target);
     panel.setFocus();
 }
 
 void ModeController::readAlbumModeSettings() {
     const AlbumShowSettings show = context_.config.readAlbumShow();
-    TModeLayout bars = show.layout;
-    bars.SizeFixed = false;
-    layout_.setRecord(dmAlbum, bars);
+    layout_.setRecord(dmAlbum, show.layout);
     views_.albumPanel()->AlbumLoadBgmPlay = show.playBgm;
     layout_.setCentredOnDesktop(true);  // an album's windows are centred on the desktop
     albumSettingsRead_ = true;
@@ -174,6 +180,7 @@ void ModeController::EnterAlbumMode() {
     if (!albumSettingsRead_) readAlbumModeSettings();
     views_.applyPanelLook(panel);
     panel.setFixedSize(kAlbumPanelSize);
+    layout_.setViewBackground(pictureBackColor());  // seen where the window is larger than the page
     layout_.showInContainer(&panel, false);
     layout_.applyBars();
     texts_.UpdateTitle();

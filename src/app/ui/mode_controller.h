@@ -5,6 +5,7 @@
 
 #include "app/shell/display_modes.h"
 
+class QColor;
 class QString;
 class QWidget;
 
@@ -27,7 +28,7 @@ public:
     void OpenTarget();
     // image → thumbnail → explorer → image; album and album page → thumbnail of the album's folder.
     void NextMode();
-    // A mode command: its mode entered directly, unless it is the current one or no mode is.
+    // A mode command: its mode entered directly, also when it is the current one; nothing without a mode.
     void ChangeMode(shell::TDisplayMode mode);
     // Every mode entry: the mode's view shown, then the title, status bar, command states and page box.
     void enterMode(shell::TDisplayMode mode);
@@ -39,10 +40,12 @@ public:
     void ForgetSettings() { imageSettingsRead_ = folderSettingsRead_ = albumSettingsRead_ = false; }
 
 private:
-    void EnterThumbnailMode();
+    // `again`: the thumbnail mode was current; its folder is listed anew.
+    void EnterThumbnailMode(bool again);
     void EnterAlbumMode();
     void showModeTitle(const QString &title);
     void readImageModeSettings();
+    QColor pictureBackColor() const;
     void readFolderModeSettings();
     void readAlbumModeSettings();
 

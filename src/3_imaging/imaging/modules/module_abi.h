@@ -12,7 +12,7 @@ extern "C" {
 typedef struct QmModulePixels {
     int32_t width;
     int32_t height;
-    int32_t bitsPerPixel; /* depth of the file's own pixels */
+    int32_t bitsPerPixel; /* depth of a Windows bitmap holding them: 24, 32 with alpha */
     uint8_t *bgra;        /* width × height × 4 bytes B,G,R,A, freed with qm_module_free */
 } QmModulePixels;
 

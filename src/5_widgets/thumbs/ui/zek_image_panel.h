@@ -144,6 +144,8 @@ private:
     void drawTextItems();
     void drawCover();
     void leaveHoveredCells(const TZekThumbItem *except);
+    bool coverTextClickable() const;
+    bool captionsClickable() const;
     const QImage &composedBackground();
     // A page to draw on: the background, in the screen's device pixels.
     QImage pageOver(const QImage &background) const;
