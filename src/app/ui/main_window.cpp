@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
@@ -135,6 +136,16 @@ bool TQuillmereViewerForm::eventFilter(QObject *watched, QEvent *event) {
         commands_.popup()->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
         return true;
     }
+    // A middle click on the window, its view or a panel, and a double-click on the image area, start the slide show.
+    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton) {
+        QTimer::singleShot(0, this, [this] { StartSlideShow(); });  // once the press has been handled
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonDblClick && watched == views_.imageArea() &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        QTimer::singleShot(0, this, [this] { StartSlideShow(); });
+        return true;
+    }
     const bool onView = watched == layout_.container()->viewport() || watched == views_.imageArea();
     if (onView && event->type() == QEvent::Wheel && state_.inImageModes()) {
         const int delta = static_cast<QWheelEvent *>(event)->angleDelta().y();
@@ -142,6 +153,11 @@ bool TQuillmereViewerForm::eventFilter(QObject *watched, QEvent *event) {
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void TQuillmereViewerForm::mousePressEvent(QMouseEvent *event) {
+    if (event->button() == Qt::MiddleButton) StartSlideShow();
+    QMainWindow::mousePressEvent(event);
 }
 
 void TQuillmereViewerForm::closeEvent(QCloseEvent *event) {
