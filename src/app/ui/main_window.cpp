@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
@@ -141,6 +142,16 @@ bool TQuillmereViewerForm::eventFilter(QObject *watched, QEvent *event) {
         wheelPages(static_cast<QWheelEvent *>(event)->angleDelta().y());
         return true;
     }
+    // A middle click on the window, its view or a panel, and a double-click on the image area, start the slide show.
+    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton) {
+        QTimer::singleShot(0, this, [this] { StartSlideShow(); });  // once the press has been handled
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonDblClick && watched == views_.imageArea() &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        QTimer::singleShot(0, this, [this] { StartSlideShow(); });
+        return true;
+    }
     const bool onView = watched == layout_.container()->viewport() || watched == views_.imageArea();
     if (onView && event->type() == QEvent::Wheel && state_.inImageModes()) {
         const int delta = static_cast<QWheelEvent *>(event)->angleDelta().y();
@@ -159,6 +170,11 @@ void TQuillmereViewerForm::wheelPages(int delta) {
         wheelTurned_ += towardsUser ? QWheelEvent::DefaultDeltasPerStep : -QWheelEvent::DefaultDeltasPerStep;
         MovePage(towardsUser ? PageMove::Next : PageMove::Previous);
     }
+}
+
+void TQuillmereViewerForm::mousePressEvent(QMouseEvent *event) {
+    if (event->button() == Qt::MiddleButton) StartSlideShow();
+    QMainWindow::mousePressEvent(event);
 }
 
 void TQuillmereViewerForm::closeEvent(QCloseEvent *event) {

@@ -16,6 +16,7 @@
 #include "app/ui/mode_views.h"
 #include "app/ui/picture_commands.h"
 #include "app/ui/programs_menu.h"
+#include "app/ui/slide_show_command.h"
 #include "app/ui/status_texts.h"
 #include "app/ui/viewer_context.h"
 #include "app/ui/window_layout.h"
@@ -81,12 +82,16 @@ public:
     // "クイルミアビュアーの設定": the settings dialog at page `page` of its tree; after OK
     // the settings are read again and the current mode entered anew (system_setting_command.cpp).
     void SystemSetting(int page = 0);
+    void StartSlideShow() { slideShow_.StartSlideShow(); }
+    // For the settings dialog closing with OK: the next slide show reads its settings again.
+    void ForgetSlideShowSettings() { slideShow_.ForgetSettings(); }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     // The window's commands, one row each, wired to the parts (window_commands.cpp).
@@ -114,6 +119,7 @@ private:
     HelpCommands help_{*this, context_};
     FolderNavigation navigation_{*this, context_, state_, views_, modes_, layout_, texts_, commands_};
     ProgramsMenu programs_{*this, context_, state_, commands_};
+    SlideShowCommand slideShow_{*this, context_, state_, views_};
     QPointer<QWidget> splash_;
     int wheelTurned_ = 0;  // the wheel's turns not yet a page
 };

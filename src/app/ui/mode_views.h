@@ -91,6 +91,9 @@ public:
     // Every drawing thread is told to stop, none is waited for: they wind down together.
     void RequestStop();
 
+    // The picture plug-ins, for loads on any thread.
+    imaging::SusieDecode pluginDecode();
+
 signals:
     void imageLayoutChanged();
     void imagePictureShown();
@@ -100,7 +103,6 @@ signals:
     void bgmError(const QString &message);
 
 private:
-    imaging::SusieDecode pluginDecode();
     void setWallpaper(const ThumbnailSettings &thumbnail);
     void setUpCache(const ThumbnailSettings &thumbnail, const CacheSystemSettings &settings);
 

@@ -44,6 +44,7 @@ void TQuillmereViewerForm::SystemSetting(int page) {
     LoadGeneralSettings();
     modes_.ForgetSettings();
     views_.ForgetWallpaper();
+    ForgetSlideShowSettings();
     if (state_.mode != shell::dmNone) modes_.OpenTarget();
     QApplication::restoreOverrideCursor();
 }

@@ -187,6 +187,7 @@ std::vector<CommandRow> TQuillmereViewerForm::commandRows() {
          .menu = M::Options},
         {.name = u"SlideShow",
          .caption = u"スライドショー(&S)",
+         .handler = [this] { slideShow_.StartSlideShow(); },
          .menu = M::Options,
          .popup = P::Tools,
          .button = {2, u"btnSlideShow", u"スライドショー", ButtonPlace::MenuArea, false}},
@@ -311,6 +312,11 @@ std::vector<CommandRow> TQuillmereViewerForm::commandRows() {
          .handler = call(help_, &HelpCommands::about),
          .menu = M::Help,
          .button = {11, u"btnQuillmere", u"クイルミアビュアーについて", ButtonPlace::MenuArea, false}},
+
+        // Only a key: the picture full screen, paged by hand whatever "slidemethod" says.
+        {.name = u"FullScreen",
+         .handler = [this] { slideShow_.StartSlideShow(true); },
+         .shortcut = QKeySequence(Qt::Key_F11)},
 
         // Only a button: the title area's way up the folder tree.
         {.name = u"ParentFolder",

@@ -131,7 +131,8 @@ void TZekImageArea::LoadImage(const QString &fileName) {
 QSize TZekImageArea::quickBox(const QString &fileName) const {
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!quickFirstFrame_ || viewMode_ != avmFitWindow || !screen || !IsJpegFile(fileName)) return {};
-    return ToDevicePixels(screen->availableGeometry().size(), screen->devicePixelRatio());
+    const QSize screenBox = ToDevicePixels(screen->availableGeometry().size(), screen->devicePixelRatio());
+    return quickBoxSize_.isEmpty() ? screenBox : quickBoxSize_;
 }
 
 LoadTicket::Job TZekImageArea::fileLoad(const QString &fileName, QSize box) const {
@@ -209,7 +210,7 @@ void TZekImageArea::show(const imaging::LoadResult &result) {
     }
     // The neighbours go first: a page move needs them sooner than a command needs every pixel.
     loadNeighbours();
-    if (quickCopy) {
+    if (quickCopy && loadsWholePicture_) {
         whole_ = aheadLoads_->submit(loadKey(fileName_, QSize()), fileLoad(fileName_, QSize()));
         whenDone(whole_, &TZekImageArea::wholeArrived);
     }
@@ -224,7 +225,10 @@ void TZekImageArea::loadNeighbours() {
         return;
     }
     // Paging goes round: after the last page comes the first.
-    for (const int index : {(shownIndex_ + 1) % count, (shownIndex_ + count - 1) % count}) {
+    const QList<int> pages = aheadPages_ ? aheadPages_(shownIndex_, count)
+                                         : QList<int>{(shownIndex_ + 1) % count, (shownIndex_ + count - 1) % count};
+    for (const int index : pages) {
+        if (index < 0 || index >= count) continue;
         const QString key = album_ ? albumKey(index) : loadKey(dirFileList_[index], quickBox(dirFileList_[index]));
         const auto has = [&](const auto &ticket) { return ticket->key() == key && !ticket->dropped(); };
         if (std::any_of(kept.begin(), kept.end(), has)) continue;  // two pages: one neighbour both ways
@@ -343,7 +347,7 @@ void TZekImageArea::layOut() {
     }
     const QSize size = PictureSize();
     const double ratio = devicePixelRatioF();
-    if (viewMode_ == avmFitWindow) {
+    if (viewMode_ == avmFitWindow && !(iconsAtOwnSize_ && loaded_.icon)) {
         const QSize box = ToDevicePixels(scrollBox_->size(), ratio);
         shown_ = FitToView(size, box);
         const QSize shrunk = FitToViewFloor(size, box);
@@ -351,6 +355,7 @@ void TZekImageArea::layOut() {
         setDisplay(picture, shrink ? shrunk : QSize());
         zoom_ = FittedZoom(shrink ? shrunk.width() : size.width(), size.width());
     } else {
+        if (viewMode_ == avmFitWindow) zoom_ = 100;  // an icon at its own size
         shown_ = ZoomedSize(size, zoom_);
         setDisplay(picture);
     }

@@ -117,6 +117,16 @@ public:
     // A large JPEG shown fitted is first shown from a DCT-scaled decode; the
     // whole picture, decoded on a loading thread, replaces it.
     void setQuickFirstFrame(bool on) { quickFirstFrame_ = on; }
+    // The box of that first decode; empty: the screen's available area.
+    void setQuickBox(QSize box) { quickBoxSize_ = box; }
+    // Off: a quick copy is all there is, no whole picture is loaded behind it
+    // (a view that never edits, such as the slide show, keeps its memory low).
+    void setLoadsWholePicture(bool on) { loadsWholePicture_ = on; }
+    // The pages decoded ahead after page `shown` of `count`; by default the next and the previous.
+    void setAheadPages(std::function<QList<int>(int shown, int count)> pages) { aheadPages_ = std::move(pages); }
+    // On: a file's icon, shown for a picture that cannot be decoded, is never fitted to the window.
+    void setIconsAtOwnSize(bool on) { iconsAtOwnSize_ = on; }
+    bool ShowsIcon() const { return loaded_.icon; }
     bool ShowsQuickCopy() const { return whole_ != nullptr; }
     const QImage &DisplayBitmap() const;
     // The shown picture's file as it was loaded, before any edit: its depth, upright size and kind.
@@ -221,6 +231,10 @@ private:
     std::function<bool(const QString &)> accept_;
     QMovie *movie_ = nullptr;
     bool quickFirstFrame_ = true;
+    QSize quickBoxSize_;
+    bool loadsWholePicture_ = true;
+    std::function<QList<int>(int, int)> aheadPages_;
+    bool iconsAtOwnSize_ = false;
     // Why the whole picture behind the quick copy on screen did not load.
     QString wholeFailure_;
     // The shown picture's load: its facts (the picture itself is not kept here).
