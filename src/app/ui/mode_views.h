@@ -88,6 +88,8 @@ public:
     void StopBackgroundLoading();
     // Every drawing thread is told to stop, none is waited for: they wind down together.
     void RequestStop();
+    // Decodes through the window's picture plug-ins, for every loader the window makes.
+    imaging::SusieDecode pluginDecode();
 
 signals:
     void imageLayoutChanged();
@@ -98,7 +100,6 @@ signals:
     void bgmError(const QString &message);
 
 private:
-    imaging::SusieDecode pluginDecode();
     void setWallpaper(const ThumbnailSettings &thumbnail);
     void setUpCache(const ThumbnailSettings &thumbnail, const CacheSystemSettings &settings);
 
