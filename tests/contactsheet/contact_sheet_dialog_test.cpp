@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <deque>
 #include <memory>
 
@@ -172,6 +174,10 @@ struct MessageCase {
     const char *focus;  // the control that has the focus afterwards, or ""
     QStringList written;
 };
+
+void PrintTo(const MessageCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 QWidget *named(TFrmContactSheet &f, const char *name) {
     const QString n = QString::fromLatin1(name);

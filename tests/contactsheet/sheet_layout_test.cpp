@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <vector>
 
@@ -27,6 +29,10 @@ struct PlanCase {
     std::vector<int> cellsPerSheet;     // of every sheet
     std::vector<PlacedCell> someCells;  // where some rows stand
 };
+
+void PrintTo(const PlanCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 std::vector<bool> rows(int count, bool placed = true) {
     return std::vector<bool>(size_t(count), placed);
@@ -137,6 +143,10 @@ struct ShortenCase {
     QString shown;
 };
 
+void PrintTo(const ShortenCase &c, std::ostream *os) {
+    *os << c.name.toStdString();
+}
+
 class Shorten : public ::testing::TestWithParam<ShortenCase> {};
 
 TEST_P(Shorten, CutWithDots) {
@@ -186,6 +196,10 @@ struct NumbersCase {
     std::optional<NumberField> failing;
     int width, marginLeft, thumbSize, spacing;
 };
+
+void PrintTo(const NumbersCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 SheetNumberTexts texts(void (*change)(SheetNumberTexts &)) {
     SheetNumberTexts t;

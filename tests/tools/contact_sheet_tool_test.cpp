@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdlib>
 
 namespace qm {
@@ -37,6 +39,10 @@ struct FixtureCase {
     QStringList arguments;  // after the folder and --out
     QStringList expected;   // stored sheets, in order
 };
+
+void PrintTo(const FixtureCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class ContactSheetTool : public ::testing::TestWithParam<FixtureCase> {};
 

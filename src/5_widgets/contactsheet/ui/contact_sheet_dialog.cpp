@@ -85,8 +85,9 @@ TFrmContactSheet::TFrmContactSheet(const QString &folder, const SusieExtList &ex
     statusBar->setSizeGripEnabled(false);
     progressBar = new QProgressBar(statusBar);
     progressBar->setTextVisible(false);
+    progressBar->setFixedWidth(300);  // the status text keeps the rest
     progressBar->hide();
-    statusBar->addPermanentWidget(progressBar, 1);
+    statusBar->addPermanentWidget(progressBar);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(columns, 1);
     layout->addWidget(statusBar);
