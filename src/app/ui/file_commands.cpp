@@ -12,6 +12,7 @@
 #include "app/ui/viewer_context.h"
 #include "app/ui/window_state.h"
 #include "base/file_kinds.h"
+#include "contactsheet/ui/contact_sheet_dialog.h"
 #include "dialogs/ui/image_info_dialog.h"
 #include "dialogs/ui/rename_dialog.h"
 #include "platform/trash.h"
@@ -186,6 +187,13 @@ void FileCommands::showImageInfo() {
     if (const view::TZekImageArea *area = views_.imageArea())
         facts = {area->LoadedSize(), area->BitsPerPixel(), area->LoadedKind() == imaging::fkBitmap};
     dialogs::TFrmImageInfo dialog(state_.target, facts, &window_);
+    dialog.exec();
+}
+
+void FileCommands::makeContactSheet() {
+    const QFileInfo target(state_.target);
+    const QString folder = target.isDir() ? state_.target : target.absolutePath();
+    TFrmContactSheet dialog(folder, context_.susieExts, views_.pluginDecode(), &window_);
     dialog.exec();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The commands on files: open (with the recent folders it remembers),
 // reload, save, save as, copy, rename, delete to the trash, the picture's
-// information, and the album's music and item dialogs.
+// information, contact sheets, and the album's music and item dialogs.
 
 #include <QString>
 
@@ -30,6 +30,8 @@ public:
     void renameFile() { renameOrCopy(false); }
     void deleteFile();
     void showImageInfo();
+    // The contact sheet dialog for the current folder.
+    void makeContactSheet();
     void albumItemExp();
     void setAlbumBgm();
     // One entry per remembered folder; each opens the open dialog there.

@@ -46,5 +46,6 @@ int themeCommand(const QStringList &args);
 int imagingCommand(const QString &command, const QStringList &args);  // load, resize, filter, text
 int thumbsCommand(const QStringList &args);
 int cacheCommand(const QStringList &args);  // ls, rebuild
+int contactSheetCommand(const QStringList &args);
 
 }  // namespace qm::tool
