@@ -77,8 +77,7 @@ void TQuillmereViewerForm::connectViews() {
     });
     connect(&views_, &ModeViews::thumbDoubleClicked, this,
             [this](TZekThumbItem *item) { navigation_.ThumbDblClick(item); });
-    connect(&views_, &ModeViews::folderChosen, this,
-            [this](const QString &folder) { modes_.TreeFolderChanged(folder); });
+    connect(&views_, &ModeViews::folderChosen, this, [this](const QString &folder) { modes_.FolderChosen(folder); });
     connect(&views_, &ModeViews::folderGridChanged, this, [this] {
         if (state_.mode != dmThumbnail) return;
         texts_.UpdatePageNumber();

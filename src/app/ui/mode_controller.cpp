@@ -20,6 +20,7 @@
 #include <QLabel>
 
 #include <algorithm>
+#include <utility>
 
 namespace qm::app {
 using namespace shell;
@@ -56,6 +57,7 @@ void ModeController::ChangeMode(TDisplayMode mode) {
 }
 
 void ModeController::enterMode(TDisplayMode mode) {
+    const bool outer = std::exchange(entering_, true);  // an entry may enter another mode instead
     if (state_.mode == dmAlbum && mode != dmAlbum && views_.albumPanel())
         views_.albumPanel()->StopAll();  // its music ends with the mode
     layout_.clearSizeRules();            // each mode sets its own
@@ -75,6 +77,7 @@ void ModeController::enterMode(TDisplayMode mode) {
     texts_.UpdateStatusBar();
     commands_.UpdateButtonStates(state_.mode);
     texts_.UpdatePageNumber();
+    entering_ = outer;
 }
 
 // The modes whose views come later show their name in place of a view.
@@ -182,6 +185,10 @@ void ModeController::EnterAlbumMode() {
     layout_.SetupTitleArea();
     layout_.FitWindowToContent();
     layout_.PlaceWindow();
+}
+
+void ModeController::FolderChosen(const QString &folder) {
+    if (!entering_) TreeFolderChanged(folder);
 }
 
 void ModeController::TreeFolderChanged(const QString &folder) {

@@ -35,6 +35,9 @@ public:
     void EnterImageMode();
     // The thumbnail mode lists `folder`, the folder tree's choice; the current target follows it.
     void TreeFolderChanged(const QString &folder);
+    // The folder tree's notice. While a mode is entered the entry chooses the folder itself: a row
+    // the tree takes on its own then (its first, "/", when it gets the focus) is not the target.
+    void FolderChosen(const QString &folder);
 
 private:
     void EnterThumbnailMode();
@@ -55,6 +58,7 @@ private:
     bool imageSettingsRead_ = false;
     bool folderSettingsRead_ = false;
     bool albumSettingsRead_ = false;
+    bool entering_ = false;  // a mode is being entered
 };
 
 }  // namespace qm::app
