@@ -423,6 +423,7 @@ void TZekImageArea::pictureChanged() {
 }
 
 QRect TZekImageArea::GetSelectRect() const {
+    if (!enableSelectRect_) return {};  // a rectangle that is not drawn does not act either
     if (selectEnd_.x() + selectEnd_.y() == selectStart_.x() + selectStart_.y()) return {};
     const int left = std::min(selectStart_.x(), selectEnd_.x()), top = std::min(selectStart_.y(), selectEnd_.y());
     return QRect(left, top, std::abs(selectEnd_.x() - selectStart_.x()), std::abs(selectEnd_.y() - selectStart_.y()));

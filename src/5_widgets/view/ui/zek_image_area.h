@@ -89,10 +89,16 @@ public:
     // What transparent pixels of the shown picture show (the scroll box's colour).
     void setBackColor(const QColor &color) { backColor_ = color; }
     void setDragMode(TZekImgAreaDragMode mode) { dragMode_ = mode; }
-    void setEnableSelectRect(bool enable) { enableSelectRect_ = enable; }
+    // Rectangles may be marked; a marked one is then drawn and is what GetSelectRect gives.
+    bool EnableSelectRect() const { return enableSelectRect_; }
+    void setEnableSelectRect(bool enable) {
+        enableSelectRect_ = enable;
+        update();
+    }
     // The cursor shown when no drag is going on (the cross while marking rectangles); shown at once.
     const QCursor &DefaultCursor() const { return defaultCursor_; }
     void setDefaultCursor(const QCursor &cursor);
+    // The marked rectangle in the area's pixels; empty when none is marked or none is shown.
     QRect GetSelectRect() const;
     void setCommentSetting(const TRecCommnetSetting &setting) { commentSetting_ = setting; }
     void setCommentVisible(bool visible);
