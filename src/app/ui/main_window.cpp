@@ -29,6 +29,7 @@ TQuillmereViewerForm::TQuillmereViewerForm(const QString &programFolder, const C
     setWindowTitle(QStringLiteral("Quillmere Viewer"));
     resize(672, 520);
     new WindowKeyFilter(this, [this](QKeyEvent *event) { return handleWindowKey(event); });
+    unsaved_.setSaver([this] { return files_.saveBeforeLeaving(); });
     connectViews();
     if (context_.config.Load() != TQuillmereViewerConfigration::LoadResult::Loaded)
         QMessageBox::warning(this, QStringLiteral("Quillmere Viewer"), context_.config.loadMessage());
@@ -144,6 +145,10 @@ bool TQuillmereViewerForm::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void TQuillmereViewerForm::closeEvent(QCloseEvent *event) {
+    if (!unsaved_.mayLeavePicture()) {  // Esc, the close button and 終了 alike
+        event->ignore();
+        return;
+    }
     // Every worker is told to stop before any is waited for, so that they wind down together.
     views_.RequestStop();
     // The panel's size is the thumbnail mode's own: kept only when closing in that mode.

@@ -6,6 +6,7 @@
 #include "app/ui/message_boxes.h"
 #include "app/ui/mode_views.h"
 #include "app/ui/status_texts.h"
+#include "app/ui/unsaved_edits.h"
 #include "app/ui/viewer_context.h"
 #include "app/ui/window_layout.h"
 #include "app/ui/window_state.h"
@@ -30,14 +31,15 @@ constexpr QSize kAlbumPanelSize{800, 600};
 }  // namespace
 
 ModeController::ModeController(QWidget &window, ViewerContext &context, WindowState &state, ModeViews &views,
-                               WindowLayout &layout, StatusTexts &texts, CommandTable &commands)
+                               WindowLayout &layout, StatusTexts &texts, CommandTable &commands, UnsavedEdits &unsaved)
     : window_(window),
       context_(context),
       state_(state),
       views_(views),
       layout_(layout),
       texts_(texts),
-      commands_(commands) {}
+      commands_(commands),
+      unsaved_(unsaved) {}
 
 void ModeController::OpenTarget() {
     const ModeDecision decision = DecideMode(state_.target, state_.albumItem, state_.mode, context_.susieExts);
@@ -47,13 +49,14 @@ void ModeController::OpenTarget() {
 
 void ModeController::NextMode() {
     const TDisplayMode next = shell::NextMode(state_.mode);
+    if (next == dmNone || !unsaved_.mayLeavePicture()) return;
     if (next == dmThumbnail && !LowerExtension(state_.target).isEmpty())
         state_.target = QFileInfo(state_.target).absolutePath();
-    if (next != dmNone) enterMode(next);
+    enterMode(next);
 }
 
 void ModeController::ChangeMode(TDisplayMode mode) {
-    if (state_.mode != dmNone && state_.mode != mode) enterMode(mode);
+    if (state_.mode != dmNone && state_.mode != mode && unsaved_.mayLeavePicture()) enterMode(mode);
 }
 
 void ModeController::enterMode(TDisplayMode mode) {

@@ -13,6 +13,7 @@ namespace qm::app {
 class CommandTable;
 class ModeViews;
 class StatusTexts;
+class UnsavedEdits;
 class WindowLayout;
 struct ViewerContext;
 struct WindowState;
@@ -21,11 +22,12 @@ class ModeController {
 public:
     // `window` is the parent of the controller's message boxes.
     ModeController(QWidget &window, ViewerContext &context, WindowState &state, ModeViews &views, WindowLayout &layout,
-                   StatusTexts &texts, CommandTable &commands);
+                   StatusTexts &texts, CommandTable &commands, UnsavedEdits &unsaved);
 
     // The mode `DecideMode` gives for the current target, entered.
     void OpenTarget();
     // image → thumbnail → explorer → image; album and album page → thumbnail of the album's folder.
+    // These two ask first when the shown picture holds unsaved edits.
     void NextMode();
     // A mode command: its mode entered directly, unless it is the current one or no mode is.
     void ChangeMode(shell::TDisplayMode mode);
@@ -54,6 +56,7 @@ private:
     WindowLayout &layout_;
     StatusTexts &texts_;
     CommandTable &commands_;
+    UnsavedEdits &unsaved_;
     // Each mode reads its settings on its first entry of a settings cycle.
     bool imageSettingsRead_ = false;
     bool folderSettingsRead_ = false;

@@ -435,8 +435,10 @@ SaveResult TZekImageArea::SaveImage(const QString &fileName, QString *error) {
         if (error) *error = QStringLiteral("%1: %2").arg(fileName_, wholeFailure_);
         return SaveResult::WriteFailed;
     }
-    return view::SaveImage(editor_.picture(), BitsPerPixel(), fileName, error,
-                           IsJpegSaveName(fileName) ? shownJpegBytes() : QByteArray());
+    const SaveResult result = view::SaveImage(editor_.picture(), BitsPerPixel(), fileName, error,
+                                              IsJpegSaveName(fileName) ? shownJpegBytes() : QByteArray());
+    if (result == SaveResult::Saved && !album_ && QFileInfo(fileName) == QFileInfo(fileName_)) editor_.markSaved();
+    return result;
 }
 
 QByteArray TZekImageArea::shownJpegBytes() const {

@@ -124,9 +124,12 @@ public:
         return editor_;
     }
     bool CanImageRollback() const { return editor_.canRollback(); }
+    // The shown picture was edited since it was loaded or saved over its file.
+    bool HasUnsavedEdits() const { return editor_.modified(); }
     // After an edit: lays the changed picture out at the current zoom.
     void pictureChanged();
-    // A JPEG shown from a JPEG keeps the source's Exif, XMP and ICC data.
+    // A JPEG shown from a JPEG keeps the source's Exif, XMP and ICC data. Saved over the shown
+    // file, the picture holds no unsaved edits any more.
     SaveResult SaveImage(const QString &fileName, QString *error = nullptr);
 
 signals:
