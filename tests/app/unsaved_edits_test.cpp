@@ -1,8 +1,11 @@
 // An edited picture is not dropped unasked: every way of leaving it asks
-// whether to save first, and the answer decides.
+// whether to save first, and the answer decides. Once saved, what the window
+// says of the picture is what the file now holds.
 
 #include "album/album_writer.h"
 #include "app/ui/main_window.h"
+#include "base/common_helpers.h"
+#include "dialogs/ui/image_info_dialog.h"
 #include "imaging/codecs/bmp_codec.h"
 #include "imaging/pixels/bitmap.h"
 #include "support/modal_boxes.h"
@@ -265,6 +268,37 @@ TEST(UnsavedEdits, AFailedSaveKeepsTheWindowAndTheEdit) {
     EXPECT_EQ(viewer.asked, 1);
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(viewer.stayed());
+}
+
+// Saved over its file, the turned picture's file is larger: the status bar and the picture
+// information give the file as it now is, and the picture holds no unsaved edits.
+TEST(Saving, StatusBarAndInformationReadTheFileAsSaved) {
+    test::Sandbox box;
+    const QString photo = box.path(QStringLiteral("photo.jpg"));
+    ASSERT_TRUE(test::noiseImage(300, 200, 4, imaging::kFormat24).save(photo, "JPG", 20));  // saved again at 90
+    TQuillmereViewerForm window(test::makeProgramFolder(box), shell::ParseCommandLine({photo}, QStringLiteral("/")));
+    window.show();
+    window.imageArea()->WaitUntilShown();
+    const QString before = window.statusText(1);
+    window.action(QStringLiteral("ProcRightRotate"))->trigger();
+    window.action(QStringLiteral("ProcSave"))->trigger();
+    const QString after = window.statusText(1);
+    EXPECT_EQ(after.toStdString(),
+              (QStringLiteral("FileSize： ") + FormatFileSize(GetFileSizeOf(photo))).toStdString());
+    EXPECT_NE(after.toStdString(), before.toStdString());
+    EXPECT_FALSE(window.imageArea()->HasUnsavedEdits());
+
+    QString size, stored;
+    QTimer::singleShot(0, [&] {
+        if (auto *dialog = qobject_cast<dialogs::TFrmImageInfo *>(QApplication::activeModalWidget())) {
+            size = dialog->field(QStringLiteral("イメージサイズ"));
+            stored = dialog->field(QStringLiteral("圧縮サイズ"));
+            dialog->accept();
+        }
+    });
+    window.action(QStringLiteral("ShowImageInfo"))->trigger();
+    EXPECT_EQ(size.toStdString(), "200 x 300 ﾄﾞｯﾄ");
+    EXPECT_EQ(stored.toStdString(), FormatFileSize(GetFileSizeOf(photo)).toStdString());
 }
 
 }  // namespace

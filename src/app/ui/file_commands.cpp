@@ -91,6 +91,7 @@ bool FileCommands::saveOver() {
         ShowError(&window_, error);
         return false;
     }
+    texts_.UpdateStatusBar();  // the file's new size
     return true;
 }
 

@@ -437,8 +437,22 @@ SaveResult TZekImageArea::SaveImage(const QString &fileName, QString *error) {
     }
     const SaveResult result = view::SaveImage(editor_.picture(), BitsPerPixel(), fileName, error,
                                               IsJpegSaveName(fileName) ? shownJpegBytes() : QByteArray());
-    if (result == SaveResult::Saved && !album_ && QFileInfo(fileName) == QFileInfo(fileName_)) editor_.markSaved();
+    if (result == SaveResult::Saved && !album_ && QFileInfo(fileName) == QFileInfo(fileName_)) {
+        editor_.markSaved();
+        readFileFacts();
+    }
     return result;
+}
+
+void TZekImageArea::readFileFacts() {
+    // The whole file: a shrunk preview of some kinds reports the depth of its copy, not of the file.
+    const auto ticket = aheadLoads_->submit(loadKey(fileName_, QSize()), fileLoad(fileName_, QSize()));
+    aheadLoads_->moveToFront(ticket);
+    const imaging::LoadResult result = ticket->wait();
+    if (result.code != 0) return;
+    loaded_.original = result.original;
+    loaded_.bitsPerPixel = result.bitsPerPixel;
+    loaded_.kind = result.kind;
 }
 
 QByteArray TZekImageArea::shownJpegBytes() const {

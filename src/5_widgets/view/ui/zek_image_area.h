@@ -129,7 +129,8 @@ public:
     // After an edit: lays the changed picture out at the current zoom.
     void pictureChanged();
     // A JPEG shown from a JPEG keeps the source's Exif, XMP and ICC data. Saved over the shown
-    // file, the picture holds no unsaved edits any more.
+    // file, the picture holds no unsaved edits any more, and the file's facts (size, depth) are
+    // read again from the file as saved.
     SaveResult SaveImage(const QString &fileName, QString *error = nullptr);
 
 signals:
@@ -147,6 +148,8 @@ private:
     // The shown picture's JPEG file or album item, for its metadata; empty when it is no JPEG.
     QByteArray shownJpegBytes() const;
     void showPicture(const QImage &picture);
+    // The shown file's facts as it now is, read on a loading thread.
+    void readFileFacts();
     // The box a picture is first decoded into: the screen for a large JPEG
     // shown fitted, else none (the whole picture).
     QSize quickBox(const QString &fileName) const;
