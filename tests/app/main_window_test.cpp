@@ -199,7 +199,13 @@ TEST(MainWindow, ZoomEditsUndoAndClose) {
     window.action(QStringLiteral("ProcRightRotate"))->trigger();
     EXPECT_EQ(window.imageArea()->ImageBitmap().size(), QSize(80, 130));
 
+    int asked = 0;  // the turned picture is left unsaved
+    window.setUnsavedQuestion([&asked] {
+        ++asked;
+        return UnsavedEdits::Answer::Discard;
+    });
     QTest::keyClick(&window, Qt::Key_F1);  // next mode: thumbnail (its view comes later)
+    EXPECT_EQ(asked, 1);
     EXPECT_EQ(window.displayMode(), shell::dmThumbnail);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Quillmere Viewer - [ Thumbnail Mode ]"));
     EXPECT_FALSE(window.action(QStringLiteral("FilterZoomIn"))->isEnabled());

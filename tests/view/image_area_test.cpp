@@ -241,6 +241,9 @@ TEST(ImageArea, MarkedRectangleEditsAndSaving) {
     QTest::mouseMove(a.area, QPoint(10, 10));
     QTest::mouseRelease(a.area, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(a.area->GetSelectRect(), QRect(10, 10, 20, 10));
+    a.area->setEnableSelectRect(false);  // a rectangle not drawn does not act either
+    EXPECT_TRUE(a.area->GetSelectRect().isEmpty());
+    a.area->setEnableSelectRect(true);
     a.area->editor().applyFilter([](auto &e) { e.Negative(); }, a.area->GetSelectRect(), a.area->Zoom());
     a.area->pictureChanged();
     EXPECT_TRUE(a.area->CanImageRollback());

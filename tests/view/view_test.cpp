@@ -101,6 +101,50 @@ TEST(PictureEditor, TurnsUndoAndAngles) {
     EXPECT_FALSE(editor.canRollback());
 }
 
+// Whether the picture differs from its file, after each step of a sequence.
+TEST(PictureEditor, ModifiedFollowsEditsUndoSavesAndLoads) {
+    enum Step { Load, Edit, Undo, NoTurn, Saved };
+    const struct {
+        const char *name;
+        std::vector<Step> steps;
+        bool modified;
+    } cases[] = {
+        {"loaded", {Load}, false},
+        {"edited", {Load, Edit}, true},
+        {"edit undone", {Load, Edit, Undo}, false},
+        {"second edit undone", {Load, Edit, Edit, Undo}, true},
+        {"turn by no angle", {Load, NoTurn}, false},
+        {"turn by no angle after an edit", {Load, Edit, NoTurn}, true},
+        {"saved", {Load, Edit, Saved}, false},
+        {"edit undone after a save", {Load, Edit, Saved, Undo}, true},
+        {"edited after a save", {Load, Edit, Saved, Edit}, true},
+        {"loaded again", {Load, Edit, Load}, false},
+    };
+    for (const auto &c : cases) {
+        PictureEditor editor;
+        for (const Step step : c.steps) {
+            switch (step) {
+                case Load:
+                    editor.load(test::noiseImage(20, 10, 1, imaging::kFormat24));
+                    break;
+                case Edit:
+                    editor.mirror();
+                    break;
+                case Undo:
+                    editor.rollback();
+                    break;
+                case NoTurn:
+                    editor.rotateAngle(0);
+                    break;
+                case Saved:
+                    editor.markSaved();
+                    break;
+            }
+        }
+        EXPECT_EQ(editor.modified(), c.modified) << c.name;
+    }
+}
+
 TEST(PictureEditor, StampedTextLayout) {
     TRecTextDrawSetting s;
     s.HorzJustify = QStringLiteral("RightJustify");

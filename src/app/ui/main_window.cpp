@@ -32,6 +32,7 @@ TQuillmereViewerForm::TQuillmereViewerForm(const QString &programFolder, const C
     setWindowTitle(QStringLiteral("Quillmere Viewer"));
     resize(672, 520);
     new WindowKeyFilter(this, [this](QKeyEvent *event) { return handleWindowKey(event); });
+    unsaved_.setSaver([this] { return files_.saveBeforeLeaving(); });
     connectViews();
     if (context_.config.Load() != TQuillmereViewerConfigration::LoadResult::Loaded)
         QMessageBox::warning(this, QStringLiteral("Quillmere Viewer"), context_.config.loadMessage());
@@ -80,8 +81,7 @@ void TQuillmereViewerForm::connectViews() {
     });
     connect(&views_, &ModeViews::thumbDoubleClicked, this,
             [this](TZekThumbItem *item) { navigation_.ThumbDblClick(item); });
-    connect(&views_, &ModeViews::folderChosen, this,
-            [this](const QString &folder) { modes_.TreeFolderChanged(folder); });
+    connect(&views_, &ModeViews::folderChosen, this, [this](const QString &folder) { modes_.FolderChosen(folder); });
     connect(&views_, &ModeViews::folderGridChanged, this, [this] {
         if (state_.mode != dmThumbnail) return;
         texts_.UpdatePageNumber();
@@ -178,6 +178,10 @@ void TQuillmereViewerForm::mousePressEvent(QMouseEvent *event) {
 }
 
 void TQuillmereViewerForm::closeEvent(QCloseEvent *event) {
+    if (!unsaved_.mayLeavePicture()) {  // Esc, the close button and 終了 alike
+        event->ignore();
+        return;
+    }
     // Every worker is told to stop before any is waited for, so that they wind down together.
     views_.RequestStop();
     // The panel's size is the thumbnail mode's own: kept only when closing in that mode.

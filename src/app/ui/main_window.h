@@ -18,6 +18,7 @@
 #include "app/ui/programs_menu.h"
 #include "app/ui/slide_show_command.h"
 #include "app/ui/status_texts.h"
+#include "app/ui/unsaved_edits.h"
 #include "app/ui/viewer_context.h"
 #include "app/ui/window_layout.h"
 #include "app/ui/window_state.h"
@@ -70,6 +71,8 @@ public:
     void setProgramStarter(ProgramStarter starter) { navigation_.setProgramStarter(std::move(starter)); }
     // How files and web pages are opened with the desktop (tests watch it).
     void setUrlOpener(HelpCommands::UrlOpener opener) { help_.setUrlOpener(std::move(opener)); }
+    // How the window asks before an edited picture is left (tests answer it).
+    void setUnsavedQuestion(UnsavedEdits::Question question) { unsaved_.setQuestion(std::move(question)); }
 
     void OpenTarget() { modes_.OpenTarget(); }
     void NextMode() { modes_.NextMode(); }
@@ -113,11 +116,12 @@ private:
     CommandTable commands_{*this, commandRows()};
     StatusTexts texts_{*this, state_, views_};
     WindowLayout layout_{*this, context_, state_, views_, commands_, texts_.pageNumberBox()};
-    ModeController modes_{*this, context_, state_, views_, layout_, texts_, commands_};
+    UnsavedEdits unsaved_{*this, state_, views_};
+    ModeController modes_{*this, context_, state_, views_, layout_, texts_, commands_, unsaved_};
     PictureCommands pictures_{*this, context_, state_, views_, layout_, texts_, commands_};
-    FileCommands files_{*this, context_, state_, views_, modes_, texts_, commands_};
+    FileCommands files_{*this, context_, state_, views_, modes_, texts_, commands_, unsaved_};
     HelpCommands help_{*this, context_};
-    FolderNavigation navigation_{*this, context_, state_, views_, modes_, layout_, texts_, commands_};
+    FolderNavigation navigation_{*this, context_, state_, views_, modes_, layout_, texts_, commands_, unsaved_};
     ProgramsMenu programs_{*this, context_, state_, commands_};
     SlideShowCommand slideShow_{*this, context_, state_, views_};
     QPointer<QWidget> splash_;

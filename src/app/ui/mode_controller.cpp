@@ -6,6 +6,7 @@
 #include "app/ui/message_boxes.h"
 #include "app/ui/mode_views.h"
 #include "app/ui/status_texts.h"
+#include "app/ui/unsaved_edits.h"
 #include "app/ui/viewer_context.h"
 #include "app/ui/window_layout.h"
 #include "app/ui/window_state.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 
 #include <algorithm>
+#include <utility>
 
 namespace qm::app {
 using namespace shell;
@@ -29,14 +31,15 @@ constexpr QSize kAlbumPanelSize{800, 600};
 }  // namespace
 
 ModeController::ModeController(QWidget &window, ViewerContext &context, WindowState &state, ModeViews &views,
-                               WindowLayout &layout, StatusTexts &texts, CommandTable &commands)
+                               WindowLayout &layout, StatusTexts &texts, CommandTable &commands, UnsavedEdits &unsaved)
     : window_(window),
       context_(context),
       state_(state),
       views_(views),
       layout_(layout),
       texts_(texts),
-      commands_(commands) {}
+      commands_(commands),
+      unsaved_(unsaved) {}
 
 void ModeController::OpenTarget() {
     const ModeDecision decision = DecideMode(state_.target, state_.albumItem, state_.mode, context_.susieExts);
@@ -46,18 +49,20 @@ void ModeController::OpenTarget() {
 
 void ModeController::NextMode() {
     const TDisplayMode next = shell::NextMode(state_.mode);
+    if (next == dmNone || !unsaved_.mayLeavePicture()) return;
     if (next == dmThumbnail && !LowerExtension(state_.target).isEmpty())
         state_.target = QFileInfo(state_.target).absolutePath();
-    if (next != dmNone) enterMode(next);
+    enterMode(next);
 }
 
 // The current mode too: its entry runs again (placement, bars, a fresh view).
 void ModeController::ChangeMode(TDisplayMode mode) {
-    if (state_.mode != dmNone) enterMode(mode);
+    if (state_.mode != dmNone && unsaved_.mayLeavePicture()) enterMode(mode);
 }
 
 void ModeController::enterMode(TDisplayMode mode) {
     const bool again = state_.mode == mode;
+    const bool outer = std::exchange(entering_, true);  // an entry may enter another mode instead
     if (state_.mode == dmAlbum && mode != dmAlbum && views_.albumPanel())
         views_.albumPanel()->StopAll();          // its music ends with the mode
     layout_.clearSizeRules();                    // each mode sets its own
@@ -78,6 +83,7 @@ void ModeController::enterMode(TDisplayMode mode) {
     texts_.UpdateStatusBar();
     commands_.UpdateButtonStates(state_.mode);
     texts_.UpdatePageNumber();
+    entering_ = outer;
 }
 
 // The modes whose views come later show their name in place of a view.
@@ -189,6 +195,10 @@ void ModeController::EnterAlbumMode() {
     layout_.SetupTitleArea();
     layout_.FitWindowToContent();
     layout_.PlaceWindow();
+}
+
+void ModeController::FolderChosen(const QString &folder) {
+    if (!entering_) TreeFolderChanged(folder);
 }
 
 void ModeController::TreeFolderChanged(const QString &folder) {

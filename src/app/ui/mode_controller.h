@@ -14,6 +14,7 @@ namespace qm::app {
 class CommandTable;
 class ModeViews;
 class StatusTexts;
+class UnsavedEdits;
 class WindowLayout;
 struct ViewerContext;
 struct WindowState;
@@ -22,11 +23,12 @@ class ModeController {
 public:
     // `window` is the parent of the controller's message boxes.
     ModeController(QWidget &window, ViewerContext &context, WindowState &state, ModeViews &views, WindowLayout &layout,
-                   StatusTexts &texts, CommandTable &commands);
+                   StatusTexts &texts, CommandTable &commands, UnsavedEdits &unsaved);
 
     // The mode `DecideMode` gives for the current target, entered.
     void OpenTarget();
     // image → thumbnail → explorer → image; album and album page → thumbnail of the album's folder.
+    // These two ask first when the shown picture holds unsaved edits.
     void NextMode();
     // A mode command: its mode entered directly, also when it is the current one; nothing without a mode.
     void ChangeMode(shell::TDisplayMode mode);
@@ -38,6 +40,9 @@ public:
     void TreeFolderChanged(const QString &folder);
     // A new settings cycle: every mode reads its settings again on its next entry.
     void ForgetSettings() { imageSettingsRead_ = folderSettingsRead_ = albumSettingsRead_ = false; }
+    // The folder tree's notice. While a mode is entered the entry chooses the folder itself: a row
+    // the tree takes on its own then (its first, "/", when it gets the focus) is not the target.
+    void FolderChosen(const QString &folder);
 
 private:
     // `again`: the thumbnail mode was current; its folder is listed anew.
@@ -56,10 +61,12 @@ private:
     WindowLayout &layout_;
     StatusTexts &texts_;
     CommandTable &commands_;
+    UnsavedEdits &unsaved_;
     // Each mode reads its settings on its first entry of a settings cycle.
     bool imageSettingsRead_ = false;
     bool folderSettingsRead_ = false;
     bool albumSettingsRead_ = false;
+    bool entering_ = false;  // a mode is being entered
 };
 
 }  // namespace qm::app

@@ -51,6 +51,7 @@ view::TZekImageArea &ModeViews::makeImageArea(QScrollArea *scrollBox) {
     if (imageArea_) return *imageArea_;
     imageArea_ = new view::TZekImageArea(scrollBox);
     imageArea_->installEventFilter(&window_);  // its wheel turns scroll the window's way
+    imageArea_->setEnableSelectRect(true);     // for good: the rectangle mode changes only what a drag does
     imageArea_->setSusiePluginExts(&context_.susieExts);
     imageArea_->setSusieDecode(pluginDecode());
     connect(imageArea_, &view::TZekImageArea::layoutChanged, this, &ModeViews::imageLayoutChanged);

@@ -138,10 +138,11 @@ void PictureCommands::drawText() {
     afterEdit();
 }
 
+// Only what a drag does and the cursor: a marked rectangle stays marked and shown, so what the
+// filters and the text act on is always what the user sees.
 void PictureCommands::setRectMode(bool on) {
     view::TZekImageArea *area = views_.imageArea();
     if (!area) return;
-    area->setEnableSelectRect(on);
     area->setDragMode(on ? view::admRect : view::admScroll);
     area->setDefaultCursor(on ? Qt::CrossCursor : Qt::ArrowCursor);
 }

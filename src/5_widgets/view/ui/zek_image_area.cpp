@@ -441,6 +441,7 @@ QRect TZekImageArea::SelectRectInPixels() const {
 }
 
 QRect TZekImageArea::GetSelectRect() const {
+    if (!enableSelectRect_) return {};  // a rectangle that is not drawn does not act either
     if (selectEnd_.x() + selectEnd_.y() == selectStart_.x() + selectStart_.y()) return {};
     const int left = std::min(selectStart_.x(), selectEnd_.x()), top = std::min(selectStart_.y(), selectEnd_.y());
     return QRect(left, top, std::abs(selectEnd_.x() - selectStart_.x()), std::abs(selectEnd_.y() - selectStart_.y()));
@@ -452,8 +453,24 @@ SaveResult TZekImageArea::SaveImage(const QString &fileName, QString *error) {
         if (error) *error = QStringLiteral("%1: %2").arg(fileName_, wholeFailure_);
         return SaveResult::WriteFailed;
     }
-    return view::SaveImage(editor_.picture(), BitsPerPixel(), fileName, error,
-                           IsJpegSaveName(fileName) ? shownJpegBytes() : QByteArray());
+    const SaveResult result = view::SaveImage(editor_.picture(), BitsPerPixel(), fileName, error,
+                                              IsJpegSaveName(fileName) ? shownJpegBytes() : QByteArray());
+    if (result == SaveResult::Saved && !album_ && QFileInfo(fileName) == QFileInfo(fileName_)) {
+        editor_.markSaved();
+        readFileFacts();
+    }
+    return result;
+}
+
+void TZekImageArea::readFileFacts() {
+    // The whole file: a shrunk preview of some kinds reports the depth of its copy, not of the file.
+    const auto ticket = aheadLoads_->submit(loadKey(fileName_, QSize()), fileLoad(fileName_, QSize()));
+    aheadLoads_->moveToFront(ticket);
+    const imaging::LoadResult result = ticket->wait();
+    if (result.code != 0) return;
+    loaded_.original = result.original;
+    loaded_.bitsPerPixel = result.bitsPerPixel;
+    loaded_.kind = result.kind;
 }
 
 QByteArray TZekImageArea::shownJpegBytes() const {

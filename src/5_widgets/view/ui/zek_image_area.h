@@ -96,12 +96,17 @@ public:
     // What transparent pixels of the shown picture show (the scroll box's colour).
     void setBackColor(const QColor &color) { backColor_ = color; }
     void setDragMode(TZekImgAreaDragMode mode) { dragMode_ = mode; }
-    void setEnableSelectRect(bool enable) { enableSelectRect_ = enable; }
+    // Rectangles may be marked; a marked one is then drawn and is what GetSelectRect gives.
+    bool EnableSelectRect() const { return enableSelectRect_; }
+    void setEnableSelectRect(bool enable) {
+        enableSelectRect_ = enable;
+        update();
+    }
     // The cursor shown when no drag is going on (the cross while marking rectangles); shown at once.
     const QCursor &DefaultCursor() const { return defaultCursor_; }
     void setDefaultCursor(const QCursor &cursor);
     // The marked rectangle in the control's coordinates (window units), and in the screen's device
-    // pixels, which the zoom counts.
+    // pixels, which the zoom counts; empty when none is marked or none is shown.
     QRect GetSelectRect() const;
     QRect SelectRectInPixels() const;
     void setCommentSetting(const TRecCommnetSetting &setting) { commentSetting_ = setting; }
@@ -138,9 +143,13 @@ public:
         return editor_;
     }
     bool CanImageRollback() const { return editor_.canRollback(); }
+    // The shown picture was edited since it was loaded or saved over its file.
+    bool HasUnsavedEdits() const { return editor_.modified(); }
     // After an edit: lays the changed picture out at the current zoom.
     void pictureChanged();
-    // A JPEG shown from a JPEG keeps the source's Exif, XMP and ICC data.
+    // A JPEG shown from a JPEG keeps the source's Exif, XMP and ICC data. Saved over the shown
+    // file, the picture holds no unsaved edits any more, and the file's facts (size, depth) are
+    // read again from the file as saved.
     SaveResult SaveImage(const QString &fileName, QString *error = nullptr);
 
 signals:
@@ -158,6 +167,8 @@ private:
     // The shown picture's JPEG file or album item, for its metadata; empty when it is no JPEG.
     QByteArray shownJpegBytes() const;
     void showPicture(const QImage &picture);
+    // The shown file's facts as it now is, read on a loading thread.
+    void readFileFacts();
     // The box a picture is first decoded into: the screen for a large JPEG
     // shown fitted, else none (the whole picture).
     QSize quickBox(const QString &fileName) const;
