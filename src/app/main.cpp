@@ -7,6 +7,7 @@
 #include "app/ui/japanese_texts.h"
 #include "app/ui/main_window.h"
 #include "base/program_environment.h"
+#include "controls/ui/visible_focus.h"
 #include "imaging/fonts.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@ int main(int argc, char *argv[]) {
     qm::RegisterAlbumCovers();
     QApplication::setApplicationDisplayName(QString());
     qm::app::InstallJapaneseQtTexts(app);
+    qm::controls::MarkFocusInDialogs();
     qm::imaging::installFontSubstitutions();
     const qm::shell::CommandLine line =
         qm::shell::ParseCommandLine(QApplication::arguments().mid(1), QDir::currentPath());

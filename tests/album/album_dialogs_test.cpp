@@ -6,12 +6,15 @@
 #include "support/modal_boxes.h"
 #include "support/test_support.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -51,6 +54,35 @@ TEST(BgmDialog, VolumeFollowsTheTrackBarAndPlayStops) {
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
+// Enter moves on to the next control, on a button too: it neither presses the button nor closes the dialog.
+TEST(BgmDialog, EnterMovesToTheNextControlAlsoOnAButton) {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(key == Qt::Key_Return ? "Return" : "Enter");
+        TQuillmereBgmInfo info;
+        info.BgmFileName = QStringLiteral("song.mp3");
+        info.BgmFileSize = 2048;
+        int plays = 0;
+        TfrmBgmSetting dialog(info, {[] { return false; }, [&] { ++plays; }, {}, {}});
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        auto *close = dialog.findChild<QPushButton *>(QStringLiteral("btnClose"));
+        ASSERT_NE(close, nullptr);
+        dialog.volumeBar()->setFocus();
+        QTest::keyClick(dialog.volumeBar(), key);
+        EXPECT_EQ(dialog.focusWidget(), dialog.playButton());
+        QTest::keyClick(dialog.playButton(), key);
+        EXPECT_EQ(plays, 0);
+        EXPECT_EQ(dialog.focusWidget(), close);
+        QTest::keyClick(close, key);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.focusWidget(), dialog.volumeBar());  // round again
+        QTest::keyClick(dialog.volumeBar(), Qt::Key_Escape);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        EXPECT_EQ(plays, 0);
+    }
+}
+
 TEST(AlbumExtraction, FileNamesNeverLeaveTheFolder) {
     struct Case {
         const char *stored;
@@ -69,7 +101,6 @@ TEST(AlbumExtraction, WritesTheCheckedItemsUnchanged) {
     const QString file = box.path(QStringLiteral("five.albm"));
     ASSERT_TRUE(WriteAlbum(file, album, {}));
     QDir().mkpath(box.path(QStringLiteral("out")));
-    box.write(QStringLiteral("out/photo_0.jpg"), "old");  // replaced without a question
     TfrmAlbumItemExp dialog(file);
     ASSERT_EQ(dialog.list()->topLevelItemCount(), 5);
     dialog.list()->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
@@ -80,10 +111,70 @@ TEST(AlbumExtraction, WritesTheCheckedItemsUnchanged) {
     test::acceptNextBox();  // the question
     QTimer::singleShot(50, [&] { test::acceptNextBox(&done); });
     dialog.Extract();
+    EXPECT_EQ(done, QStringLiteral("保存が完了しました。"));
     QStringList written = QDir(box.path(QStringLiteral("out"))).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(written, (QStringList{"photo_0.jpg", "photo_2.jpg", "photo_4.jpg"}));
     EXPECT_EQ(test::readFile(box.path(QStringLiteral("out/photo_2.jpg"))), album.AlbumItems[2]->JpgImage.bytes);
     EXPECT_EQ(test::readFile(box.path(QStringLiteral("out/photo_0.jpg"))), album.AlbumItems[0]->JpgImage.bytes);
+}
+
+// A file of the same name in the folder, or an earlier item's, is kept: the
+// item goes under a free name and the completion message says which.
+TEST(AlbumExtraction, TakenNamesAreKeptAndTheMessageListsTheRenamedItems) {
+    test::Sandbox box;
+    TQuillmereAlbum album;
+    test::fillAlbum(album, 3);
+    album.AlbumItems[1]->FileName = QStringLiteral("dup.jpg");
+    album.AlbumItems[2]->FileName = QStringLiteral("dup.jpg");
+    const QString file = box.path(QStringLiteral("three.albm"));
+    ASSERT_TRUE(WriteAlbum(file, album, {}));
+    box.write(QStringLiteral("out/photo_0.jpg"), "mine");
+    TfrmAlbumItemExp dialog(file);
+    dialog.folderEdit()->setText(box.path(QStringLiteral("out")));
+    dialog.openWhenDone()->setChecked(false);
+    QString done;
+    test::acceptNextBox();
+    QTimer::singleShot(50, [&] { test::acceptNextBox(&done); });
+    dialog.Extract();
+    EXPECT_EQ(box.read(QStringLiteral("out/photo_0.jpg")), QByteArray("mine"));
+    EXPECT_EQ(box.read(QStringLiteral("out/photo_0_2.jpg")), album.AlbumItems[0]->JpgImage.bytes);
+    EXPECT_EQ(box.read(QStringLiteral("out/dup.jpg")), album.AlbumItems[1]->JpgImage.bytes);
+    EXPECT_EQ(box.read(QStringLiteral("out/dup_2.jpg")), album.AlbumItems[2]->JpgImage.bytes);
+    EXPECT_TRUE(done.startsWith(QStringLiteral("保存が完了しました。"))) << done.toStdString();
+    EXPECT_TRUE(done.contains(QStringLiteral("photo_0.jpg → photo_0_2.jpg"))) << done.toStdString();
+    EXPECT_TRUE(done.contains(QStringLiteral("dup.jpg → dup_2.jpg"))) << done.toStdString();
+}
+
+// Names, comments and sizes are read whole, at scale factors 1 and 2 (the test runs again with
+// QT_SCALE_FACTOR=2 on a 2560 x 1600 screen): every column is as wide as its texts and the list
+// shows every column.
+TEST(AlbumExtraction, ColumnsShowTheirWholeTexts) {
+    test::Sandbox box;
+    TQuillmereAlbum album;
+    test::fillAlbum(album, 3);
+    album.AlbumItems[0]->FileName = QStringLiteral("海辺の家族写真_2023_001.jpg");
+    album.AlbumItems[1]->ImageComment = QStringLiteral("夕焼けの浜辺で花火をしました");
+    album.AlbumItems[2]->FileSize = 1234567890;
+    const QString file = box.path(QStringLiteral("long.albm"));
+    ASSERT_TRUE(WriteAlbum(file, album, {}));
+    TfrmAlbumItemExp dialog(file);
+    dialog.show();
+    QApplication::processEvents();
+    QTreeWidget *list = dialog.list();
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    int columns = 0;
+    for (int column = 0; column < list->columnCount(); ++column) {
+        const int width = list->header()->sectionSize(column);
+        // The view's own measure of its texts, the check box beside the name included.
+        EXPECT_GE(width, static_cast<QAbstractItemView *>(list)->sizeHintForColumn(column)) << column;
+        EXPECT_GE(width, list->header()->sectionSizeHint(column)) << column;
+        for (int row = 0; row < list->topLevelItemCount(); ++row) {
+            const QString text = list->topLevelItem(row)->text(column);
+            EXPECT_GT(width, list->fontMetrics().horizontalAdvance(text)) << text.toStdString();
+        }
+        columns += width;
+    }
+    EXPECT_LE(columns, list->viewport()->width());
 }
 
 TEST(AlbumExtraction, EmptyFolderIsRefused) {

@@ -18,6 +18,7 @@
 #include "support/modal_boxes.h"
 #include "support/test_support.h"
 #include "view/ui/zek_image_area.h"
+#include "view/view_geometry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -198,7 +199,13 @@ TEST(MainWindow, ZoomEditsUndoAndClose) {
     window.action(QStringLiteral("ProcRightRotate"))->trigger();
     EXPECT_EQ(window.imageArea()->ImageBitmap().size(), QSize(80, 130));
 
+    int asked = 0;  // the turned picture is left unsaved
+    window.setUnsavedQuestion([&asked] {
+        ++asked;
+        return UnsavedEdits::Answer::Discard;
+    });
     QTest::keyClick(&window, Qt::Key_F1);  // next mode: thumbnail (its view comes later)
+    EXPECT_EQ(asked, 1);
     EXPECT_EQ(window.displayMode(), shell::dmThumbnail);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Quillmere Viewer - [ Thumbnail Mode ]"));
     EXPECT_FALSE(window.action(QStringLiteral("FilterZoomIn"))->isEnabled());
@@ -212,7 +219,7 @@ TEST(MainWindow, ZoomEditsUndoAndClose) {
 TEST(MainWindow, ZoomKeys) {
     Folder folder;
     TQuillmereViewerForm window(
-        QStringLiteral(QM_PROGRAM_DIR),
+        ownProgramFolder(),
         shell::ParseCommandLine({folder.box.path(QStringLiteral("pic1.bmp"))}, QStringLiteral("/")));
     window.show();
     QApplication::setActiveWindow(&window);  // shortcuts are the active window's
@@ -275,6 +282,92 @@ TEST(MainWindow, ZoomKeys) {
     for (const Qt::Key key : {Qt::Key_Plus, Qt::Key_Minus, Qt::Key_0}) zoomKey(key);
     EXPECT_EQ(triggered, 0);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Quillmere Viewer - [ Thumbnail Mode ]"));
+}
+
+// Keys people expect where the commands had none: the menus show them beside their commands, and
+// they work like the commands (Delete with its question).
+TEST(MainWindow, CommonKeysRunTheirCommands) {
+    Folder folder;
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", folder.box.path(QStringLiteral("share")).toLocal8Bit());  // the trash goes here
+    TQuillmereViewerForm window(
+        ownProgramFolder(),
+        shell::ParseCommandLine({folder.box.path(QStringLiteral("pic1.bmp"))}, QStringLiteral("/")));
+    window.show();
+    QApplication::setActiveWindow(&window);  // shortcuts are the active window's
+    view::TZekImageArea *area = window.imageArea();
+    area->WaitUntilShown();
+    const struct {
+        const char *command;
+        QKeySequence keys;
+    } shown[] = {{"ProcFirstPage", QKeySequence(Qt::Key_Home)},
+                 {"ProcLastPage", QKeySequence(Qt::Key_End)},
+                 {"ProcDelete", QKeySequence(Qt::Key_Delete)},
+                 {"ProcRollBack", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+                 {"ProcSave", QKeySequence(Qt::CTRL | Qt::Key_S)}};
+    for (const auto &entry : shown) {
+        QAction *command = window.action(QString::fromLatin1(entry.command));
+        EXPECT_EQ(command->shortcut(), entry.keys) << entry.command;
+        bool inMenu = false;
+        for (QAction *menu : window.menuBar()->actions())
+            inMenu = inMenu || (menu->menu() && menu->menu()->actions().contains(command));
+        EXPECT_TRUE(inMenu) << entry.command;
+    }
+    const auto press = [&window](QKeyCombination keys) {
+        QTest::keyClick(window.focusWidget() ? window.focusWidget() : &window, keys.key(), keys.keyboardModifiers());
+        window.imageArea()->WaitUntilShown();
+    };
+    press(Qt::Key_End);
+    EXPECT_EQ(area->ImageIndex(), 2);
+    press(Qt::Key_Home);
+    EXPECT_EQ(area->ImageIndex(), 0);
+
+    const QSize size = area->ImageBitmap().size();
+    window.action(QStringLiteral("ProcRightRotate"))->trigger();
+    press(Qt::CTRL | Qt::Key_Z);
+    EXPECT_EQ(area->ImageBitmap().size(), size);
+    window.action(QStringLiteral("ProcRightRotate"))->trigger();
+    press(Qt::CTRL | Qt::Key_S);
+    EXPECT_EQ(QImage(area->FileName()).size(), size.transposed());
+
+    window.action(QStringLiteral("ProcOrgSize"))->trigger();
+    press(Qt::CTRL | Qt::Key_Equal);
+    EXPECT_EQ(area->Zoom(), 125);
+
+    const QString shown0 = area->FileName();
+    QString question;
+    test::acceptNextBox(&question);
+    press(Qt::Key_Delete);
+    EXPECT_EQ(question, QStringLiteral("「%1」をごみ箱に移動しますか？").arg(QFileInfo(shown0).fileName()));
+    EXPECT_FALSE(QFileInfo::exists(shown0));
+    EXPECT_EQ(area->MaxPageNo(), 2);
+    qputenv("XDG_DATA_HOME", dataHome);
+}
+
+// Fit and zoom count the screen's device pixels, and the title and status bar say so (the test runs
+// again with QT_SCALE_FACTOR=2): the fitted picture fills the view's pixels, the title gives the
+// zoom it is shown at, the status bar its size in those pixels.
+TEST(MainWindowOnScreen, TitleAndStatusCountTheScreensPixels) {
+    test::Sandbox box;
+    const QString picture = box.write(QStringLiteral("big.bmp"),
+                                      imaging::EncodeBmp(test::noiseImage(2400, 2000, 3, imaging::kFormat24), 24));
+    TQuillmereViewerForm window(ownProgramFolder(), shell::ParseCommandLine({picture}, QStringLiteral("/")));
+    window.show();
+    view::TZekImageArea *area = window.imageArea();
+    area->WaitUntilShown();
+    const double ratio = window.devicePixelRatioF();
+    if (qEnvironmentVariable("QT_SCALE_FACTOR") == QLatin1String("2")) ASSERT_EQ(ratio, 2.0);
+    const auto *view = window.findChild<QScrollArea *>();
+    ASSERT_NE(view, nullptr);
+    const QSize pixels = view::ToDevicePixels(view->size(), ratio);
+    const QSize shown = area->ShownSize();
+    EXPECT_TRUE(shown.width() == pixels.width() || shown.height() == pixels.height())
+        << shown.width() << "x" << shown.height() << " in " << pixels.width() << "x" << pixels.height();
+    EXPECT_EQ(area->size(), view::ToWindowUnits(shown, ratio));
+    EXPECT_EQ(area->Zoom(), view::FittedZoom(area->DisplayBitmap().width(), 2400));
+    EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral(" <Zoom %1%>").arg(area->Zoom())))
+        << window.windowTitle().toStdString();
+    EXPECT_EQ(window.statusText(0), QStringLiteral("ImageSize： %1 x %2 px").arg(shown.width()).arg(shown.height()));
 }
 
 TEST(MainWindow, ModesCycleFromAFolderWithoutLosingViews) {
@@ -431,18 +524,36 @@ TEST(JapaneseTexts, QtsOwnButtonsAreJapanese) {
     EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("キャンセル"));
 }
 
-// Where no launcher opens it (the offscreen platform has none), the help's path is shown.
+// The launcher's answer comes later (it may wait for the browser it starts): the window goes on
+// meanwhile, and where nothing opened the help, its path is shown then.
 TEST(MainWindow, HelpThatCannotOpenSaysWhereItIs) {
     Folder folder;
     TQuillmereViewerForm window(
         ownProgramFolder(),
         shell::ParseCommandLine({folder.box.path(QStringLiteral("pic0.bmp"))}, QStringLiteral("/")));
     window.show();
-    QString message;
-    test::acceptNextBox(&message);
-    window.action(QStringLiteral("ProcHelp"))->trigger();
-    EXPECT_TRUE(message.endsWith(ownProgramFolder() + QStringLiteral("/help/QUILLMEREVIEWER.html")))
-        << message.toStdString();
+    const QString help = ownProgramFolder() + QStringLiteral("/help/QUILLMEREVIEWER.html");
+    for (const bool opened : {false, true}) {
+        QList<QUrl> asked;
+        std::function<void(bool)> answer;
+        window.setUrlOpener([&](const QUrl &url, std::function<void(bool)> done) {
+            asked.append(url);
+            answer = std::move(done);
+        });
+        window.action(QStringLiteral("ProcHelp"))->trigger();
+        ASSERT_EQ(asked, QList<QUrl>{QUrl::fromLocalFile(help)});
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "nothing is said before the launcher answers";
+        QString message;
+        test::acceptNextBox(&message);
+        answer(opened);
+        QApplication::processEvents();
+        if (opened)
+            EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+        else
+            EXPECT_EQ(
+                message,
+                QStringLiteral("ヘルプを開けませんでした。次のファイルをブラウザーで開いてください。\r\n") + help);
+    }
 }
 
 // The picture information gives the file's facts as loaded: the upright size of a photo taken on
@@ -557,9 +668,9 @@ TEST(MainWindow, WebPageCommandOpensTheConfiguredPage) {
     QList<QUrl> opened;
     {
         TQuillmereViewerForm window(program, shell::ParseCommandLine({picture}, QStringLiteral("/")));
-        window.setUrlOpener([&](const QUrl &url) {
+        window.setUrlOpener([&](const QUrl &url, const std::function<void(bool)> &done) {
             opened.append(url);
-            return true;
+            done(true);
         });
         QAction *web = window.action(QStringLiteral("ProcToStudioZek"));
         ASSERT_NE(web, nullptr);
@@ -573,9 +684,9 @@ TEST(MainWindow, WebPageCommandOpensTheConfiguredPage) {
     ASSERT_TRUE(config.Save());
     {
         TQuillmereViewerForm window(program, shell::ParseCommandLine({picture}, QStringLiteral("/")));
-        window.setUrlOpener([&](const QUrl &url) {
+        window.setUrlOpener([&](const QUrl &url, const std::function<void(bool)> &done) {
             opened.append(url);
-            return true;
+            done(true);
         });
         window.action(QStringLiteral("ProcToStudioZek"))->trigger();
     }

@@ -6,6 +6,7 @@
 #include "albummaking/album_builder.h"
 #include "dialogs/ui/rename_dialog.h"
 #include "imaging/img_util.h"
+#include "imaging/pixels/bitmap.h"
 #include "imaging/pixels/memory_budget.h"
 #include "settings/configuration.h"
 #include "support/modal_boxes.h"
@@ -20,12 +21,18 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStatusBar>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +40,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <tuple>
 
 namespace qm::app {
 namespace {
@@ -112,6 +120,28 @@ TEST(ThumbnailMode, PagesThroughAFolderAndOpensAThumbnailInASecondViewer) {
     // The thumbnails went into the cache folder below the program folder.
     window.cacheControl()->Flush();
     EXPECT_FALSE(QDir(folder.program + QStringLiteral("/cache")).entryList({QStringLiteral("cache_*.dat")}).isEmpty());
+}
+
+// A first start on a folder of several pages shows what there is to hold on to: the menus, the
+// buttons with the page number and the status bar, in the explorer and image modes as well.
+TEST(ThumbnailMode, ShippedSettingsShowTheBarsAndThePageNumber) {
+    PictureFolder folder(49);  // 20 cells a page with the shipped cell size: three pages
+    TQuillmereViewerForm window(folder.program, shell::ParseCommandLine({folder.pictures}, QStringLiteral("/")));
+    window.show();
+    waitForPanel(window.folderPanel());
+    const auto *buttons = window.findChild<QWidget *>(QStringLiteral("pnlMenu"));
+    const auto *pageNo = window.findChild<QLineEdit *>(QStringLiteral("edtPageNo"));
+    ASSERT_TRUE(buttons && pageNo);
+    for (const char *mode : {"ProcChangeModeThumb", "ProcChangeModeExproler", "ProcChangeModeImage"}) {
+        window.action(QString::fromLatin1(mode))->trigger();
+        EXPECT_TRUE(window.menuBar()->isVisible()) << mode;
+        EXPECT_TRUE(buttons->isVisible()) << mode;
+        EXPECT_TRUE(pageNo->isVisible()) << mode;
+        EXPECT_TRUE(window.statusBar()->isVisible()) << mode;
+        if (window.displayMode() == shell::dmThumbnail) EXPECT_EQ(pageNo->text(), QStringLiteral("1/3"));
+    }
+    EXPECT_EQ(window.displayMode(), shell::dmImage);
+    EXPECT_EQ(pageNo->text(), QStringLiteral("1/49"));
 }
 
 // The window sees keys before the focused control; edit boxes and dialogs keep theirs.
@@ -388,6 +418,41 @@ TEST(AlbumMode, ShowsPagesAndOpensAPictureWithItsNumberAndPosition) {
     EXPECT_EQ(QDir::cleanPath(window.currentTarget()), QDir::cleanPath(folder.box.path({})));
 }
 
+// The pages have no scroll bar: the wheel turns them (towards the user the next), in the thumbnail
+// and album modes alike, fine-grained wheels once their turns make a notch; Home and End go to the
+// first and the last page.
+TEST(ThumbnailMode, TheWheelAndHomeAndEndTurnThePages) {
+    PictureFolder folder(120);
+    const QString album = makeAlbum(folder.box, 250);
+    for (const QString &target : {folder.pictures, album}) {
+        TQuillmereViewerForm window(folder.program, shell::ParseCommandLine({target}, QStringLiteral("/")));
+        window.show();
+        QApplication::setActiveWindow(&window);  // shortcuts are the active window's
+        TZekImagePanel *panel = window.displayMode() == shell::dmAlbum ? window.albumPanel() : window.folderPanel();
+        waitForPanel(panel);
+        const int pages = panel->PageCount();
+        ASSERT_GT(pages, 2) << target.toStdString();
+        const auto turn = [&](int delta) {
+            const QPointF at = panel->rect().center();
+            QWheelEvent wheel(at, panel->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(panel, &wheel);
+            return panel->PageNo();
+        };
+        EXPECT_EQ(turn(-120), 2);
+        EXPECT_EQ(turn(-120), 3);
+        EXPECT_EQ(turn(120), 2);
+        EXPECT_EQ(turn(-40), 2);
+        EXPECT_EQ(turn(-40), 2);
+        EXPECT_EQ(turn(-40), 3);
+        EXPECT_EQ(window.pageNumberText(), QStringLiteral("3/%1").arg(pages));
+        QTest::keyClick(window.focusWidget() ? window.focusWidget() : &window, Qt::Key_End);
+        EXPECT_EQ(panel->PageNo(), pages);
+        QTest::keyClick(window.focusWidget() ? window.focusWidget() : &window, Qt::Key_Home);
+        EXPECT_EQ(panel->PageNo(), 1);
+        EXPECT_EQ(window.pageNumberText(), QStringLiteral("1/%1").arg(pages));
+    }
+}
+
 TEST(AlbumMode, MusicThatDoesNotDecodeIsReportedAndTheAlbumStillShows) {
     PictureFolder folder(0);
     const QString noise =
@@ -411,6 +476,50 @@ TEST(AlbumMode, MusicThatDoesNotDecodeIsReportedAndTheAlbumStillShows) {
     waitForPanel(window.albumPanel());
     EXPECT_EQ(window.albumPanel()->Items().Items(1)->Loaded, true);
     EXPECT_TRUE(QDir(folder.program + QStringLiteral("/temp")).entryList(QDir::Files).isEmpty());
+}
+
+// The scroll box shows the image modes' background colour around an album page and a picture, and
+// the theme's around the folder panel; the album window has no maximise button.
+TEST(AlbumMode, ScrollBoxColourAndTitleBarButtonsFollowTheMode) {
+    PictureFolder folder(1);
+    const QString album = makeAlbum(folder.box, 2);
+    TQuillmereViewerConfigration config(folder.program);
+    ASSERT_EQ(config.Load(), TQuillmereViewerConfigration::LoadResult::Loaded);
+    config.store().SetValue(QStringLiteral("/system_config/image_show"), QStringLiteral("backcolor"),
+                            QString::number(0x123456));
+    ASSERT_TRUE(config.Save());
+    const QColor pictureColour(0x56, 0x34, 0x12);  // red in the low byte
+    TQuillmereViewerForm window(folder.program, shell::ParseCommandLine({album}, QStringLiteral("/")));
+    window.show();
+    ASSERT_EQ(window.displayMode(), shell::dmAlbum);
+    auto *box = qobject_cast<QScrollArea *>(window.albumPanel()->parentWidget()->parentWidget());
+    ASSERT_NE(box, nullptr);
+    const auto boxColour = [box] {
+        return box->autoFillBackground() ? box->palette().color(QPalette::Window) : QColor();
+    };
+    const auto buttons = [&window] {
+        const Qt::WindowFlags flags = window.windowFlags();
+        return std::make_tuple(flags.testFlag(Qt::WindowSystemMenuHint), flags.testFlag(Qt::WindowMinimizeButtonHint),
+                               flags.testFlag(Qt::WindowMaximizeButtonHint));
+    };
+    EXPECT_EQ(boxColour(), pictureColour);
+    EXPECT_EQ(buttons(), std::make_tuple(true, true, false));
+    EXPECT_TRUE(window.isVisible());
+
+    QTest::keyClick(&window, Qt::Key_F1);  // the album's folder in the thumbnail mode
+    ASSERT_EQ(window.displayMode(), shell::dmThumbnail);
+    const QColor themeColour = imaging::colorFromTColor(window.folderPanel()->background().color());
+    ASSERT_NE(themeColour, pictureColour);
+    EXPECT_EQ(boxColour(), themeColour);
+    EXPECT_EQ(buttons(), std::make_tuple(true, true, true));
+    EXPECT_TRUE(window.isVisible());
+    window.action(QStringLiteral("ProcChangeModeImage"))->trigger();
+    ASSERT_EQ(window.displayMode(), shell::dmImage);
+    EXPECT_EQ(boxColour(), pictureColour);
+    EXPECT_EQ(buttons(), std::make_tuple(true, true, true));
+    QTest::keyClick(&window, Qt::Key_F1);
+    ASSERT_EQ(window.displayMode(), shell::dmThumbnail);
+    EXPECT_EQ(boxColour(), themeColour);  // set on every entry, not only when the settings are read
 }
 
 // Answers the rename dialog that the next command opens with `name` (no extension).
@@ -454,6 +563,39 @@ TEST(AlbumMode, CopyAndRenameTheAlbumAndStayInTheMode) {
     EXPECT_EQ(page.displayMode(), shell::dmAlbumPage);
     EXPECT_EQ(page.imageArea()->ImageIndex(), 1);
     EXPECT_EQ(page.imageArea()->FileName(), QStringLiteral("src1.jpg"));
+}
+
+// A mode command enters its mode also when it is the current one: the window is placed again and
+// the view is made afresh (the folder listed anew, the picture read again).
+TEST(ThumbnailMode, ModeCommandsEnterTheCurrentModeAgain) {
+    PictureFolder folder(2);
+    TQuillmereViewerForm window(folder.program, shell::ParseCommandLine({folder.pictures}, QStringLiteral("/")));
+    window.show();
+    ASSERT_EQ(window.displayMode(), shell::dmThumbnail);
+    waitForPanel(window.folderPanel());
+    ASSERT_EQ(window.folderPanel()->Items().Count(), 2);
+    QImage added(20, 10, QImage::Format_RGB888);
+    added.fill(Qt::red);
+    ASSERT_TRUE(added.save(folder.pictures + QStringLiteral("/p9.png"), "PNG"));
+    window.move(window.pos() + QPoint(40, 30));
+    window.action(QStringLiteral("ProcChangeModeThumb"))->trigger();
+    EXPECT_EQ(window.displayMode(), shell::dmThumbnail);
+    waitForPanel(window.folderPanel());
+    EXPECT_EQ(window.folderPanel()->Items().Count(), 3);
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(window.pos(), QPoint(work.left() + (work.width() - window.frameGeometry().width()) / 2,
+                                   work.top() + (work.height() - window.frameGeometry().height()) / 2));  // centred
+
+    window.action(QStringLiteral("ProcChangeModeImage"))->trigger();
+    ASSERT_EQ(window.displayMode(), shell::dmImage);
+    window.imageArea()->WaitUntilShown();
+    const QString shown = window.imageArea()->FileName();
+    ASSERT_TRUE(added.scaled(30, 12).save(shown, "PNG"));  // the file changed on disk
+    window.action(QStringLiteral("ProcChangeModeImage"))->trigger();
+    window.imageArea()->WaitUntilShown();
+    EXPECT_EQ(window.displayMode(), shell::dmImage);
+    EXPECT_EQ(window.imageArea()->FileName(), shown);
+    EXPECT_EQ(window.imageArea()->LoadedSize(), QSize(30, 12));
 }
 
 // The pop-up menu's zoom, turn and filter groups are closed in the thumbnail mode.

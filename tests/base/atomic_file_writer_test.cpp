@@ -107,6 +107,40 @@ TEST(AtomicFileWriter, ALinkAtTheTargetIsReplacedNeverWrittenThrough) {
     }
 }
 
+TEST(AtomicFileWriter, ANewFileTakesTheFirstFreeNameAndReplacesNothing) {
+    test::Sandbox box;
+    const QString outside = box.write(QStringLiteral("outside/secret"), "secret");
+    box.write(QStringLiteral("out/photo.jpg"), "mine");
+    box.write(QStringLiteral("out/photo_2.jpg"), "mine too");
+    ASSERT_TRUE(QFile::link(outside, box.path(QStringLiteral("out/linked.jpg"))));
+    QDir().mkpath(box.path(QStringLiteral("out/folder.jpg")));
+    struct Case {
+        const char *target;
+        const char *saved;
+    };
+    for (const Case &c : {Case{"photo.jpg", "photo_3.jpg"}, Case{"linked.jpg", "linked_2.jpg"},
+                          Case{"folder.jpg", "folder_2.jpg"}, Case{"free.jpg", "free.jpg"}}) {
+        QString error;
+        const QString saved =
+            WriteNewFileAtomically(box.path(QStringLiteral("out/") + QLatin1String(c.target)), c.target, &error);
+        EXPECT_EQ(saved, box.path(QStringLiteral("out/") + QLatin1String(c.saved))) << error.toStdString();
+        EXPECT_EQ(test::readFile(saved), QByteArray(c.target));
+    }
+    EXPECT_EQ(box.read(QStringLiteral("out/photo.jpg")), QByteArray("mine"));
+    EXPECT_EQ(box.read(QStringLiteral("out/photo_2.jpg")), QByteArray("mine too"));
+    EXPECT_TRUE(QFileInfo(box.path(QStringLiteral("out/linked.jpg"))).isSymLink());
+    EXPECT_EQ(test::readFile(outside), QByteArray("secret"));
+    const int status = test::runWithFileSizeLimit(4096, [&] {
+        QString error;
+        return WriteNewFileAtomically(box.path(QStringLiteral("out/big.jpg")), pattern(8192), &error).isEmpty() &&
+               error.contains(QLatin1String("too large"));
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(entries(box.path(QStringLiteral("out"))),
+              (QStringList{"folder_2.jpg", "free.jpg", "linked.jpg", "linked_2.jpg", "photo.jpg", "photo_2.jpg",
+                           "photo_3.jpg"}));
+}
+
 TEST(AtomicFileWriter, CopyGoesThroughTheSamePath) {
     test::Sandbox box;
     const QString source = box.write(QStringLiteral("a.jpg"), pattern(300 * 1024));

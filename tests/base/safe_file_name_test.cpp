@@ -44,5 +44,30 @@ TEST(SafeFileName, LongNamesAreShortenedToTheByteLimitKeepingTheExtension) {
     EXPECT_EQ(SafeFileName(noExtension, QStringLiteral("x")), QString(255, QLatin1Char('b')));
 }
 
+TEST(NumberedFileName, TheNumberGoesBeforeTheExtensionWithinTheByteLimit) {
+    struct Case {
+        QString name;
+        int n;
+        QString numbered;
+    };
+    const QString longExtension = QStringLiteral("a.") + QString(200, QLatin1Char('e'));
+    const Case cases[] = {
+        {QStringLiteral("photo.jpg"), 2, QStringLiteral("photo_2.jpg")},
+        {QStringLiteral("photo.tar.gz"), 3, QStringLiteral("photo.tar_3.gz")},
+        {QStringLiteral("noext"), 12, QStringLiteral("noext_12")},
+        {QStringLiteral("_.profile"), 2, QStringLiteral("__2.profile")},
+        {QString(255, QLatin1Char('a')), 2, QString(253, QLatin1Char('a')) + QStringLiteral("_2")},
+        {QString(251, QLatin1Char('a')) + QStringLiteral(".jpg"), 10,
+         QString(248, QLatin1Char('a')) + QStringLiteral("_10.jpg")},
+        {QString(84, QChar(0x5199)) + QStringLiteral(".jpg"), 2,  // 252 + 4 bytes: one whole character goes
+         QString(83, QChar(0x5199)) + QStringLiteral("_2.jpg")},
+        {longExtension, 2, longExtension + QStringLiteral("_2")},  // an extension that long is not kept apart
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(NumberedFileName(c.name, c.n), c.numbered) << c.name.toStdString();
+        EXPECT_LE(NumberedFileName(c.name, c.n).toUtf8().size(), kMaxFileNameBytes);
+    }
+}
+
 }  // namespace
 }  // namespace qm

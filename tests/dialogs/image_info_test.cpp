@@ -2,10 +2,12 @@
 #include "dialogs/image_facts.h"
 #include "dialogs/ui/image_info_dialog.h"
 #include "imaging/codecs/bmp_codec.h"
+#include "imaging/picture_load.h"
 #include "imaging/pixels/bitmap.h"
 #include "support/test_support.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -20,6 +22,7 @@ TEST(ImageFacts, NamesRatiosAndDates) {
     EXPECT_EQ(DepthName(24), QStringLiteral("Ｔｒｕｅ Ｃｏｌｏｒ (24bit)"));
     EXPECT_EQ(DepthName(2), QString());
     EXPECT_EQ(CompressionRatioText(921654, 61440, false), QStringLiteral("15.001 ％"));
+    EXPECT_EQ(CompressionRatioText(15054, 2000, false), QStringLiteral("7.527 ％"));
     EXPECT_EQ(CompressionRatioText(3000, 1000, false), QStringLiteral("3 ％"));
     EXPECT_EQ(CompressionRatioText(1, 2000, false), QStringLiteral("0.001 ％"));  // 0.0005 rounds away from zero
     EXPECT_EQ(CompressionRatioText(100, 100, true), QStringLiteral("無圧縮"));
@@ -29,7 +32,7 @@ TEST(ImageFacts, NamesRatiosAndDates) {
 
 // The uncompressed size is what the picture takes as a BMP file, palette and row padding included.
 TEST(ImageFacts, UncompressedSizeIsThatOfTheBmpFile) {
-    for (const int depth : {1, 4, 8, 24})
+    for (const int depth : {1, 4, 8, 24, 32})
         for (const QSize size : {QSize(1, 1), QSize(3, 2), QSize(33, 7), QSize(640, 480)}) {
             QImage picture = test::noiseImage(size.width(), size.height(), 3, imaging::kFormat24);
             if (depth <= 8) {  // as many colours as the depth has
@@ -41,7 +44,60 @@ TEST(ImageFacts, UncompressedSizeIsThatOfTheBmpFile) {
             EXPECT_EQ(UncompressedBmpBytes(size, depth), imaging::EncodeBmp(picture, depth).size())
                 << depth << " bits " << size.width() << "x" << size.height();
         }
-    EXPECT_EQ(UncompressedBmpBytes(QSize(10, 10), 32), UncompressedBmpBytes(QSize(10, 10), 24));  // shown at 24
+    EXPECT_EQ(UncompressedBmpBytes(QSize(100, 50), 24), 15054);
+}
+
+// A 32 × 32 BMP of `bits` bits made here (two colours for the indexed depths).
+QByteArray bmpOfDepth(int bits) {
+    QImage picture = test::noiseImage(32, 32, 9, imaging::kFormat24);
+    if (bits <= 8) {
+        picture = QImage(32, 32, QImage::Format_Indexed8);
+        picture.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) picture.setPixel(x, y, uint((x + y) % 2));
+    }
+    return imaging::EncodeBmp(picture, bits);
+}
+
+// Depths, uncompressed sizes and ratios of pictures as the loader decodes them: 16-bit samples
+// come out at the depths a Windows bitmap has, and a BMP keeps its own depth.
+TEST(ImageInfoDialog, DepthsAndSizesOfDecodedPictures) {
+    test::Sandbox box;
+    const auto png = [](const char *name) {
+        return test::testDataPath(QStringLiteral("pngsuite/%1.png").arg(QLatin1String(name)));
+    };
+    const auto bmp = [&box](int bits) { return box.write(QStringLiteral("depth%1.bmp").arg(bits), bmpOfDepth(bits)); };
+    const QString trueColour = QStringLiteral("Ｔｒｕｅ Ｃｏｌｏｒ (24bit)");
+    const QString best = QStringLiteral("最高画質 Ｔｒｕｅ Ｃｏｌｏｒ (32bit)");
+    const QString colours256 = QStringLiteral("２５６色(8bit)");
+    const struct {
+        QString file;
+        QString depth;
+        int64_t bytes;
+        QString size;
+        QString ratio;
+    } cases[] = {
+        {png("basn2c16"), trueColour, 3126, QStringLiteral("3 KB"), QStringLiteral("10.351 ％")},
+        {png("basn6a16"), best, 4150, QStringLiteral("4 KB"), QStringLiteral("1.208 ％")},
+        {png("basn0g16"), colours256, 2102, QStringLiteral("2 KB"), QStringLiteral("12.587 ％")},
+        {bmp(1), QStringLiteral("モノクロカラー(1bit)"), 190, QStringLiteral("190 Byte"), QStringLiteral("無圧縮")},
+        {bmp(4), QStringLiteral("１６色(4bit)"), 630, QStringLiteral("630 Byte"), QStringLiteral("無圧縮")},
+        {bmp(8), colours256, 2102, QStringLiteral("2 KB"), QStringLiteral("無圧縮")},
+        {bmp(24), trueColour, 3126, QStringLiteral("3 KB"), QStringLiteral("無圧縮")},
+        {bmp(32), best, 4150, QStringLiteral("4 KB"), QStringLiteral("無圧縮")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QFileInfo(c.file).fileName().toStdString());
+        const imaging::LoadResult loaded = imaging::Load(c.file, {});
+        ASSERT_EQ(loaded.code, 0);
+        const PictureFacts facts{loaded.original, loaded.bitsPerPixel, loaded.kind == imaging::fkBitmap};
+        EXPECT_EQ(UncompressedBmpBytes(facts.size, facts.bitsPerPixel), c.bytes);
+        const TFrmImageInfo info(c.file, facts);
+        EXPECT_EQ(info.field(QStringLiteral("イメージサイズ")), QStringLiteral("32 x 32 ﾄﾞｯﾄ"));
+        EXPECT_EQ(info.field(QStringLiteral("色数")), c.depth);
+        EXPECT_EQ(info.field(QStringLiteral("非圧縮サイズ")), c.size);
+        EXPECT_EQ(info.field(QStringLiteral("圧縮率")), c.ratio);
+    }
 }
 
 TEST(ImageInfoDialog, PictureAndAlbumPages) {

@@ -1,3 +1,4 @@
+#include "controls/ui/visible_focus.h"
 #include "dialogs/rename_rules.h"
 #include "dialogs/ui/rename_dialog.h"
 #include "support/modal_boxes.h"
@@ -11,6 +12,11 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <vector>
 
 namespace qm::dialogs {
 namespace {
@@ -107,6 +113,54 @@ TEST(RenameDialog, EnterMovesOnAndUpMovesBack) {
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.newPath(), box.path(QStringLiteral("renamed.jpg")));
     EXPECT_FALSE(QFileInfo::exists(source));
+}
+
+// The focused control is marked clearly, however the focus came there: the dialog moves on with
+// Enter, which the platform's style leaves unmarked, and a default button looks alike focused or not.
+// Each control shows much more of the highlight colour with the focus than with the focus elsewhere.
+TEST(RenameDialog, TheFocusedControlIsMarked) {
+    controls::MarkFocusInDialogs();
+    test::Sandbox box;
+    const QString source = box.write(QStringLiteral("photo.jpg"), "source");
+    TFrmRename dialog(source, false);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QPushButton *ok = nullptr, *cancel = nullptr;
+    for (QPushButton *button : dialog.findChildren<QPushButton *>())
+        (button->text() == QStringLiteral("OK") ? ok : cancel) = button;
+    ASSERT_TRUE(ok && cancel);
+    const QColor highlight = dialog.palette().color(QPalette::Active, QPalette::Highlight);
+    const auto marked = [&highlight](QWidget *control) {
+        const QImage image = control->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                count += std::abs(c.red() - highlight.red()) + std::abs(c.green() - highlight.green()) +
+                                     std::abs(c.blue() - highlight.blue()) <
+                                 30
+                             ? 1
+                             : 0;
+            }
+        return count;
+    };
+    const std::vector<QWidget *> controls = {dialog.nameEdit(), dialog.extensionEdit(), dialog.keepSourceBox(), ok,
+                                             cancel};
+    std::map<QWidget *, int> unfocused;
+    for (QWidget *control : controls) {
+        (control == dialog.nameEdit() ? dialog.extensionEdit() : dialog.nameEdit())->setFocus();
+        unfocused[control] = marked(control);
+    }
+    dialog.nameEdit()->setFocus();
+    for (const Qt::Key key : {Qt::Key_unknown, Qt::Key_Return, Qt::Key_Return, Qt::Key_Return, Qt::Key_Tab}) {
+        if (key != Qt::Key_unknown) QTest::keyClick(dialog.focusWidget(), key);
+        QWidget *focus = dialog.focusWidget();
+        ASSERT_NE(std::find(controls.begin(), controls.end(), focus), controls.end());
+        EXPECT_GE(marked(focus) - unfocused[focus], focus->width() + focus->height())
+            << focus->metaObject()->className() << " after key " << key;
+    }
+    EXPECT_EQ(dialog.focusWidget(), cancel);
 }
 
 }  // namespace

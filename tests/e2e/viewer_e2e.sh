@@ -5,12 +5,24 @@
 # thumbnail mode of the default folder.
 # usage: viewer_e2e.sh PROGRAM PICTURE SCREENSHOT
 set -euo pipefail
-program=$1
+built=$1
 picture=$2
 shot=$3
 name=$(basename "$picture")
 sandbox=$(mktemp -d)
 trap 'rm -rf "$sandbox"' EXIT
+# The viewer runs from a copy of its program folder: a start writes the settings (the recent
+# folders) and the cache, and the build's folder is what ./run.sh shows a user.
+settings=$(dirname "$built")/config/config_quillmere_viewer.dat
+mkdir -p "$sandbox/program/cache" "$sandbox/program/temp"
+for entry in "$(dirname "$built")"/*; do
+  case $(basename "$entry") in
+    cache | temp) ;;  # the user's cache stays behind
+    *) cp -a "$entry" "$sandbox/program/" ;;
+  esac
+done
+program=$sandbox/program/$(basename "$built")
+before=$(cksum <"$settings" 2>/dev/null || true)
 export HOME=$sandbox/home XDG_RUNTIME_DIR=$sandbox/runtime
 export QT_QPA_PLATFORM=xcb  # a real X window, whatever the test runner set
 export SDL_AUDIODRIVER=dummy
@@ -55,3 +67,7 @@ INNER
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c "$run_once" run "$program" "$picture" "$name - Quillmere Viewer" "$shot"
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c "$run_once" run "$program" "" \
   "Quillmere Viewer - [ Thumbnail Mode ]" "${shot%.xwd}-thumbnails.xwd"
+if [ "$(cksum <"$settings" 2>/dev/null || true)" != "$before" ]; then
+  echo "the build's settings file changed: $settings" >&2
+  exit 1
+fi

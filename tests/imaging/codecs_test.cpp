@@ -138,6 +138,72 @@ TEST(PngDecoder, SuiteMatchesAnIndependentReaderAndDamagedFilesFail) {
     EXPECT_GT(good, 8);
 }
 
+// A picture's depth is one a Windows bitmap has: 16-bit samples come out as 8, grey with alpha as 32.
+TEST(PngDecoder, DepthIsThatOfAWindowsBitmap) {
+    const struct {
+        const char *file;
+        int bits;
+    } cases[] = {{"basn0g01", 1},  {"basn0g02", 4},  {"basn0g04", 4},  {"basn0g08", 8},  {"basn0g16", 8},
+                 {"basn2c08", 24}, {"basn2c16", 24}, {"basn3p01", 1},  {"basn3p02", 4},  {"basn3p04", 4},
+                 {"basn3p08", 8},  {"basn4a08", 32}, {"basn4a16", 32}, {"basn6a08", 32}, {"basn6a16", 32}};
+    for (const auto &c : cases) {
+        Decoded decoded;
+        ASSERT_TRUE(DecodePng(
+            test::readFile(test::testDataPath(QStringLiteral("pngsuite/%1.png").arg(QLatin1String(c.file)))), decoded))
+            << c.file;
+        EXPECT_EQ(decoded.bitsPerPixel, c.bits) << c.file;
+    }
+}
+
+// An uncompressed 4 × 2 TIFF of `samples` samples of `bits` bits each (grey or RGB, the last
+// sample alpha when there are 2 or 4), all zero.
+QByteArray plainTiff(uint16_t bits, uint16_t samples) {
+    QByteArray t("II*\0", 4);
+    auto u16 = [&](uint32_t v) { t.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
+    auto u32 = [&](uint32_t v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
+    const uint32_t pixelBytes = 4 * 2 * samples * bits / 8, bitsAt = 8 + pixelBytes, ifd = bitsAt + 2 * samples;
+    u32(ifd);
+    t.append(QByteArray(int(pixelBytes), '\0'));
+    for (int i = 0; i < samples; ++i) u16(bits);
+    const bool alpha = samples == 2 || samples == 4;
+    u16(alpha ? 10 : 9);
+    auto entry = [&](uint16_t tag, uint16_t type, uint32_t n, uint32_t value) {
+        u16(tag);
+        u16(type);
+        u32(n);
+        u32(value);
+    };
+    entry(256, 3, 1, 4);
+    entry(257, 3, 1, 2);
+    // Up to two values fit in the entry itself.
+    entry(258, 3, samples, samples == 1 ? bits : samples == 2 ? bits | uint32_t(bits) << 16 : bitsAt);
+    entry(259, 3, 1, 1);
+    entry(262, 3, 1, samples >= 3 ? 2 : 1);
+    entry(273, 4, 1, 8);
+    entry(277, 3, 1, samples);
+    entry(278, 3, 1, 2);
+    entry(279, 4, 1, pixelBytes);
+    if (alpha) entry(338, 3, 1, 2);  // unassociated alpha
+    u32(0);
+    return t;
+}
+
+TEST(TiffDecoder, DepthIsThatOfAWindowsBitmap) {
+    const struct {
+        uint16_t bits, samples;
+        int depth;
+    } cases[] = {{8, 1, 8}, {16, 1, 8}, {8, 2, 32}, {8, 3, 24}, {16, 3, 24}, {16, 4, 32}};
+    for (const auto &c : cases) {
+        Decoded decoded;
+        ASSERT_TRUE(DecodeTiff(plainTiff(c.bits, c.samples), decoded)) << c.bits << " x " << c.samples;
+        EXPECT_EQ(decoded.image.size(), QSize(4, 2));
+        EXPECT_EQ(decoded.bitsPerPixel, c.depth) << c.bits << " x " << c.samples;
+    }
+}
+
 QByteArray encoded(const QImage &image, const char *format) {
     return test::encodedAs(image, format);
 }

@@ -15,6 +15,11 @@ namespace {
 
 using test::orientedPhoto;
 
+// The TIFF integer types an orientation entry is found in.
+constexpr uint16_t kShort = 3;
+constexpr uint16_t kLong = 4;
+constexpr uint16_t kSignedLong = 9;
+
 // Where upright pixel (u, v) comes from in the stored picture of size w × h.
 QPoint storedPixelOf(int orientation, int u, int v, int w, int h) {
     switch (orientation) {
@@ -44,6 +49,44 @@ TEST(JpegOrientation, ReadFromTheExifBlockInBothByteOrders) {
                 << orientation << (bigEndian ? " MM" : " II");
 }
 
+// The orientation entry's type and four value bytes in a photo made by orientedPhoto.
+struct StoredOrientation {
+    uint16_t type = 0;
+    QByteArray value;
+};
+StoredOrientation storedOrientation(const QByteArray &photo, bool bigEndian) {
+    const qsizetype tiff = photo.indexOf(bigEndian ? QByteArray("MM\0*", 4) : QByteArray("II*\0", 4));
+    if (tiff < 0) return {};
+    const qsizetype entry = tiff + 8 + 2 + 12;  // after the maker's entry
+    const auto byte = [&](qsizetype at) { return uint16_t(uchar(photo[entry + at])); };
+    const uint16_t type = bigEndian ? uint16_t(byte(2) << 8 | byte(3)) : uint16_t(byte(3) << 8 | byte(2));
+    return {type, photo.mid(entry + 8, 4)};
+}
+
+// The value 1 as the entry's four value bytes hold it in `type` and byte order.
+QByteArray uprightValue(uint16_t type, bool bigEndian) {
+    if (type == kShort) return bigEndian ? QByteArray("\0\1\0\0", 4) : QByteArray("\1\0\0\0", 4);
+    return bigEndian ? QByteArray("\0\0\0\1", 4) : QByteArray("\1\0\0\0", 4);
+}
+
+// Some cameras store the orientation as a LONG or SLONG: read in either byte order, and a
+// saved copy marked upright in the same type, so that it is not turned again when opened.
+TEST(JpegOrientation, EveryIntegerTypeIsReadAndMarkedUprightInItsOwnType) {
+    for (const uint16_t type : {kShort, kLong, kSignedLong})
+        for (const bool bigEndian : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "type " << type << (bigEndian ? " MM" : " II"));
+            const QByteArray photo = orientedPhoto(QSize(32, 16), 6, bigEndian, type);
+            ASSERT_EQ(storedOrientation(photo, bigEndian).type, type);
+            EXPECT_EQ(JpegOrientation(photo), 6);
+            EXPECT_EQ(DecodeJpegUpright(photo).size(), QSize(16, 32));
+            const QByteArray saved = CarryJpegMetadata(photo, EncodeJpeg(DecodeJpegUpright(photo)));
+            const StoredOrientation marked = storedOrientation(saved, bigEndian);
+            EXPECT_EQ(marked.type, type);
+            EXPECT_EQ(marked.value.toHex(), uprightValue(type, bigEndian).toHex());
+            EXPECT_EQ(JpegOrientation(saved), 1);
+        }
+}
+
 // Anything damaged or missing means "stored upright", never a crash or a wait.
 TEST(JpegOrientation, DamagedOrMissingExifMeansUpright) {
     const QByteArray plain = test::makeJpeg(16, 8);
@@ -64,7 +107,9 @@ TEST(JpegOrientation, DamagedOrMissingExifMeansUpright) {
         {"value 9", orientedPhoto(QSize(16, 8), 9)},
         {"value 0 written", patched(tiff + 8 + 2 + 12 + 8, QByteArray("\0\0", 2))},
         {"not a TIFF header", patched(tiff, "XX")},
-        {"wrong type (LONG)", patched(tiff + 8 + 2 + 12 + 2, QByteArray("\4\0", 2))},
+        {"wrong type (RATIONAL)", patched(tiff + 8 + 2 + 12 + 2, QByteArray("\5\0", 2))},
+        {"SLONG -6", orientedPhoto(QSize(16, 8), -6, false, kSignedLong)},
+        {"LONG with its high half set", orientedPhoto(QSize(16, 8), 0x10006, false, kLong)},
         {"directory beyond the block", patched(tiff + 4, QByteArray("\xF0\xFF\0\0", 4))},
         {"entry count beyond the block", patched(tiff + 8, QByteArray("\xFF\x7F", 2))},
         {"segment longer than the file", good.left(tiff + 12)},

@@ -4,6 +4,7 @@
 #include "imaging/pixels/memory_budget.h"
 #include "imaging/img_util.h"
 #include "imaging/pixels/bitmap.h"
+#include "imaging/plugins/susie_host.h"
 #include "imaging/resize.h"
 #include "imaging/zek_img_load.h"
 #include "support/test_support.h"
@@ -16,6 +17,8 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace qm {
 namespace {
@@ -168,6 +171,40 @@ TEST_F(MemoryBudgetTest, LargeHonestPicturesShowFittedAsAWholeDecodeWould) {
         EXPECT_EQ(loader.Bitmap, whole) << c.name;
         SetMemoryBudget(16 * kMiB);
     }
+}
+
+// A plug-in's bitmap is put together as a BMP file before it is decoded: that
+// copy is charged with the picture, so an honest large picture held twice
+// over does not slip past the budget.
+TEST_F(MemoryBudgetTest, APluginBitmapIsChargedWithItsCopy) {
+    const auto convert = [](int width, int height, DecodeBudgetScope &scope, QString &error) {
+        SpiBitmapInfoHeader header{};
+        header.biSize = sizeof header;
+        header.biWidth = width;
+        header.biHeight = height;
+        header.biPlanes = 1;
+        header.biBitCount = 24;
+        header.biCompression = SPI_BI_RGB;
+        const std::vector<uint8_t> bits(size_t((width * 3 + 3) / 4 * 4) * size_t(height), 0x80);
+        QImage image;
+        const bool converted =
+            ConvertPluginBitmap(&header, sizeof header, bits.data(), int64_t(bits.size()), image, &error);
+        return std::pair{converted && image.size() == QSize(width, height), scope.charged()};
+    };
+    {
+        DecodeBudgetScope scope;
+        QString error;
+        const auto [converted, charged] = convert(1000, 1000, scope, error);  // 3 MB, twice
+        EXPECT_TRUE(converted) << error.toStdString();
+        EXPECT_GE(charged, 2 * 3000 * 1000);
+    }
+    {
+        DecodeBudgetScope scope;
+        QString error;
+        EXPECT_FALSE(convert(2000, 1500, scope, error).first);  // 9 MB, twice: beyond 16 MiB
+        EXPECT_EQ(error, QString::fromLatin1(kTooLargeForBudget));
+    }
+    EXPECT_EQ(MemoryBudgetInUse(), 0);
 }
 
 TEST_F(MemoryBudgetTest, AFittedJpegIsDecodedSmallAndShows) {

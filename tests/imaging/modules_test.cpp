@@ -8,6 +8,9 @@
 #include "imaging/zek_img_load.h"
 #include "support/test_support.h"
 
+#include <QtEndian>
+
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,9 +53,13 @@ QByteArray photoshop(int w, int h, QRgb colour) {
     return b;
 }
 
-// An uncompressed AVI whose frame i is filled with grey level 40 × i.
-QByteArray video(int w, int h, int frames) {
-    const int frameBytes = w * 3 * h;  // widths here keep rows 4-byte aligned
+// An AVI whose header claims w × h, with `frames` stored under `chunkId` and
+// compressed as `compression` (a FOURCC, 0 for uncompressed) at `bitCount`.
+QByteArray avi(int w, int h, const char *handler, uint32_t compression, uint16_t bitCount, const char *chunkId,
+               const std::vector<QByteArray> &frames) {
+    uint32_t largest = 0;
+    for (const QByteArray &frame : frames) largest = std::max(largest, uint32_t(frame.size()));
+    const uint32_t count = uint32_t(frames.size());
     auto chunk = [](const char *id, const QByteArray &data) {
         QByteArray c(id, 4);
         le32(c, uint32_t(data.size()));
@@ -62,35 +69,49 @@ QByteArray video(int w, int h, int frames) {
     };
     auto list = [&](const char *type, const QByteArray &data) { return chunk("LIST", QByteArray(type, 4) + data); };
     QByteArray avih;
-    for (uint32_t v : {40000u, uint32_t(frameBytes * 25), 0u, 0x10u, uint32_t(frames), 0u, 1u, uint32_t(frameBytes),
-                       uint32_t(w), uint32_t(h), 0u, 0u, 0u, 0u})
+    for (uint32_t v :
+         {40000u, largest * 25, 0u, 0x10u, count, 0u, 1u, largest, uint32_t(w), uint32_t(h), 0u, 0u, 0u, 0u})
         le32(avih, v);
-    QByteArray strh("vidsDIB ", 8);
-    for (uint32_t v : {0u, 0u, 0u, 1u, 25u, 0u, uint32_t(frames), uint32_t(frameBytes), 0xFFFFFFFFu, 0u}) le32(strh, v);
+    QByteArray strh = QByteArray("vids", 4) + QByteArray(handler, 4);
+    for (uint32_t v : {0u, 0u, 0u, 1u, 25u, 0u, count, largest, 0xFFFFFFFFu, 0u}) le32(strh, v);
     le32(strh, 0);
     le32(strh, 0);
     QByteArray strf;
     for (uint32_t v : {40u, uint32_t(w), uint32_t(h)}) le32(strf, v);
     le16(strf, 1);
-    le16(strf, 24);
-    for (uint32_t v : {0u, uint32_t(frameBytes), 0u, 0u, 0u, 0u}) le32(strf, v);
+    le16(strf, bitCount);
+    for (uint32_t v : {compression, largest, 0u, 0u, 0u, 0u}) le32(strf, v);
     const QByteArray hdrl = list("hdrl", chunk("avih", avih) + list("strl", chunk("strh", strh) + chunk("strf", strf)));
     QByteArray movi;
     QByteArray index;
-    for (int i = 0; i < frames; ++i) {
-        le32(index, 0);  // filled below
-        const QByteArray frame(frameBytes, char(40 * i));
-        index.chop(4);
-        index += QByteArray("00db", 4);
+    for (const QByteArray &frame : frames) {
+        index += QByteArray(chunkId, 4);
         le32(index, 0x10);
         le32(index, uint32_t(4 + movi.size()));
-        le32(index, uint32_t(frameBytes));
-        movi += chunk("00db", frame);
+        le32(index, uint32_t(frame.size()));
+        movi += chunk(chunkId, frame);
     }
     const QByteArray body = QByteArray("AVI ") + hdrl + list("movi", movi) + chunk("idx1", index);
     QByteArray riff("RIFF");
     le32(riff, uint32_t(body.size()));
     return riff + body;
+}
+
+// An uncompressed AVI whose frame i is filled with grey level 40 × i.
+QByteArray video(int w, int h, int frames) {
+    std::vector<QByteArray> pictures;
+    for (int i = 0; i < frames; ++i) pictures.emplace_back(w * 3 * h, char(40 * i));  // widths keep rows aligned
+    return avi(w, h, "DIB ", 0, 24, "00db", pictures);
+}
+
+// A Motion JPEG AVI of one real 64 × 64 frame; the header and the frame's
+// own JPEG header each claim their size.
+QByteArray motionJpeg(int headerEdge, int frameEdge) {
+    QByteArray jpeg = test::makeJpeg(64, 64);
+    const qsizetype sof = jpeg.indexOf("\xFF\xC0");
+    qToBigEndian<quint16>(quint16(frameEdge), jpeg.data() + sof + 5);
+    qToBigEndian<quint16>(quint16(frameEdge), jpeg.data() + sof + 7);
+    return avi(headerEdge, headerEdge, "MJPG", 0x47504A4D, 24, "00dc", {jpeg});
 }
 
 TEST(Modules, PhotoshopPicturesComeThroughImageMagick) {
@@ -226,6 +247,36 @@ TEST(Modules, VideoFramesAreTakenAtAPercentageOfTheLength) {
                                                                               "AVI LIST",
                                                                               16));
     EXPECT_GT(util.LoadFile(broken, 8, 8), 1);
+}
+
+// The video decoder is charged from the stream's header before it opens, and
+// never decodes a frame larger than the header claims.
+TEST(Modules, VideoFramesAreChargedBeforeTheDecoderOpens) {
+    test::Sandbox box;
+    {
+        DecodeBudgetScope scope;
+        Decoded decoded;
+        QString error;
+        ASSERT_TRUE(DecodeVideoFrame(box.write(QStringLiteral("honest.avi"), motionJpeg(64, 64)), 0, decoded, &error))
+            << error.toStdString();
+        EXPECT_EQ(decoded.image.size(), QSize(64, 64));
+        EXPECT_GE(scope.charged(), 64 * 64 * 4) << "the frames and the picture are charged";
+    }
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        const char *reason;
+    } cases[] = {
+        {"claims.avi", motionJpeg(16000, 16000), kTooLargeForBudget},  // refused before anything decodes
+        {"frame-larger-than-header.avi", motionJpeg(64, 16000), "no frame could be decoded"},
+    };
+    for (const auto &c : cases) {
+        TImgUtil util;
+        util.GetType = igtPreview;
+        EXPECT_GT(util.LoadFile(box.write(QString::fromLatin1(c.name), c.bytes), 160, 160), 1) << c.name;
+        EXPECT_EQ(util.lastError(), QString::fromLatin1(c.reason)) << c.name;
+        EXPECT_EQ(MemoryBudgetInUse(), 0) << c.name;
+    }
 }
 
 }  // namespace

@@ -7,12 +7,19 @@
 #include "platform/trash.h"
 #include "support/test_support.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
 
 namespace qm::platform {
 namespace {
@@ -63,6 +70,48 @@ TEST(Processes, ArgumentsWithBlanksAndShellCharactersStayWhole) {
     QString error;
     EXPECT_FALSE(StartProgram(box.path(QStringLiteral("missing-program")), {}, {}, &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// The desktop's launcher answers later: it may wait for the browser it starts. Its exit status
+// says whether anything opened the file; a missing launcher is a failure too.
+TEST(Processes, TheLaunchersAnswerArrivesLaterWithItsExitStatus) {
+    int argc = 1;
+    char name[] = "platform_tests";
+    char *argv[] = {name, nullptr};
+    std::unique_ptr<QCoreApplication> app;
+    if (!QCoreApplication::instance()) app = std::make_unique<QCoreApplication>(argc, argv);
+    const QByteArray path = qgetenv("PATH");
+    const struct {
+        const char *launcher;  // the xdg-open on PATH; none: there is none
+        bool opened;
+    } cases[] = {{"exit 0", true}, {"exit 3", false}, {"exit 4", false}, {"kill -9 $$", false}, {nullptr, false}};
+    for (const auto &entry : cases) {
+        test::Sandbox box;
+        QDir().mkpath(box.path(QStringLiteral("bin")));
+        if (entry.launcher) {
+            const QString script =
+                box.write(QStringLiteral("bin/xdg-open"),
+                          QByteArray("#!/bin/sh\nprintf '%s' \"$1\" > \"${0%/*}/asked\"\n") + entry.launcher + "\n");
+            QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        qputenv("PATH", box.path(QStringLiteral("bin")).toLocal8Bit());
+        QObject receiver;
+        std::optional<bool> answer;
+        QEventLoop loop;
+        OpenWithLauncher(QStringLiteral("/some where/help file.html"), &receiver, [&](bool opened) {
+            answer = opened;
+            loop.quit();
+        });
+        qputenv("PATH", path);
+        EXPECT_FALSE(answer.has_value()) << "nobody waits for the launcher";
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);  // a launcher that never answers fails the test
+        if (!answer) loop.exec();
+        ASSERT_TRUE(answer.has_value()) << (entry.launcher ? entry.launcher : "no launcher");
+        EXPECT_EQ(*answer, entry.opened) << (entry.launcher ? entry.launcher : "no launcher");
+        if (entry.launcher) {
+            EXPECT_EQ(test::readFile(box.path(QStringLiteral("bin/asked"))), QByteArray("/some where/help file.html"));
+        }
+    }
 }
 
 TEST(AlbumAssociation, ExecArgumentsAreQuotedForDesktopEntries) {

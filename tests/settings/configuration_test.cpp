@@ -86,6 +86,25 @@ TEST(Configuration, ShippedSettingsGiveTheDialogsInitialValues) {
     EXPECT_TRUE(c.takeProblems().isEmpty());
 }
 
+// A first start shows what there is to hold on to in every mode: the menus, the buttons with the
+// page number, and the status bar (the image mode's values are the settings dialog's own).
+TEST(Configuration, ShippedSettingsShowTheBarsInEveryMode) {
+    ProgramFolder program;
+    const auto &c = program.config;
+    const struct {
+        const char *mode;
+        TModeLayout layout;
+    } modes[] = {{"image_show", c.readImageShow().layout},
+                 {"thumb_show", c.readThumbShow().layout},
+                 {"exp_show", c.readExpShow().layout},
+                 {"albam_show", c.readAlbumShow().layout}};
+    for (const auto &mode : modes) {
+        EXPECT_TRUE(mode.layout.MenuBar) << mode.mode;
+        EXPECT_TRUE(mode.layout.MenuArea) << mode.mode;
+        EXPECT_TRUE(mode.layout.StatusBar) << mode.mode;
+    }
+}
+
 TEST(Configuration, ValuesFollowTheirReadingRules) {
     ProgramFolder program;
     program.set(QStringLiteral("image_show"), QStringLiteral("fit_window"), QStringLiteral("True"));
@@ -111,6 +130,19 @@ TEST(Configuration, ValuesFollowTheirReadingRules) {
     const SusiePluginSettings plugins = c.readSusiePlugin();
     ASSERT_EQ(plugins.usePlugin.size(), 2);
     EXPECT_EQ(plugins.usePlugin[0], (QStringList{"mag.spi", "優先"}));
+}
+
+// Only the thumbnail and explorer windows can be fixed in size: the image mode's record never
+// takes the flag (its window follows the picture), and the album mode's is always false.
+TEST(Configuration, SizeFixedFlagOnlyInTheThumbnailAndExplorerRecords) {
+    ProgramFolder program;
+    for (const char *group : {"image_show", "albam_show", "thumb_show", "exp_show"})
+        program.set(QLatin1String(group), QStringLiteral("sizefixation"), QStringLiteral("true"));
+    const auto &c = program.config;
+    EXPECT_FALSE(c.readImageShow().layout.SizeFixed);
+    EXPECT_FALSE(c.readAlbumShow().layout.SizeFixed);
+    EXPECT_TRUE(c.readThumbShow().layout.SizeFixed);
+    EXPECT_TRUE(c.readExpShow().layout.SizeFixed);
 }
 
 TEST(Configuration, MissingRequiredKeysGiveBuiltInValuesAndAreReported) {
@@ -230,11 +262,7 @@ TEST(Configuration, KeyTablesMatchTheShippedSettings) {
     ASSERT_TRUE(shipped.contains(QStringLiteral("exec_soft_6/short")));
     QStringList tableKeys = config::groupTableKeys();
     EXPECT_EQ(tableKeys.removeDuplicates(), 0);
-    // The bar rows are shared by the four show groups; two of them ship no size-fixed flag.
-    const QStringList notShipped = {QStringLiteral("image_show/sizefixation"),
-                                    QStringLiteral("albam_show/sizefixation")};
-    for (const QString &key : tableKeys)
-        EXPECT_EQ(shipped.contains(key), !notShipped.contains(key)) << key.toStdString();
+    for (const QString &key : tableKeys) EXPECT_TRUE(shipped.contains(key)) << key.toStdString();
     // Shipped keys that fill no single member, and one that nothing reads.
     const QStringList readElsewhere = {QStringLiteral("open_history"),
                                        QStringLiteral("web_page"),

@@ -2,8 +2,10 @@
 
 #include "album/album_cover.h"
 #include "base/program_environment.h"
+#include "settings/configuration.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -33,6 +35,38 @@ const bool kProgramEnvironmentSet = [] {
     RegisterAlbumCovers();
     return true;
 }();
+
+// The build's program folder is what `./run.sh` starts: a test that wrote its settings (the recent
+// folders), cache or temporary files would show a new user folders they never opened. Every test
+// program fails when it changed them; tests that run the viewer use a copy (makeProgramFolder).
+class BuiltProgramFolderUntouched : public ::testing::Environment {
+public:
+    void SetUp() override { before_ = snapshot(); }
+    void TearDown() override {
+        EXPECT_EQ(snapshot(), before_) << "a test wrote the build's program folder " QM_PROGRAM_DIR
+                                          "; run the viewer on a copy (test::makeProgramFolder)";
+    }
+
+private:
+    static QStringList snapshot() {
+        const QDir program(QStringLiteral(QM_PROGRAM_DIR));
+        const QFileInfo settings(program.filePath(QStringLiteral("config/config_quillmere_viewer.dat")));
+        QStringList state{
+            QStringLiteral("settings %1").arg(QString::fromLatin1(readFile(settings.filePath()).toHex()))};
+        for (const char *folder : {"cache", "temp"})
+            for (const QFileInfo &entry :
+                 QDir(program.filePath(QString::fromLatin1(folder)))
+                     .entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name))
+                state.append(QStringLiteral("%1 %2 %3")
+                                 .arg(entry.filePath())
+                                 .arg(entry.size())
+                                 .arg(entry.lastModified().toMSecsSinceEpoch()));
+        return state;
+    }
+    QStringList before_;
+};
+[[maybe_unused]] ::testing::Environment *const kBuiltProgramFolderGuard =
+    ::testing::AddGlobalTestEnvironment(new BuiltProgramFolderUntouched);
 }  // namespace
 
 Sandbox::Sandbox() {
@@ -126,7 +160,7 @@ QByteArray withMetadata(const QByteArray &jpeg, const PhotoMetadata &metadata) {
     tiff.bytes = metadata.bigEndian ? "MM" : "II";
     tiff.u16(42);
     tiff.u32(8);  // the first directory follows the header
-    const int entries = metadata.orientation > 0 ? 2 : 1;
+    const int entries = metadata.orientation != 0 ? 2 : 1;
     const uint32_t ifd1 = 8 + 2 + entries * 12 + 4;
     const QByteArray thumbnail = makeJpeg(8, 6, 3);
     tiff.u16(uint32_t(entries));
@@ -134,12 +168,16 @@ QByteArray withMetadata(const QByteArray &jpeg, const PhotoMetadata &metadata) {
     tiff.u16(2);
     tiff.u32(4);
     tiff.bytes += QByteArray("Cam\0", 4);
-    if (metadata.orientation > 0) {
+    if (metadata.orientation != 0) {
         tiff.u16(0x0112);
-        tiff.u16(3);
+        tiff.u16(metadata.orientationType);
         tiff.u32(1);
-        tiff.u16(uint32_t(metadata.orientation));
-        tiff.u16(0);
+        if (metadata.orientationType == 3) {
+            tiff.u16(uint32_t(metadata.orientation));
+            tiff.u16(0);
+        } else {
+            tiff.u32(uint32_t(metadata.orientation));
+        }
     }
     tiff.u32(ifd1);
     const uint32_t thumbAt = ifd1 + 2 + 2 * 12 + 4;
@@ -161,7 +199,7 @@ QByteArray withMetadata(const QByteArray &jpeg, const PhotoMetadata &metadata) {
     return jpeg.left(2) + inserted + jpeg.mid(2);
 }
 
-QByteArray orientedPhoto(QSize stored, int orientation, bool bigEndian) {
+QByteArray orientedPhoto(QSize stored, int orientation, bool bigEndian, uint16_t orientationType) {
     QImage image(stored, QImage::Format_RGB888);
     image.fill(Qt::blue);
     for (int y = 0; y < stored.height(); ++y)
@@ -172,6 +210,7 @@ QByteArray orientedPhoto(QSize stored, int orientation, bool bigEndian) {
     image.save(&buffer, "JPEG", 95);
     PhotoMetadata metadata;
     metadata.orientation = orientation;
+    metadata.orientationType = orientationType;
     metadata.bigEndian = bigEndian;
     return withMetadata(bytes, metadata);
 }
@@ -195,8 +234,11 @@ QString makeProgramFolder(const Sandbox &box) {
     const QString folder = box.path(QStringLiteral("program"));
     QDir().mkpath(folder + QStringLiteral("/config"));
     QDir().mkpath(folder + QStringLiteral("/data/resources"));
-    QFile::copy(QStringLiteral(QM_PROGRAM_DIR "/config/config_quillmere_viewer.dat"),
-                folder + QStringLiteral("/config/config_quillmere_viewer.dat"));
+    // The settings the program ships with, not the build's file: that one is the user's once the
+    // viewer has run from the build.
+    TQuillmereViewerConfigration shipped(folder);
+    shipped.Load();
+    EXPECT_TRUE(shipped.Save()) << shipped.saveError().toStdString();
     QFile::copy(QStringLiteral(QM_PROGRAM_DIR "/data/resources/standard.dat"),
                 folder + QStringLiteral("/data/resources/standard.dat"));
     return folder;

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -41,6 +42,7 @@ QByteArray makeJpeg(int width, int height, int seed = 0);
 // XMP packet and an ICC profile segment.
 struct PhotoMetadata {
     int orientation = 1;
+    uint16_t orientationType = 3;  // SHORT; some cameras write LONG (4) or SLONG (9)
     bool bigEndian = false;
     bool xmp = true;
     bool icc = true;
@@ -50,15 +52,17 @@ QByteArray withMetadata(const QByteArray &jpeg, const PhotoMetadata &metadata);
 // The XMP packet and ICC profile texts withMetadata writes, to find them again.
 inline constexpr char kTestXmpPacket[] = "<x:xmpmeta xmlns:x='adobe:ns:meta/'>quillmere-test</x:xmpmeta>";
 inline constexpr char kTestIccProfile[] = "test-icc-profile-bytes";
-// A photo stored as `stored` (its left column red, the rest blue) with the Exif orientation given.
-QByteArray orientedPhoto(QSize stored, int orientation, bool bigEndian = false);
+// A photo stored as `stored` (its left column red, the rest blue) with the Exif orientation given,
+// written in the TIFF integer type `orientationType`.
+QByteArray orientedPhoto(QSize stored, int orientation, bool bigEndian = false, uint16_t orientationType = 3);
 
 // An album in memory with `items` pictures; each item's IndexNo is its
 // index, FileName "photo_N.jpg" and Text1 "caption N".
 void fillAlbum(TQuillmereAlbum &album, int items, TQuillmereAlbumDisp type = adThumb);
 
-// A program folder of the test's own (the built settings and theme), so
-// that settings, caches and temporary files a test writes touch no one else's.
+// A program folder of the test's own (the shipped settings and the built theme), so that settings,
+// caches and temporary files a test writes touch no one else's. Tests never hand the viewer the
+// build's program folder itself: every test program fails when it changed it.
 QString makeProgramFolder(const Sandbox &box);
 
 struct ToolResult {

@@ -6,6 +6,8 @@
 #include "album/album_writer.h"
 #include "albummaking/album_builder.h"
 #include "base/scramble.h"
+#include "imaging/codecs/bmp_codec.h"
+#include "imaging/pixels/bitmap.h"
 #include "imaging/pixels/memory_budget.h"
 #include "stream/component_writer.h"
 #include "support/modal_boxes.h"
@@ -14,9 +16,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHelpEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +121,62 @@ TEST(ImagePanel, HintHoverAndDoubleClick) {
     EXPECT_EQ(clicks[0][0].value<TZekThumbItem *>(), item);
     QTest::mouseDClick(panel.get(), Qt::LeftButton, {}, QPoint(5, 50));  // on the edge: no cell
     EXPECT_EQ(clicks.size(), 1);
+}
+
+// A hint names a cell of its page: paging or another folder takes it off the screen.
+TEST(ImagePanel, AHintLeavesWithItsPage) {
+    PictureFolder folder(14);
+    auto panel = folderPanel(folder.box.path({}));
+    const std::function<bool()> moves[] = {[&] { return panel->NextPage(); }, [&] { return panel->LastPage(); },
+                                           [&] { return panel->FirstPage(); },
+                                           [&] {
+                                               panel->LoadPath(folder.box.path({}));
+                                               return true;
+                                           }};
+    for (const auto &move : moves) {
+        drawPage(*panel);
+        const QPoint centre = panel->Items().Items(panel->TopIndex())->ImageArea.center();
+        QTest::mouseMove(panel.get(), centre + QPoint(1, 0));
+        QTest::mouseMove(panel.get(), centre);
+        QHelpEvent hover(QEvent::ToolTip, centre, panel->mapToGlobal(centre));
+        QApplication::sendEvent(panel.get(), &hover);
+        ASSERT_TRUE(QToolTip::isVisible());
+        ASSERT_TRUE(move());
+        EXPECT_TRUE(panel->toolTip().isEmpty());
+        // A hint fades out within a third of a second; left alone it would stay ten seconds.
+        QElapsedTimer waited;
+        waited.start();
+        while (QToolTip::isVisible() && waited.elapsed() < 3000) QTest::qWait(20);
+        EXPECT_FALSE(QToolTip::isVisible());
+    }
+}
+
+// Thumbnails are read and drawn in the screen's device pixels (the test runs again with
+// QT_SCALE_FACTOR=2): a cell of 90 × 90 window units holds 180 × 180 pixels there and lands on the
+// page pixel for pixel, while the cells keep their places in window units.
+TEST(ImagePanelOnScreen, ThumbnailsAreDrawnInTheScreensPixels) {
+    test::Sandbox box;
+    for (int i = 0; i < 2; ++i)
+        box.write(QStringLiteral("p%1.bmp").arg(i),
+                  imaging::EncodeBmp(test::noiseImage(400, 300, unsigned(i), imaging::kFormat24), 24));
+    auto panel = folderPanel(box.path({}));
+    const double ratio = panel->devicePixelRatioF();
+    if (qEnvironmentVariable("QT_SCALE_FACTOR") == QLatin1String("2")) ASSERT_EQ(ratio, 2.0);
+    const QImage &page = panel->PageBitmap();
+    EXPECT_EQ(page.size(), panel->size() * ratio);
+    EXPECT_EQ(page.devicePixelRatio(), ratio);
+    for (int i = 0; i < 2; ++i) {
+        const TZekThumbItem *item = panel->Items().Items(i);
+        ASSERT_TRUE(item->Loaded);
+        EXPECT_EQ(item->ImageArea, QRect(5 + 100 * i, 5, 90, 90));
+        EXPECT_EQ(item->Picture.width(), qRound(90 * ratio));
+        EXPECT_EQ(item->CellBitmap.size(), QSize(90, 90) * ratio);
+        EXPECT_EQ(item->CellBitmap.devicePixelRatio(), ratio);
+        const QRect onPage(item->ImageArea.topLeft() * ratio, item->CellBitmap.size());
+        EXPECT_TRUE(page.copy(onPage).convertToFormat(QImage::Format_RGB32) ==
+                    item->CellBitmap.convertToFormat(QImage::Format_RGB32))
+            << "cell " << i << " lands on the page pixel for pixel";
+    }
 }
 
 // Stands in for the cache: a black 20 × 20 thumbnail of a 640 × 480 picture for
@@ -344,6 +404,62 @@ TEST(ImagePanel, AlbumCoverPageThenPicturePages) {
     ASSERT_TRUE(panel->PrevPage());
     EXPECT_EQ(panel->PageNo(), 1);
     EXPECT_EQ(panel->TopIndex(), 0);
+}
+
+// The hand over the cover text and over caption boxes promises a double-click: only when one is handled.
+TEST(ImagePanel, HandCursorOverCoverTextAndCaptionsOnlyWithADoubleClickHandler) {
+    AlbumFixture fixture(3, true);
+    auto panel = albumPanel(fixture.album);
+    const auto cursorAt = [&panel](const QPoint &point) {
+        QTest::mouseMove(panel.get(), QPoint(1, 1));
+        QTest::mouseMove(panel.get(), point);
+        return panel->cursor().shape();
+    };
+    const QPoint coverText = panel->CoverTextArea().center();
+    ASSERT_FALSE(panel->CoverTextArea().isEmpty());
+    EXPECT_EQ(cursorAt(coverText), Qt::ArrowCursor);
+    int coverClicks = 0;
+    const auto coverHandler = QObject::connect(panel.get(), &TZekImagePanel::CoverTextDblClick, [&] { ++coverClicks; });
+    EXPECT_EQ(cursorAt(coverText), Qt::PointingHandCursor);
+    QTest::mouseDClick(panel.get(), Qt::LeftButton, {}, coverText);
+    EXPECT_EQ(coverClicks, 1);
+    QObject::disconnect(coverHandler);
+    EXPECT_EQ(cursorAt(coverText), Qt::ArrowCursor);
+
+    ASSERT_TRUE(panel->NextPage());
+    drawPage(*panel);
+    const TZekThumbItem *item = panel->Items().Items(1);
+    ASSERT_FALSE(item->CaptionArea.isEmpty());
+    const QPoint caption = item->CaptionArea.center();
+    ASSERT_EQ(panel->cellAt(caption), nullptr);
+    EXPECT_EQ(cursorAt(caption), Qt::ArrowCursor);
+    QObject::connect(panel.get(), &TZekImagePanel::CommentDblClick, [](TZekThumbItem *) {});
+    EXPECT_EQ(cursorAt(caption), Qt::PointingHandCursor);
+    EXPECT_EQ(cursorAt(item->ImageArea.center()), Qt::PointingHandCursor);  // a cell: its own double-click
+}
+
+// A photo taken on its side is shown upright, and its hint gives that size.
+TEST(ImagePanel, AlbumCellHintsGiveTheUprightSize) {
+    test::Sandbox box;
+    QStringList files;
+    for (int orientation = 1; orientation <= 8; ++orientation)
+        files << box.write(QStringLiteral("o%1.jpg").arg(orientation), test::orientedPhoto(QSize(64, 48), orientation));
+    AlbumBuildOptions options;
+    options.thumbSize = 60;
+    const QString album = box.path(QStringLiteral("sides.albm"));
+    QString error;
+    ASSERT_TRUE(BuildAlbum(files, options, album, &error)) << error.toStdString();
+    auto panel = albumPanel(album);
+    ASSERT_EQ(loadedCount(*panel), 8);
+    for (int i = 0; i < 8; ++i) {
+        const TZekThumbItem *item = panel->Items().Items(i);
+        const QSize upright = i + 1 >= 5 ? QSize(48, 64) : QSize(64, 48);
+        EXPECT_EQ(QSize(item->OrgWidth, item->OrgHeight), upright) << "orientation " << i + 1;
+        QTest::mouseMove(panel.get(), item->ImageArea.center());
+        EXPECT_TRUE(panel->toolTip().contains(
+            QStringLiteral("イメージサイズ ： %1 x %2 px").arg(upright.width()).arg(upright.height())))
+            << "orientation " << i + 1 << ": " << panel->toolTip().toStdString();
+    }
 }
 
 TEST(ImagePanel, AlbumWithoutCoverShowsPicturesOnPageOne) {

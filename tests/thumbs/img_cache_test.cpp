@@ -221,11 +221,11 @@ TEST_F(ImgCache, PendingEntriesAreServedFromMemoryAndWrittenInBatches) {
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(looksLike(thumbnail(*ctrl, pictures[i]), qRgb(i, 100, 100)));
     CacheSnapshot state;
     ASSERT_TRUE(isConsistent(onlyCacheFile(), &state));
-    EXPECT_EQ(state.header.count, 0);  // nothing written yet
+    EXPECT_EQ(state.header.count, 1);  // only the first, which names the new file's folder
 
     for (const QString &picture : pictures) thumbnail(*ctrl, picture);  // a full batch writes itself
     ASSERT_TRUE(isConsistent(onlyCacheFile(), &state));
-    EXPECT_EQ(state.header.count, TZekImgCacheCtrl::kMaxPendingEntries);
+    EXPECT_EQ(state.header.count, 1 + TZekImgCacheCtrl::kMaxPendingEntries);
     ctrl->Flush();
     ASSERT_TRUE(isConsistent(onlyCacheFile(), &state));
     EXPECT_EQ(state.header.count, pictures.size());

@@ -3,6 +3,7 @@
 
 #include "album/album.h"
 #include "album/album_writer.h"
+#include "settings/theme_file.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -101,6 +102,28 @@ TEST(ToolTrust, AlbumExtractMakesStoredNamesSafe) {
     EXPECT_EQ(box.read(QStringLiteral("out/payload.desktop")), QByteArray("mine"));
 }
 
+// The tool and the viewer extract alike: a taken name is never replaced.
+TEST(ToolTrust, AlbumExtractReplacesNothingAndSaysWhatWasRenamed) {
+    test::Sandbox box;
+    TQuillmereAlbum album;
+    test::fillAlbum(album, 3);
+    album.AlbumItems[0]->FileName = QStringLiteral("existing.jpg");
+    album.AlbumItems[1]->FileName = QStringLiteral("dup.jpg");
+    album.AlbumItems[2]->FileName = QStringLiteral("dup.jpg");
+    const QString path = box.path(QStringLiteral("a.albm"));
+    ASSERT_TRUE(WriteAlbum(path, album, {}));
+    const QString out = box.path(QStringLiteral("out"));
+    box.write(QStringLiteral("out/existing.jpg"), "mine");
+    const auto r = test::runTool({QStringLiteral("album"), QStringLiteral("extract"), path, out});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(filesIn(out), (QStringList{"dup.jpg", "dup_2.jpg", "existing.jpg", "existing_2.jpg"}));
+    EXPECT_EQ(box.read(QStringLiteral("out/existing.jpg")), QByteArray("mine"));
+    EXPECT_EQ(box.read(QStringLiteral("out/existing_2.jpg")), album.AlbumItems[0]->JpgImage.bytes);
+    EXPECT_EQ(box.read(QStringLiteral("out/dup_2.jpg")), album.AlbumItems[2]->JpgImage.bytes);
+    EXPECT_TRUE(r.err.contains("existing.jpg saved as existing_2.jpg")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("dup.jpg saved as dup_2.jpg")) << r.err.toStdString();
+}
+
 TEST(ToolTrust, ReadersOfAFifoFailAtOnce) {
     test::Sandbox box;
     const struct {
@@ -121,6 +144,81 @@ TEST(ToolTrust, ReadersOfAFifoFailAtOnce) {
         EXPECT_NE(r.exitCode, -1) << c.name << " blocked the tool";
         EXPECT_NE(r.exitCode, 0) << c.name;
     }
+}
+
+// Readers of files named inside other arguments: a FIFO is an unreadable file
+// and a device is refused, never read until memory runs out.
+TEST(ToolTrust, SettingsEncodeAndThemePackReadRegularFilesOnly) {
+    test::Sandbox box;
+    const QString out = box.path(QStringLiteral("out.dat"));
+    const auto themeFolder = [&](const QString &name, bool manifestIsFifo) {
+        const QString folder = box.path(name);
+        QDir().mkpath(folder);
+        const QString manifest = QDir(folder).filePath(QStringLiteral("theme.json"));
+        if (manifestIsFifo) {
+            EXPECT_TRUE(test::makeFifo(manifest));
+        } else {
+            const QByteArray json = "{\"ThemeName\":\"t\",\"files\":[{\"Location\":\"" +
+                                    kThemeLocations.front().toUtf8() + "\",\"FileName\":\"p.bmp\"}]}";
+            box.write(name + QStringLiteral("/theme.json"), json);
+            EXPECT_TRUE(test::makeFifo(QDir(folder).filePath(QStringLiteral("p.bmp"))));
+        }
+        return folder;
+    };
+    ASSERT_TRUE(test::makeFifo(box.path(QStringLiteral("settings.xml"))));
+    const struct {
+        const char *name;
+        QStringList arguments;
+        const char *reason;
+    } cases[] = {
+        {"settings from a FIFO",
+         {QStringLiteral("settings"), QStringLiteral("encode"), box.path(QStringLiteral("settings.xml")), out},
+         "a pipe"},
+        {"settings from /dev/zero",
+         {QStringLiteral("settings"), QStringLiteral("encode"), QStringLiteral("/dev/zero"), out},
+         "a device"},
+        {"theme.json a FIFO",
+         {QStringLiteral("theme"), QStringLiteral("pack"), themeFolder(QStringLiteral("t1"), true), out},
+         "a pipe"},
+        {"theme picture a FIFO",
+         {QStringLiteral("theme"), QStringLiteral("pack"), themeFolder(QStringLiteral("t2"), false), out},
+         "a pipe"},
+    };
+    for (const auto &c : cases) {
+        const auto r = test::runTool(c.arguments, test::withTimeout(10000));
+        EXPECT_NE(r.exitCode, -1) << c.name << " blocked the tool";
+        EXPECT_EQ(r.exitCode, 1) << c.name;
+        EXPECT_TRUE(r.err.contains(c.reason)) << c.name << ": " << r.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(out)) << c.name;
+    }
+}
+
+// A cache write the disk refuses is said on standard error, once per folder;
+// a rebuild that cannot write its thumbnails fails.
+TEST(ToolTrust, CacheWritesTheDiskRefusesAreSaid) {
+    test::Sandbox box;
+    for (int i = 0; i < 3; ++i) box.write(QStringLiteral("pics/p%1.jpg").arg(i), test::makeJpeg(64, 48, i));
+    const QString pictures = box.path(QStringLiteral("pics"));
+    const auto thumbs = [&](const QString &cache, const test::ToolOptions &options) {
+        return test::runTool({QStringLiteral("thumbs"), pictures, QStringLiteral("--size"), QStringLiteral("32"),
+                              QStringLiteral("--cache"), cache},
+                             options);
+    };
+    ASSERT_EQ(thumbs(box.path(QStringLiteral("cache")), {}).exitCode, 0);
+    const QStringList made = QDir(box.path(QStringLiteral("cache"))).entryList({QStringLiteral("*.dat")}, QDir::Files);
+    ASSERT_EQ(made.size(), 1);
+    const QString file = QDir(box.path(QStringLiteral("cache"))).filePath(made.front());
+    ASSERT_GT(test::readFile(file).size(), 200);
+
+    const auto rebuilt =
+        test::runTool({QStringLiteral("cache"), QStringLiteral("rebuild"), file}, test::withFileLimit(200));
+    EXPECT_EQ(rebuilt.exitCode, 1);
+    EXPECT_TRUE(rebuilt.err.contains("File too large")) << rebuilt.err.toStdString();
+
+    const auto full = thumbs(box.path(QStringLiteral("full")), test::withFileLimit(200));
+    EXPECT_EQ(full.exitCode, 0) << "the thumbnails are made all the same";
+    EXPECT_EQ(full.err.count("not kept in the cache"), 1) << full.err.toStdString();
+    EXPECT_TRUE(full.err.contains("File too large")) << full.err.toStdString();
 }
 
 TEST(ToolTrust, ThumbsOfARelativeFolderStoreAbsolutePaths) {

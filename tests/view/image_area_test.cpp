@@ -66,6 +66,41 @@ TEST(ImageArea, FittingLargeAndSmallPictures) {
     EXPECT_EQ(a.area->DisplayBitmap().size(), QSize(400, 300));
 }
 
+// Fit, zoom and 100 % count the screen's device pixels (the test runs again with QT_SCALE_FACTOR=2):
+// a 1600 × 1200 picture fits 800 × 700 device pixels at 50 %, at 100 % one picture pixel is one
+// screen pixel, and the copies made for the screen carry its ratio so they are not enlarged again.
+TEST(ImageAreaOnScreen, FitAndZoomCountTheScreensPixels) {
+    test::Sandbox sandbox;
+    Area a;
+    const double ratio = a.area->devicePixelRatioF();
+    if (qEnvironmentVariable("QT_SCALE_FACTOR") == QLatin1String("2")) ASSERT_EQ(ratio, 2.0);
+    a.box.resize(ToWindowUnits(QSize(800, 700), ratio));
+    a.area->setViewMode(avmFitWindow);
+    a.load(sandbox.write(QStringLiteral("big.bmp"), bmp(1600, 1200)));
+    EXPECT_EQ(a.area->ShownSize(), QSize(800, 600));
+    EXPECT_EQ(a.area->size(), ToWindowUnits(QSize(800, 600), ratio));
+    EXPECT_EQ(a.area->DisplayBitmap().size(), QSize(800, 600));
+    EXPECT_EQ(a.area->DisplayBitmap().devicePixelRatio(), ratio);
+    EXPECT_EQ(a.area->Zoom(), 50);
+
+    const QImage picture = test::noiseImage(121, 81, 7, imaging::kFormat24);
+    a.area->setViewMode(avmNomal);
+    a.load(sandbox.write(QStringLiteral("odd.bmp"), imaging::EncodeBmp(picture, 24)));
+    EXPECT_EQ(a.area->Zoom(), 100);
+    EXPECT_EQ(a.area->ShownSize(), QSize(121, 81));
+    EXPECT_EQ(a.area->size(), ToWindowUnits(QSize(121, 81), ratio));
+    EXPECT_EQ(a.area->PictureSizeOnScreen(), ToWindowUnits(QSize(121, 81), ratio));
+    const QImage onScreen = a.area->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_GE(onScreen.width(), 121);
+    ASSERT_GE(onScreen.height(), 81);
+    EXPECT_TRUE(onScreen.copy(0, 0, 121, 81) == picture.convertToFormat(QImage::Format_RGB32))
+        << "the screen shows the picture's own pixels";
+    a.area->setZoom(50);
+    EXPECT_EQ(a.area->ShownSize(), QSize(60, 40));
+    EXPECT_EQ(a.area->DisplayBitmap().size(), QSize(59, 40));  // shrunk to fit with the floor rule
+    EXPECT_EQ(a.area->DisplayBitmap().devicePixelRatio(), ratio);
+}
+
 // Transparent pixels show the area's background colour, fitted or not.
 TEST(ImageArea, TransparentPixelsShowTheBackColour) {
     test::Sandbox sandbox;
@@ -206,6 +241,9 @@ TEST(ImageArea, MarkedRectangleEditsAndSaving) {
     QTest::mouseMove(a.area, QPoint(10, 10));
     QTest::mouseRelease(a.area, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(a.area->GetSelectRect(), QRect(10, 10, 20, 10));
+    a.area->setEnableSelectRect(false);  // a rectangle not drawn does not act either
+    EXPECT_TRUE(a.area->GetSelectRect().isEmpty());
+    a.area->setEnableSelectRect(true);
     a.area->editor().applyFilter([](auto &e) { e.Negative(); }, a.area->GetSelectRect(), a.area->Zoom());
     a.area->pictureChanged();
     EXPECT_TRUE(a.area->CanImageRollback());

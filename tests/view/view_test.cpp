@@ -34,6 +34,25 @@ TEST(ViewGeometry, PlacingAndMarkedRectangles) {
               QRect(QPoint(1, 1), QSize(0, 0)));  // too small to cover a pixel
 }
 
+// Window units and a screen's device pixels: a box in units holds the pixels it covers whole, a
+// picture of pixels needs the units that cover it, marked rectangles scale with the screen.
+TEST(ViewGeometry, WindowUnitsAndDevicePixels) {
+    const struct {
+        double ratio;
+        QSize units, pixels, coveringUnits;
+    } cases[] = {{1.0, {401, 301}, {401, 301}, {401, 301}},
+                 {2.0, {401, 301}, {802, 602}, {401, 301}},
+                 {1.5, {401, 301}, {601, 451}, {401, 301}},
+                 {2.0, {0, 0}, {0, 0}, {0, 0}}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(ToDevicePixels(c.units, c.ratio), c.pixels) << c.ratio;
+        EXPECT_EQ(ToWindowUnits(c.pixels, c.ratio), c.coveringUnits) << c.ratio;
+    }
+    EXPECT_EQ(ToWindowUnits(QSize(121, 81), 2.0), QSize(61, 41));  // the last odd pixel is covered too
+    EXPECT_EQ(ToDevicePixels(QRect(10, 20, 30, 40), 2.0), QRect(20, 40, 60, 80));
+    EXPECT_EQ(ToDevicePixels(QRect(10, 20, 30, 40), 1.0), QRect(10, 20, 30, 40));
+}
+
 TEST(PictureEditor, FiltersOnAMarkedRectangleChangeOnlyIt) {
     PictureEditor editor;
     const QImage original = test::noiseImage(100, 60, 3, imaging::kFormat24);
@@ -80,6 +99,50 @@ TEST(PictureEditor, TurnsUndoAndAngles) {
     EXPECT_EQ(editor.rotationTotal(), 90);
     editor.load(original);  // a new picture empties the undo
     EXPECT_FALSE(editor.canRollback());
+}
+
+// Whether the picture differs from its file, after each step of a sequence.
+TEST(PictureEditor, ModifiedFollowsEditsUndoSavesAndLoads) {
+    enum Step { Load, Edit, Undo, NoTurn, Saved };
+    const struct {
+        const char *name;
+        std::vector<Step> steps;
+        bool modified;
+    } cases[] = {
+        {"loaded", {Load}, false},
+        {"edited", {Load, Edit}, true},
+        {"edit undone", {Load, Edit, Undo}, false},
+        {"second edit undone", {Load, Edit, Edit, Undo}, true},
+        {"turn by no angle", {Load, NoTurn}, false},
+        {"turn by no angle after an edit", {Load, Edit, NoTurn}, true},
+        {"saved", {Load, Edit, Saved}, false},
+        {"edit undone after a save", {Load, Edit, Saved, Undo}, true},
+        {"edited after a save", {Load, Edit, Saved, Edit}, true},
+        {"loaded again", {Load, Edit, Load}, false},
+    };
+    for (const auto &c : cases) {
+        PictureEditor editor;
+        for (const Step step : c.steps) {
+            switch (step) {
+                case Load:
+                    editor.load(test::noiseImage(20, 10, 1, imaging::kFormat24));
+                    break;
+                case Edit:
+                    editor.mirror();
+                    break;
+                case Undo:
+                    editor.rollback();
+                    break;
+                case NoTurn:
+                    editor.rotateAngle(0);
+                    break;
+                case Saved:
+                    editor.markSaved();
+                    break;
+            }
+        }
+        EXPECT_EQ(editor.modified(), c.modified) << c.name;
+    }
 }
 
 TEST(PictureEditor, StampedTextLayout) {
@@ -208,6 +271,12 @@ TEST(CommentBox, WhenAndWhere) {
     EXPECT_LT(narrow.rect.width(), 100);
     EXPECT_EQ(narrow.rect.left(), (300 - narrow.rect.width()) / 2);
     EXPECT_EQ(narrow.image.pixel(1, 1) & 0xFFFFFF, 0xFFFFFFu);
+    // On a screen of twice the pixels the box, its text and margins are twice as large in the
+    // picture shown there, so they keep their size on the screen.
+    const CommentBox twice = BuildCommentBox(shown, QStringLiteral("夕日"), setting, 2.0);
+    EXPECT_EQ(twice.rect.height(), 2 * narrow.rect.height());
+    EXPECT_NEAR(twice.rect.width(), 2 * narrow.rect.width(), 2);
+    EXPECT_EQ(twice.rect.bottom() + 1, 200 - 20);
 }
 
 TEST(CommentBox, LongLinesAreCutByWholeCharacters) {

@@ -1,7 +1,9 @@
 #include "base/atomic_file_writer.h"
 
 #include "base/regular_file.h"
+#include "base/safe_file_name.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -9,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
-#include <cstdio>
+#include <cstdio>  // renameat2
 #include <cstring>
 
 namespace qm {
@@ -37,6 +39,26 @@ void syncFolder(const QByteArray &folder) {
     ::close(fd);
 }
 
+// Free names are tried up to this many; a folder holding all of them is as good as full.
+constexpr int kMostNumberedNames = 100000;
+
+// 0 when `from` now has the name `to`, which nothing had; else the errno
+// (EEXIST: the name is taken). Where the file system cannot rename without
+// replacing, a hard link does the same; where it has no links either, the
+// name is looked at first (a file made in between could still be replaced).
+int renameWithoutReplacing(const QByteArray &from, const QByteArray &to) {
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
+    if (::link(from.constData(), to.constData()) == 0) {
+        ::unlink(from.constData());
+        return 0;
+    }
+    if (errno == EEXIST) return EEXIST;
+    struct stat taken {};
+    if (::lstat(to.constData(), &taken) == 0) return EEXIST;
+    return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+}
+
 }  // namespace
 
 AtomicFileWriter::AtomicFileWriter(QString target) : target_(std::move(target)) {}
@@ -59,7 +81,6 @@ bool AtomicFileWriter::open() {
     error_.clear();
     const QFileInfo info(target_);
     if (info.fileName().isEmpty()) return failWith(QStringLiteral("%1: no file name").arg(target_), 0);
-    if (info.isDir()) return failWith(QStringLiteral("%1: is a folder").arg(target_), 0);
     // A short name of our own, so a target name of the longest allowed length still fits.
     QByteArray pattern = QFile::encodeName(info.absolutePath()) + "/.quillmere-XXXXXX";
     fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
@@ -119,7 +140,7 @@ bool AtomicFileWriter::writeAt(int64_t offset, const QByteArray &bytes) {
     return true;
 }
 
-bool AtomicFileWriter::commit() {
+bool AtomicFileWriter::finishWriting() {
     if (fd_ < 0 || failed_) {
         if (error_.isEmpty()) error_ = QStringLiteral("cannot write %1: not open").arg(target_);
         return false;
@@ -129,12 +150,35 @@ bool AtomicFileWriter::commit() {
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) return failWith(QStringLiteral("cannot write %1").arg(target_), errno);
+    return true;
+}
+
+bool AtomicFileWriter::commit() {
+    if (!finishWriting()) return false;
+    if (QFileInfo(target_).isDir()) return failWith(QStringLiteral("%1: is a folder").arg(target_), 0);
     const QByteArray target = QFile::encodeName(QFileInfo(target_).absoluteFilePath());
     if (::rename(temporary_.constData(), target.constData()) != 0)
         return failWith(QStringLiteral("cannot replace %1").arg(target_), errno);
     temporary_.clear();
     syncFolder(QFile::encodeName(QFileInfo(target_).absolutePath()));
     return true;
+}
+
+bool AtomicFileWriter::commitUnderFreeName() {
+    if (!finishWriting()) return false;
+    const QFileInfo info(target_);
+    const QDir folder = info.absoluteDir();
+    for (int n = 1; n <= kMostNumberedNames; ++n) {
+        const QString candidate = folder.filePath(n == 1 ? info.fileName() : NumberedFileName(info.fileName(), n));
+        const int error = renameWithoutReplacing(temporary_, QFile::encodeName(candidate));
+        if (error == EEXIST) continue;
+        if (error != 0) return failWith(QStringLiteral("cannot create %1").arg(candidate), error);
+        target_ = candidate;
+        temporary_.clear();
+        syncFolder(QFile::encodeName(folder.absolutePath()));
+        return true;
+    }
+    return failWith(QStringLiteral("no free name for %1").arg(target_), 0);
 }
 
 void AtomicFileWriter::cancel() {
@@ -150,6 +194,13 @@ bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *
     if (writer.open() && writer.write(bytes) && writer.commit()) return true;
     if (error) *error = writer.errorString();
     return false;
+}
+
+QString WriteNewFileAtomically(const QString &path, const QByteArray &bytes, QString *error) {
+    AtomicFileWriter writer(path);
+    if (writer.open() && writer.write(bytes) && writer.commitUnderFreeName()) return writer.target();
+    if (error) *error = writer.errorString();
+    return {};
 }
 
 bool CopyFileAtomically(const QString &source, const QString &target, QString *error) {

@@ -31,6 +31,10 @@ public:
     int64_t size() const { return size_; }
     // Flushes, syncs and renames over the target. False leaves the target as it was.
     bool commit();
+    // Like commit(), but never replaces what has the target's name (a file, a
+    // link, a folder): the file takes the first free name of the target,
+    // then NumberedFileName(…, 2), (…, 3) …; target() then names it.
+    bool commitUnderFreeName();
     // Drops everything written so far; the target is not touched.
     void cancel();
 
@@ -41,6 +45,8 @@ public:
 private:
     bool flushBuffer();
     bool failWith(const QString &what, int error);
+    // Everything written on the disk and the descriptor closed, ready to be renamed.
+    bool finishWriting();
 
     QString target_;
     QByteArray temporary_;  // native path of the temporary file
@@ -53,6 +59,10 @@ private:
 
 // One whole file in one call through the writer above.
 bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+
+// The same without replacing anything: the path the file got, or an empty
+// string with the reason.
+QString WriteNewFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
 // Copies a regular file through the writer above, in pieces.
 bool CopyFileAtomically(const QString &source, const QString &target, QString *error = nullptr);

@@ -39,4 +39,12 @@ QString SafeFileName(const QString &outsideName, const QString &fallback) {
     return name.isEmpty() ? fallback : name;
 }
 
+QString NumberedFileName(const QString &name, int n) {
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    QString extension = dot > 0 ? name.mid(dot) : QString();
+    if (utf8Length(extension) > kMaxFileNameBytes / 2) extension.clear();  // too long to keep: the number goes last
+    const QString tail = QStringLiteral("_%1").arg(n) + extension;
+    return cutToBytes(name.left(name.size() - extension.size()), kMaxFileNameBytes - utf8Length(tail)) + tail;
+}
+
 }  // namespace qm

@@ -15,4 +15,9 @@ inline constexpr int kMaxFileNameBytes = 255;
 // UTF-8 keeping its extension. `fallback` is used when nothing is left.
 QString SafeFileName(const QString &outsideName, const QString &fallback);
 
+// The name that stands in for `name` when a file already has it: "_n" before
+// the extension ("photo.jpg" with n = 2 gives "photo_2.jpg"), the stem
+// shortened by whole characters so the result keeps within 255 bytes.
+QString NumberedFileName(const QString &name, int n);
+
 }  // namespace qm

@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 #include <cerrno>
+#include <cstring>
 
 namespace qm {
 namespace {
@@ -106,7 +107,7 @@ std::unique_ptr<LockedCacheFile> LockedCacheFile::open(const QString &path) {
         ::close(fd);
         return nullptr;
     }
-    file->file_.setFileName(path);
+    file->path_ = path;
     if (!file->file_.open(fd, QIODevice::ReadWrite | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return nullptr;
@@ -116,21 +117,30 @@ std::unique_ptr<LockedCacheFile> LockedCacheFile::open(const QString &path) {
 }
 
 std::unique_ptr<LockedCacheFile> LockedCacheFile::createNew(const QString &folder, int thumbWidth,
-                                                            const QDateTime &when, CacheSnapshot &state) {
+                                                            const QDateTime &when, CacheSnapshot &state,
+                                                            QString *error) {
     const QString stem = QStringLiteral("cache_") + when.toString(QStringLiteral("yyyyMMddhhmmss"));
+    const auto failed = [error](const QString &why) {
+        if (error) *error = why;
+        return nullptr;
+    };
     for (int n = 1; n <= 1000; ++n) {
         const QString name = stem + (n == 1 ? QString() : QStringLiteral("_%1").arg(n)) + QStringLiteral(".dat");
         std::unique_ptr<LockedCacheFile> file(new LockedCacheFile);
-        file->file_.setFileName(QDir(folder).filePath(name));
+        file->path_ = QDir(folder).filePath(name);
+        file->file_.setFileName(file->path_);
         // NewOnly: two processes never take the same name.
         if (file->file_.open(QIODevice::ReadWrite | QIODevice::NewOnly | QIODevice::Unbuffered)) {
             if (file->lock() && file->reset(thumbWidth, state)) return file;
+            const QString why = file->error_.isEmpty() ? QStringLiteral("cannot lock %1").arg(name) : file->error_;
             file->file_.remove();
-            return nullptr;
+            return failed(why);
         }
-        if (!QFile::exists(file->file_.fileName())) return nullptr;  // the folder refuses new files
+        if (!QFile::exists(file->file_.fileName()))  // the folder refuses new files
+            return failed(
+                QStringLiteral("cannot create %1: %2").arg(file->file_.fileName(), file->file_.errorString()));
     }
-    return nullptr;
+    return failed(QStringLiteral("no free cache file name in %1").arg(folder));
 }
 
 LockedCacheFile::~LockedCacheFile() {
@@ -149,8 +159,30 @@ bool LockedCacheFile::lock() {
     return false;
 }
 
+bool LockedCacheFile::failWith(int error) {
+    error_ = QStringLiteral("cannot write %1: %2").arg(path_, QString::fromLocal8Bit(std::strerror(error)));
+    return false;
+}
+
+// Written by the descriptor, so that the reason of a refusal (a full disk) is known.
 bool LockedCacheFile::writeAt(int64_t offset, const QByteArray &bytes) {
-    return file_.seek(offset) && file_.write(bytes) == bytes.size();
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written =
+            ::pwrite(file_.handle(), bytes.constData() + done, size_t(bytes.size() - done), off_t(offset + done));
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return failWith(written < 0 ? errno : ENOSPC);
+        done += written;
+    }
+    return true;
+}
+
+bool LockedCacheFile::resizeTo(int64_t size) {
+    return ::ftruncate(file_.handle(), off_t(size)) == 0 || failWith(errno);
+}
+
+bool LockedCacheFile::syncData() {
+    return fdatasync(file_.handle()) == 0 || failWith(errno);
 }
 
 CacheLoad LockedCacheFile::load(CacheSnapshot &out) {
@@ -170,7 +202,7 @@ bool LockedCacheFile::reset(int thumbWidth, CacheSnapshot &state) {
     fresh.header = {thumbWidth, 0, kCacheHeaderSize};
     const QByteArray bytes = EncodeCacheHeader(fresh.header) + encodeIndex(fresh.index);
     fresh.fileSize = bytes.size();
-    if (!file_.resize(0) || !writeAt(0, bytes)) return false;
+    if (!resizeTo(0) || !writeAt(0, bytes)) return false;
     state = std::move(fresh);
     return true;
 }
@@ -198,13 +230,39 @@ bool LockedCacheFile::append(const std::vector<EncodedEntry> &entries, CacheSnap
     const int64_t oldSize = file_.size();
     const QByteArray oldTail = file_.seek(start) ? file_.read(oldSize - start) : QByteArray();
     // Entries and index first, on disk before the header names them.
-    bool written = writeAt(start, body) && file_.resize(state.fileSize) && fdatasync(file_.handle()) == 0;
+    bool written = writeAt(start, body) && resizeTo(state.fileSize) && syncData();
     if (written) written = writeAt(0, EncodeCacheHeader(state.header));
     if (!written) {
-        if (oldTail.size() == oldSize - start && writeAt(start, oldTail)) file_.resize(oldSize);
+        const QString why = error_;  // the putting back must not hide the reason
+        if (oldTail.size() == oldSize - start && writeAt(start, oldTail)) resizeTo(oldSize);
+        error_ = why;
         state.fileSize = -1;
     }
     return written;
+}
+
+// CacheFolderLock
+
+std::unique_ptr<CacheFolderLock> CacheFolderLock::acquire(const QString &cacheDir) {
+    // A folder that cannot be opened (making the file then says why) or a file
+    // system without locks: nothing to wait for, so the lock holds nothing.
+    const auto holdingNothing = [] { return std::unique_ptr<CacheFolderLock>(new CacheFolderLock(-1)); };
+    const int fd = ::open(QFile::encodeName(cacheDir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return holdingNothing();
+    for (int attempt = 0; attempt < LockedCacheFile::kLockAttempts; ++attempt) {
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) return std::unique_ptr<CacheFolderLock>(new CacheFolderLock(fd));
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            ::close(fd);
+            return holdingNothing();
+        }
+        QThread::msleep(LockedCacheFile::kLockRetryMs);
+    }
+    ::close(fd);
+    return nullptr;
+}
+
+CacheFolderLock::~CacheFolderLock() {
+    if (fd_ >= 0) ::close(fd_);  // the lock goes with the descriptor
 }
 
 }  // namespace qm

@@ -73,11 +73,12 @@ public:
     // A new file "cache_" + yyyyMMddhhmmss + ".dat" in `folder`, made unique
     // with "_2", "_3" … when that name is taken; it holds a header and an
     // empty index. Null when nothing can be created there.
+    // `error` says why when nothing could be made.
     static std::unique_ptr<LockedCacheFile> createNew(const QString &folder, int thumbWidth, const QDateTime &when,
-                                                      CacheSnapshot &state);
+                                                      CacheSnapshot &state, QString *error = nullptr);
     ~LockedCacheFile();
 
-    QString path() const { return file_.fileName(); }
+    const QString &path() const { return path_; }
     CacheLoad load(CacheSnapshot &out);
     // Replaces everything with a header and an empty index.
     bool reset(int thumbWidth, CacheSnapshot &state);
@@ -88,6 +89,8 @@ public:
     // now) and updates it. On failure the file keeps its former header and
     // `state` is marked unknown (file size -1), to be read again.
     bool append(const std::vector<EncodedEntry> &entries, CacheSnapshot &state);
+    // Why the last reset or append failed ("No space left on device", …).
+    const QString &errorString() const { return error_; }
 
     static constexpr int kLockAttempts = 200;  // × kLockRetryMs: two seconds at most
     static constexpr int kLockRetryMs = 10;
@@ -96,8 +99,32 @@ private:
     LockedCacheFile() = default;
     bool lock();
     bool writeAt(int64_t offset, const QByteArray &bytes);
+    bool resizeTo(int64_t size);
+    bool syncData();
+    bool failWith(int error);
 
+    QString path_;
     QFile file_;
+    QString error_;
+};
+
+// The cache folder itself locked (flock) while a process looks for a
+// folder's cache file and makes a new one, until that file names its folder
+// (its first entry): a second process opening the same never-cached folder
+// meanwhile waits, then finds the file and uses it, so the two make one file.
+class CacheFolderLock {
+public:
+    // Waits as long as LockedCacheFile does; null when another process holds
+    // the lock longer. Where the folder cannot be locked at all (a file system
+    // without locks) the object holds nothing and the caller goes on unlocked.
+    static std::unique_ptr<CacheFolderLock> acquire(const QString &cacheDir);
+    ~CacheFolderLock();
+    CacheFolderLock(const CacheFolderLock &) = delete;
+    CacheFolderLock &operator=(const CacheFolderLock &) = delete;
+
+private:
+    explicit CacheFolderLock(int fd) : fd_(fd) {}
+    int fd_;
 };
 
 }  // namespace qm

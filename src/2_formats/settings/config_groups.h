@@ -44,7 +44,7 @@ struct ImageShowSettings {
     int backColor = 0;
     bool fitWindow = false;
     bool showCenter = false;
-    TModeLayout layout;
+    TModeLayout layout;  // SizeFixed is never set
 };
 
 struct AlbumShowSettings {

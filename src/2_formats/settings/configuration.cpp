@@ -39,12 +39,16 @@ constexpr KeyRow<GeneralSettings> kGeneralKeys[] = {
     textKey("default_folder", &GeneralSettings::defaultFolder),
 };
 
-// The bar flags of the four show groups. The shipped settings give a size-fixed
-// flag to the thumbnail and explorer groups only; the album mode ignores it.
+// The bar flags of the four show groups.
 constexpr KeyRow<TModeLayout> kLayoutKeys[] = {
-    flagKey("sizefixation", &TModeLayout::SizeFixed),   flagKey("show_titlebar", &TModeLayout::TitleBar),
-    flagKey("show_menubar", &TModeLayout::MenuBar),     flagKey("show_menuarea", &TModeLayout::MenuArea),
-    flagKey("show_titlearea", &TModeLayout::TitleArea), flagKey("show_statusbar", &TModeLayout::StatusBar),
+    flagKey("show_titlebar", &TModeLayout::TitleBar),   flagKey("show_menubar", &TModeLayout::MenuBar),
+    flagKey("show_menuarea", &TModeLayout::MenuArea),   flagKey("show_titlearea", &TModeLayout::TitleArea),
+    flagKey("show_statusbar", &TModeLayout::StatusBar),
+};
+// Only the thumbnail and explorer windows can be fixed in size: the image window follows its
+// picture and the album window its page, so their records never take the flag.
+constexpr KeyRow<TModeLayout> kSizeFixedKeys[] = {
+    flagKey("sizefixation", &TModeLayout::SizeFixed),
 };
 
 constexpr QLatin1String kImageShow("image_show/");
@@ -191,6 +195,7 @@ QStringList config::groupTableKeys() {
     };
     add(QString(), kGeneralKeys);
     for (const QLatin1String show : {kImageShow, kAlbumShow, kThumbShow, kExpShow}) add(show, kLayoutKeys);
+    for (const QLatin1String show : {kThumbShow, kExpShow}) add(show, kSizeFixedKeys);
     add(kImageShow, kImageShowKeys);
     add(kAlbumShow, kAlbumShowKeys);
     add(kAlbumComment, kAlbumCommentKeys);
@@ -370,7 +375,6 @@ AlbumShowSettings TQuillmereViewerConfigration::readAlbumShow() const {
     AlbumShowSettings s;
     reader.read<kAlbumShowKeys>(s, kAlbumShow);
     reader.read<kLayoutKeys>(s.layout, kAlbumShow);
-    s.layout.SizeFixed = false;
     return s;
 }
 
@@ -385,6 +389,7 @@ ThumbShowSettings TQuillmereViewerConfigration::readThumbShow() const {
     ThumbShowSettings s;
     reader.read<kThumbShowKeys>(s, kThumbShow);
     reader.read<kLayoutKeys>(s.layout, kThumbShow);
+    reader.read<kSizeFixedKeys>(s.layout, kThumbShow);
     return s;
 }
 
@@ -428,6 +433,7 @@ ExpShowSettings TQuillmereViewerConfigration::readExpShow() const {
     ExpShowSettings s;
     reader.read<kExpShowKeys>(s, kExpShow);
     reader.read<kLayoutKeys>(s.layout, kExpShow);
+    reader.read<kSizeFixedKeys>(s.layout, kExpShow);
     return s;
 }
 

@@ -152,15 +152,23 @@ bool TZekXmlManager::hasDocument() const {
     return loaded_;
 }
 
+bool TZekXmlManager::readSettingsFile(const QString &fileName, QByteArray &bytes, QString *error) {
+    if (ReadRegularFile(fileName, bytes, error, kMaxSettingsFileBytes)) return true;
+    loaded_ = false;
+    doc_->reset();
+    return false;
+}
+
 bool TZekXmlManager::LoadFromFile(const QString &fileName, QString *error) {
     QByteArray bytes;
-    if (!ReadRegularFile(fileName, bytes, error, kMaxSettingsFileBytes)) {
-        loaded_ = false;
-        doc_->reset();
-        return false;
-    }
+    if (!readSettingsFile(fileName, bytes, error)) return false;
     ScrambleMemoryStream(bytes, keyText_);
     return LoadFromText(bytes, error);
+}
+
+bool TZekXmlManager::LoadFromTextFile(const QString &fileName, QString *error) {
+    QByteArray bytes;
+    return readSettingsFile(fileName, bytes, error) && LoadFromText(bytes, error);
 }
 
 bool TZekXmlManager::LoadFromText(const QByteArray &plainText, QString *error) {

@@ -27,6 +27,9 @@ public:
     bool LoadFromFile(const QString &fileName, QString *error = nullptr);
     // Parses plain XML text (not scrambled): used for built-in settings and tools.
     bool LoadFromText(const QByteArray &plainText, QString *error = nullptr);
+    // Reads and parses a file of plain XML text (not scrambled), for tools:
+    // a regular file of a settings file's size only, like LoadFromFile.
+    bool LoadFromTextFile(const QString &fileName, QString *error = nullptr);
     bool hasDocument() const;
     // Makes the current document one holding only the root element.
     void ResetToRoot(const QString &rootName);
@@ -54,6 +57,8 @@ public:
 
 private:
     pugi::xml_node find(const QString &path) const;
+    // The file's bytes when it is a regular file within the size limit; else no document.
+    bool readSettingsFile(const QString &fileName, QByteArray &bytes, QString *error);
 
     std::unique_ptr<pugi::xml_document> doc_;
     bool loaded_ = false;

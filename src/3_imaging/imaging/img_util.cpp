@@ -191,6 +191,7 @@ bool TImgUtil::decode(const QString &fileName, int boxWidth, int boxHeight) {
                 return false;
             }
             if (!DecodeVideoFrame(fileName, aviFramePos_, decoded, &lastError_)) return false;
+            if (!ChargePicture(decoded.image.width(), decoded.image.height(), 3)) return false;
             Bitmap = to24(decoded.image);
             BitsPerPixel = 24;
             break;

@@ -7,9 +7,8 @@
 namespace qm::dialogs {
 
 int64_t UncompressedBmpBytes(QSize size, int bitsPerPixel) {
-    const int depth = bitsPerPixel <= 8 ? bitsPerPixel : 24;
-    const int64_t palette = depth <= 8 ? int64_t(4) << depth : 0;
-    const int64_t stride = (int64_t(depth) * size.width() + 31) / 32 * 4;
+    const int64_t palette = bitsPerPixel >= 1 && bitsPerPixel <= 8 ? int64_t(4) << bitsPerPixel : 0;
+    const int64_t stride = (int64_t(bitsPerPixel) * size.width() + 31) / 32 * 4;
     return 14 + 40 + palette + stride * size.height();
 }
 

@@ -16,7 +16,8 @@ struct PictureFacts {
     bool bitmapFile = false;  // a BMP: its size is its uncompressed size
 };
 
-// The size of the picture as an uncompressed BMP file: depths up to 8 bits with their palette, others at 24.
+// The size of the picture as an uncompressed BMP file at its depth: the 54-byte headers, the palette
+// (4 × 2^bits bytes for 8 bits or fewer) and the rows padded to 4 bytes.
 int64_t UncompressedBmpBytes(QSize size, int bitsPerPixel);
 
 QString FormatNameFor(const QString &fileName);  // "JPEG フォーマット" …; empty for others

@@ -23,7 +23,9 @@ QImage AlbumBackgroundPicture(const QByteArray &jpeg) {
 }
 
 AlbumItemPreview AlbumItemThumbnail(const TQuillmereAlbumItem &item) {
-    return {DecodeJpegBytes(item.ThumbImage.bytes), stream::jpegSize(item.JpgImage.bytes)};
+    // The hint names the size the picture is shown at: a photo taken on its side stands upright.
+    const QByteArray &picture = item.JpgImage.bytes;
+    return {DecodeJpegBytes(item.ThumbImage.bytes), OrientedSize(stream::jpegSize(picture), JpegOrientation(picture))};
 }
 
 namespace {

@@ -18,7 +18,8 @@ struct PlacedBitmap {
     QRect rect() const { return QRect(at, image.size()); }
 };
 
-// An album item's stored thumbnail, and the size of its picture as stored (read from its JPEG header).
+// An album item's stored thumbnail, and the size of its picture standing upright by its Exif
+// orientation (read from its JPEG header).
 struct AlbumItemPreview {
     QImage thumbnail;
     QSize original;

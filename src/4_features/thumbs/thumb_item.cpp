@@ -77,12 +77,14 @@ void TZekThumbItem::Compose() {
         CellBitmap = QImage();
         return;
     }
-    QImage cell(CellWidth, CellHeight, kFormat24);
+    const int width = qRound(CellWidth * DevicePixelRatio), height = qRound(CellHeight * DevicePixelRatio);
+    QImage cell(width, height, kFormat24);
     cell.fill(colorFromTColor(BackColor));
     if (!Picture.isNull()) {
         QPainter painter(&cell);
-        painter.drawImage(QPoint((CellWidth - Picture.width()) / 2, (CellHeight - Picture.height()) / 2), Picture);
+        painter.drawImage(QPoint((width - Picture.width()) / 2, (height - Picture.height()) / 2), Picture);
     }
+    cell.setDevicePixelRatio(DevicePixelRatio);
     CellBitmap = cell;
 }
 
@@ -94,12 +96,16 @@ void TZekThumbItem::SetPictureFromBitmap(const QImage &bitmap) {
 void TZekThumbItem::RenderEffect(int32_t v) {
     Compose();
     if (CellBitmap.isNull()) return;
+    const double ratio = CellBitmap.devicePixelRatio();
     switch (EffectKind) {
         case zekAlpha: {
-            QImage under = BackImage.isNull() ? QImage()
-                                              : to32(BackImage).copy(ImageArea.left(), ImageArea.top(),
-                                                                     CellBitmap.width(), CellBitmap.height());
+            // The background is in window units: the part under the cell, as the page shows it.
+            const QSize units = CellBitmap.deviceIndependentSize().toSize();
+            QImage under = BackImage.isNull()
+                               ? QImage()
+                               : to32(BackImage).copy(ImageArea.left(), ImageArea.top(), units.width(), units.height());
             if (under.isNull()) return;
+            if (under.size() != CellBitmap.size()) under = under.scaled(CellBitmap.size());
             CellBitmap = BlendOver(CellBitmap, under, v);
             break;
         }
@@ -116,7 +122,8 @@ void TZekThumbItem::RenderEffect(int32_t v) {
             QImage copy = to32(CellBitmap).copy();
             TZekImageEffect effect;
             effect.TargetBitmap = &copy;
-            effect.Mosaic(v, v);
+            const int block = std::max(1, qRound(v * ratio));  // in window units
+            effect.Mosaic(block, block);
             CellBitmap = copy;
             break;
         }
@@ -124,6 +131,7 @@ void TZekThumbItem::RenderEffect(int32_t v) {
         case zekNone:
             break;
     }
+    CellBitmap.setDevicePixelRatio(ratio);  // the effect's copy is for the same screen
 }
 
 void TZekThumbItem::SetEffectState(TZekEffectState state) {

@@ -43,8 +43,11 @@ public:
     QString FileName;
     QRect ImageArea;  // left, top inclusive; right, bottom exclusive (see imageAreaContains)
     int32_t BackColor = 0xFFFFFF;
-    int32_t CellHeight = 0;
+    int32_t CellHeight = 0;  // window units
     int32_t CellWidth = 0;
+    // The screen's device pixels per window unit: a folder cell is made in device pixels and carries
+    // the ratio, so it is drawn pixel for pixel (its picture read for that size).
+    double DevicePixelRatio = 1.0;
     TZekEffectKind EffectKind = zekAlpha;
     ThumbCanvas *EffectCanvas = nullptr;  // not owned
     QString Comment;

@@ -27,20 +27,23 @@ QString FitLine(const QString &line, int width, const std::function<int(const QS
     return cut + dots;
 }
 
-CommentBox BuildCommentBox(const QImage &shown, const QString &comment, const TRecCommnetSetting &setting) {
+CommentBox BuildCommentBox(const QImage &shown, const QString &comment, const TRecCommnetSetting &setting,
+                           double scale) {
+    const auto scaled = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
+    const int margin = scaled(10);
     TextFont font;
     font.name = setting.FontName;
-    font.size = setting.FontSize;
+    font.size = scaled(setting.FontSize);
     font.color = setting.FontColor;
     const QFontMetrics metrics(toQFont(font));
     const QStringList lines = comment.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
     int textWidth = 0;
     for (const QString &line : lines) textWidth = std::max(textWidth, metrics.horizontalAdvance(line));
     const int lineHeight = metrics.height();
-    const int boxWidth = setting.FrameJustify ? textWidth + 20 : shown.width() - 20;
-    const int boxHeight = lineHeight * int(lines.size()) + 20;
+    const int boxWidth = setting.FrameJustify ? textWidth + 2 * margin : shown.width() - 2 * margin;
+    const int boxHeight = lineHeight * int(lines.size()) + 2 * margin;
     CommentBox box;
-    box.rect = QRect((shown.width() - boxWidth) / 2, shown.height() - boxHeight - 10, boxWidth, boxHeight);
+    box.rect = QRect((shown.width() - boxWidth) / 2, shown.height() - boxHeight - margin, boxWidth, boxHeight);
     if (boxWidth <= 0 || boxHeight <= 0) return box;
 
     // The frame colour laid over the picture under the box.
@@ -57,7 +60,7 @@ CommentBox BuildCommentBox(const QImage &shown, const QString &comment, const TR
     const int style = setting.FontDec == QLatin1String("framing")  ? 1
                       : setting.FontDec == QLatin1String("shadow") ? 2
                                                                    : 0;
-    int y = 10 + 1;
+    int y = margin + 1;
     for (const QString &raw : lines) {
         const QString line = FitLine(raw, boxWidth, [&](const QString &t) { return metrics.horizontalAdvance(t); });
         const int x = (boxWidth - metrics.horizontalAdvance(line)) / 2 + 1;

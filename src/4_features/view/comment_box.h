@@ -21,8 +21,10 @@ struct CommentBox {
     QImage image;  // 32-bit
 };
 
-// Builds the box for `comment` over `shown` (the picture as displayed).
-CommentBox BuildCommentBox(const QImage &shown, const QString &comment, const TRecCommnetSetting &setting);
+// Builds the box for `comment` over `shown` (the picture as displayed); on a screen of `scale` device
+// pixels per window unit the text, margins and frame grow by it, so that they keep their size there.
+CommentBox BuildCommentBox(const QImage &shown, const QString &comment, const TRecCommnetSetting &setting,
+                           double scale = 1.0);
 
 // Cuts `line` by whole characters until it and "..." fit `width`, then
 // appends "..."; lines that fit stay as they are.

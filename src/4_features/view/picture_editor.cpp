@@ -34,12 +34,19 @@ void PictureEditor::load(const QImage &picture) {
     picture_ = picture;
     loaded_ = picture;
     rollback_ = QImage();
+    modified_ = rollbackModified_ = false;
 }
 
 void PictureEditor::rollback() {
     if (!canRollback()) return;
     picture_ = rollback_;
     rollback_ = QImage();
+    modified_ = rollbackModified_;
+}
+
+void PictureEditor::markSaved() {
+    modified_ = false;
+    rollbackModified_ = true;  // the picture before the last edit is not what the file now holds
 }
 
 void PictureEditor::applyFilter(const Filter &filter, const QRect &marked, int zoom) {
@@ -88,7 +95,10 @@ void PictureEditor::rotateLeft() {
 
 void PictureEditor::rotateAngle(int degrees) {
     remember();
-    if (degrees <= 0) return;
+    if (degrees <= 0) {
+        modified_ = rollbackModified_;  // nothing changed, though undo is offered
+        return;
+    }
     // Turned from the loaded picture (edits since are not turned); a whole turn shows it as loaded.
     rotationTotal_ = (rotationTotal_ + degrees) % 360;
     picture_ = rotationTotal_ == 0 ? loaded_ : RotateByAngle(loaded_, rotationTotal_, 0);

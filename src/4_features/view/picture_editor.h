@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 
 namespace qm::view {
 
@@ -40,6 +41,10 @@ public:
     bool canRollback() const { return !rollback_.isNull() && rollback_.width() > 0; }
     // Back to the picture before the last edit, once.
     void rollback();
+    // The picture differs from its file: edited since it was loaded or saved (an undo counts back).
+    bool modified() const { return modified_; }
+    // The picture was written over its file.
+    void markSaved();
 
     using Filter = std::function<void(imaging::TZekImageEffect &)>;
     // Runs a filter on the picture, or on the marked rectangle (area
@@ -58,10 +63,15 @@ public:
     void stampText(const TRecTextDrawSetting &setting, int zoom);
 
 private:
-    void remember() { rollback_ = picture_.copy(); }
+    void remember() {
+        rollback_ = picture_.copy();
+        rollbackModified_ = std::exchange(modified_, true);
+    }
 
     QImage picture_, loaded_, rollback_;
     int rotationTotal_ = 0;
+    bool modified_ = false;
+    bool rollbackModified_ = false;  // whether the picture undo gives back differs from the file
 };
 
 // Where each line of a stamped text starts inside its box (before the

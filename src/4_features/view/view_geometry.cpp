@@ -60,4 +60,18 @@ QRect ToPictureRect(const QRect &onControl, int zoom) {
     return QRect(QPoint(left, top), QSize(std::abs(right - left), std::abs(bottom - top)));
 }
 
+QSize ToDevicePixels(QSize units, double ratio) {
+    return {static_cast<int>(std::floor(units.width() * ratio)), static_cast<int>(std::floor(units.height() * ratio))};
+}
+
+QRect ToDevicePixels(const QRect &units, double ratio) {
+    const auto at = [ratio](int v) { return static_cast<int>(std::lround(v * ratio)); };
+    return QRect(QPoint(at(units.left()), at(units.top())), QSize(at(units.width()), at(units.height())));
+}
+
+QSize ToWindowUnits(QSize devicePixels, double ratio) {
+    return {static_cast<int>(std::ceil(devicePixels.width() / ratio)),
+            static_cast<int>(std::ceil(devicePixels.height() / ratio))};
+}
+
 }  // namespace qm::view

@@ -32,4 +32,11 @@ QPoint PlaceInView(QSize control, QSize box, QPoint scroll, bool centring);
 // edge divided by zoom / 100 and rounded up.
 QRect ToPictureRect(const QRect &onControl, int zoom);
 
+// A screen's device pixels per window unit (2 on a screen scaled to 200 %): pictures are
+// laid out in device pixels, the window in its units. A box in units holds the device
+// pixels it covers whole; a picture of device pixels needs the units that cover it.
+QSize ToDevicePixels(QSize units, double ratio);
+QRect ToDevicePixels(const QRect &units, double ratio);
+QSize ToWindowUnits(QSize devicePixels, double ratio);
+
 }  // namespace qm::view

@@ -26,6 +26,7 @@ constexpr CommandModes kTable[] = {
     {u"ProcChangeModeExproler", kAllModes},
     {u"AboutQuillmereViewer", kAllModes},
     {u"SlideShow", kAllModes},
+    {u"FullScreen", kImageModes},
     {u"ProcFirstPage", kAllModes & ~bit(dmExplorer)},
     {u"ProcPrevPage", kAllModes & ~bit(dmExplorer)},
     {u"ProcNextPage", kAllModes & ~bit(dmExplorer)},

@@ -73,7 +73,8 @@ void CommandTable::makeAction(Command &command) {
     else
         action->setEnabled(false);
     if (!row.shortcut.isEmpty()) {
-        action->setShortcut(row.shortcut);
+        action->setShortcuts(row.alsoShortcut.isEmpty() ? QList<QKeySequence>{row.shortcut}
+                                                        : QList<QKeySequence>{row.shortcut, row.alsoShortcut});
         // Shortcuts of actions that are only in menus stop working while the menu bar is hidden;
         // held by the window as well, their keys work in every layout.
         window_.addAction(action);

@@ -66,7 +66,8 @@ struct CommandRow {
     bool separatorBefore = false;
     MainMenu opens = MainMenu::None;  // the row is that submenu's entry, not a command
     PopupGroup popup = PopupGroup::None;
-    QKeySequence shortcut = {};  // works in every layout, also with the menu bar hidden
+    QKeySequence shortcut = {};      // works in every layout, also with the menu bar hidden; the menus show it
+    QKeySequence alsoShortcut = {};  // a second key for the same command, not shown
     bool checkable = false;
     const char16_t *statusTip = nullptr;
     std::function<bool()> enabledAlso = {};  // a further condition where the mode enables the command

@@ -9,9 +9,11 @@
 #include "app/ui/mode_controller.h"
 #include "app/ui/mode_views.h"
 #include "app/ui/status_texts.h"
+#include "app/ui/unsaved_edits.h"
 #include "app/ui/viewer_context.h"
 #include "app/ui/window_state.h"
 #include "base/file_kinds.h"
+#include "contactsheet/ui/contact_sheet_dialog.h"
 #include "dialogs/ui/image_info_dialog.h"
 #include "dialogs/ui/rename_dialog.h"
 #include "platform/trash.h"
@@ -31,21 +33,22 @@ namespace qm::app {
 using namespace shell;
 
 FileCommands::FileCommands(QWidget &window, ViewerContext &context, WindowState &state, ModeViews &views,
-                           ModeController &modes, StatusTexts &texts, CommandTable &commands)
+                           ModeController &modes, StatusTexts &texts, CommandTable &commands, UnsavedEdits &unsaved)
     : window_(window),
       context_(context),
       state_(state),
       views_(views),
       modes_(modes),
       texts_(texts),
-      commands_(commands) {}
+      commands_(commands),
+      unsaved_(unsaved) {}
 
 void FileCommands::fileOpen() {
     if (openFolder_.isEmpty())
         openFolder_ = QFileInfo(state_.target).isDir() ? state_.target : QFileInfo(state_.target).absolutePath();
     const QString file = QFileDialog::getOpenFileName(&window_, QString(), openFolder_,
                                                       NameFilters(kOpenFilterWithAlbums).join(QStringLiteral(";;")));
-    if (!file.isEmpty()) {
+    if (!file.isEmpty() && unsaved_.mayLeavePicture()) {
         openFolder_ = QFileInfo(file).absolutePath();
         state_.target = file;
         state_.albumItem = -1;
@@ -82,14 +85,24 @@ void FileCommands::reload() {
     commands_.UpdateButtonStates(state_.mode);
 }
 
-void FileCommands::saveOver() {
-    if (!state_.inImageModes() || !views_.imageArea()) return;  // the album mode shows no picture of its own
+bool FileCommands::saveOver() {
+    if (!state_.inImageModes() || !views_.imageArea()) return false;  // the album mode shows no picture of its own
     QString error;
-    if (views_.imageArea()->SaveImage(state_.target, &error) != view::SaveResult::Saved) ShowError(&window_, error);
+    if (views_.imageArea()->SaveImage(state_.target, &error) != view::SaveResult::Saved) {
+        ShowError(&window_, error);
+        return false;
+    }
+    texts_.UpdateStatusBar();  // the file's new size
+    return true;
 }
 
-void FileCommands::saveAs() {
-    if (!state_.inImageModes() || !views_.imageArea()) return;  // the album mode shows no picture of its own
+bool FileCommands::saveBeforeLeaving() {
+    // In the album page mode the target is the album, which the save refuses.
+    return state_.mode == dmImage && HasRole(state_.target, kSavable) ? saveOver() : saveAs();
+}
+
+bool FileCommands::saveAs() {
+    if (!state_.inImageModes() || !views_.imageArea()) return false;  // the album mode shows no picture of its own
     const QFileInfo current(state_.target);
     QString selected;
     const QStringList filters = NameFilters(kSaveAsFilter);
@@ -104,7 +117,7 @@ void FileCommands::saveAs() {
                                                 filters.join(QStringLiteral(";;")), &selected,
                                                 QFileDialog::DontConfirmOverwrite);  // the window asks itself
     lastSaveFilter_ = selected;
-    if (name.isEmpty()) return;
+    if (name.isEmpty()) return false;
     if (LowerExtension(name).isEmpty()) {
         name += QLatin1String(kSaveAsChoices[std::clamp<qsizetype>(filters.indexOf(selected), 0, 3)].extension);
     }
@@ -112,20 +125,27 @@ void FileCommands::saveAs() {
         QMessageBox::question(&window_, QStringLiteral("Quillmere Viewer"),
                               QStringLiteral("このファイルは既に存在します。上書きしますか？"),
                               QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
-        return;
+        return false;
     QString error;
     if (views_.imageArea()->SaveImage(name, &error) != view::SaveResult::Saved) {
         ShowError(&window_, error);
-        return;
+        return false;
     }
     afterPictureFileChanged();
+    return true;
 }
 
 // After a save as: the folder's list is rebuilt (the new file joins it) and
-// the current file is shown again as stored.
+// the current file is shown again as stored; in the album page mode the
+// album's picture (the target is the album, no picture file).
 void FileCommands::afterPictureFileChanged() {
-    views_.imageArea()->setTargetDir(QFileInfo(state_.target).absolutePath());
-    views_.imageArea()->LoadImage(state_.target);
+    view::TZekImageArea &area = *views_.imageArea();
+    if (state_.mode == dmAlbumPage) {
+        area.setImageIndex(area.ImageIndex());
+    } else {
+        area.setTargetDir(QFileInfo(state_.target).absolutePath());
+        area.LoadImage(state_.target);
+    }
     texts_.UpdatePageNumber();
     commands_.UpdateButtonStates(state_.mode);
 }
@@ -186,6 +206,13 @@ void FileCommands::showImageInfo() {
     if (const view::TZekImageArea *area = views_.imageArea())
         facts = {area->LoadedSize(), area->BitsPerPixel(), area->LoadedKind() == imaging::fkBitmap};
     dialogs::TFrmImageInfo dialog(state_.target, facts, &window_);
+    dialog.exec();
+}
+
+void FileCommands::makeContactSheet() {
+    const QFileInfo target(state_.target);
+    const QString folder = target.isDir() ? state_.target : target.absolutePath();
+    TFrmContactSheet dialog(folder, context_.susieExts, views_.pluginDecode(), &window_);
     dialog.exec();
 }
 

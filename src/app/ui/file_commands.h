@@ -1,7 +1,7 @@
 #pragma once
 // The commands on files: open (with the recent folders it remembers),
 // reload, save, save as, copy, rename, delete to the trash, the picture's
-// information, and the album's music and item dialogs.
+// information, contact sheets, and the album's music and item dialogs.
 
 #include <QString>
 
@@ -13,6 +13,7 @@ class CommandTable;
 class ModeController;
 class ModeViews;
 class StatusTexts;
+class UnsavedEdits;
 struct ViewerContext;
 struct WindowState;
 
@@ -20,16 +21,23 @@ class FileCommands {
 public:
     // `window` is the parent of the commands' dialogs and boxes.
     FileCommands(QWidget &window, ViewerContext &context, WindowState &state, ModeViews &views, ModeController &modes,
-                 StatusTexts &texts, CommandTable &commands);
+                 StatusTexts &texts, CommandTable &commands, UnsavedEdits &unsaved);
 
+    // An edited picture asks first, once a file is chosen.
     void fileOpen();
     void reload();
-    void saveOver();
-    void saveAs();
+    // True when the picture was written.
+    bool saveOver();
+    bool saveAs();
+    // An edited picture about to be left: saved over its file where that can be written (the image
+    // mode, a kind the save writes), else under a name the user gives.
+    bool saveBeforeLeaving();
     void copyFile() { renameOrCopy(true); }
     void renameFile() { renameOrCopy(false); }
     void deleteFile();
     void showImageInfo();
+    // The contact sheet dialog for the current folder.
+    void makeContactSheet();
     void albumItemExp();
     void setAlbumBgm();
     // One entry per remembered folder; each opens the open dialog there.
@@ -46,6 +54,7 @@ private:
     ModeController &modes_;
     StatusTexts &texts_;
     CommandTable &commands_;
+    UnsavedEdits &unsaved_;
     QString openFolder_;      // where the open dialog starts
     QString lastSaveFilter_;  // the save dialog's filter at its last use
 };

@@ -5,6 +5,7 @@
 #include "app/ui/mode_controller.h"
 #include "app/ui/mode_views.h"
 #include "app/ui/status_texts.h"
+#include "app/ui/unsaved_edits.h"
 #include "app/ui/viewer_context.h"
 #include "app/ui/window_layout.h"
 #include "app/ui/window_state.h"
@@ -21,7 +22,7 @@ using namespace shell;
 
 FolderNavigation::FolderNavigation(QWidget &window, const ViewerContext &context, WindowState &state, ModeViews &views,
                                    ModeController &modes, WindowLayout &layout, StatusTexts &texts,
-                                   CommandTable &commands)
+                                   CommandTable &commands, UnsavedEdits &unsaved)
     : window_(window),
       context_(context),
       state_(state),
@@ -29,7 +30,8 @@ FolderNavigation::FolderNavigation(QWidget &window, const ViewerContext &context
       modes_(modes),
       layout_(layout),
       texts_(texts),
-      commands_(commands) {}
+      commands_(commands),
+      unsaved_(unsaved) {}
 
 void FolderNavigation::MovePage(PageMove move) {
     if (TZekImagePanel *panel = views_.panelOf(state_.mode)) {
@@ -57,7 +59,7 @@ void FolderNavigation::MovePage(PageMove move) {
         return;
     }
     view::TZekImageArea *area = views_.imageArea();
-    if (!state_.inImageModes() || !area || area->MaxPageNo() < 1) return;
+    if (!state_.inImageModes() || !area || area->MaxPageNo() < 1 || !unsaved_.mayLeavePicture()) return;
     layout_.savePosition();  // with "fixation" the window stays where the user put it while paging
     // The window fits each new picture and is placed by the mode's rule again, once it is shown.
     layout_.fitToNextPicture();

@@ -21,6 +21,7 @@ class CommandTable;
 class ModeController;
 class ModeViews;
 class StatusTexts;
+class UnsavedEdits;
 class WindowLayout;
 struct ViewerContext;
 struct WindowState;
@@ -32,10 +33,11 @@ public:
 
     // `window` is the parent of the error box.
     FolderNavigation(QWidget &window, const ViewerContext &context, WindowState &state, ModeViews &views,
-                     ModeController &modes, WindowLayout &layout, StatusTexts &texts, CommandTable &commands);
+                     ModeController &modes, WindowLayout &layout, StatusTexts &texts, CommandTable &commands,
+                     UnsavedEdits &unsaved);
 
     void setProgramStarter(ProgramStarter starter) { startProgram_ = std::move(starter); }
-    // The next picture or thumbnail page; nothing in the explorer mode.
+    // The next picture or thumbnail page; nothing in the explorer mode. An edited picture asks first.
     void MovePage(shell::PageMove move);
     // The folder tree goes up one folder (the thumbnail mode).
     void ParentFolder();
@@ -53,6 +55,7 @@ private:
     WindowLayout &layout_;
     StatusTexts &texts_;
     CommandTable &commands_;
+    UnsavedEdits &unsaved_;
     ProgramStarter startProgram_;
 };
 

@@ -2,10 +2,11 @@
 
 #include "app/ui/viewer_context.h"
 #include "dialogs/ui/fit_to_contents.h"
+#include "platform/processes.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QMessageBox>
+#include <QPointer>
 #include <QUrl>
 
 namespace qm::app {
@@ -14,12 +15,9 @@ HelpCommands::HelpCommands(QWidget &window, const ViewerContext &context) : wind
 
 void HelpCommands::showHelp() {
     const QString help = context_.programFolder + QStringLiteral("/help/QUILLMEREVIEWER.html");
-    // Without a desktop launcher nothing opens: say where the help is instead.
-    if (!openWithDesktop(QUrl::fromLocalFile(help)))
-        QMessageBox::information(
-            &window_, window_.windowTitle(),
-            QStringLiteral("ヘルプを開けませんでした。次のファイルをブラウザーで開いてください。\r\n%1")
-                .arg(QDir::toNativeSeparators(help)));
+    openWithDesktop(QUrl::fromLocalFile(help),
+                    QStringLiteral("ヘルプを開けませんでした。次のファイルをブラウザーで開いてください。\r\n%1")
+                        .arg(QDir::toNativeSeparators(help)));
 }
 
 void HelpCommands::openWebPage() {
@@ -28,16 +26,20 @@ void HelpCommands::openWebPage() {
     const QUrl url = page.contains(QStringLiteral("://"))
                          ? QUrl(page)
                          : QUrl::fromLocalFile(QDir(context_.programFolder).filePath(page));
-    if (!openWithDesktop(url))
-        QMessageBox::information(
-            &window_, window_.windowTitle(),
-            QStringLiteral("ウェブサイトを開けませんでした。次のアドレスをブラウザーで開いてください。\r\n%1")
-                .arg(url.toDisplayString()));
+    openWithDesktop(url,
+                    QStringLiteral("ウェブサイトを開けませんでした。次のアドレスをブラウザーで開いてください。\r\n%1")
+                        .arg(url.toDisplayString()));
 }
 
-bool HelpCommands::openWithDesktop(const QUrl &url) {
-    if (urlOpener_) return urlOpener_(url);
-    return QDesktopServices::openUrl(url);
+void HelpCommands::openWithDesktop(const QUrl &url, const QString &failed) {
+    QPointer<QWidget> window(&window_);
+    auto done = [window, failed](bool opened) {
+        if (!opened && window) QMessageBox::information(window, window->windowTitle(), failed);
+    };
+    if (urlOpener_)
+        urlOpener_(url, done);
+    else
+        platform::OpenWithLauncher(url.isLocalFile() ? url.toLocalFile() : url.toString(), &window_, done);
 }
 
 void HelpCommands::about() {

@@ -2,6 +2,8 @@
 // The help menu's commands: the help file, the maker's web page and the
 // About box.
 
+#include <QString>
+
 #include <functional>
 
 class QUrl;
@@ -13,8 +15,9 @@ struct ViewerContext;
 
 class HelpCommands {
 public:
-    // How files and web pages are opened with the desktop (tests watch it); false when nothing opened it.
-    using UrlOpener = std::function<bool(const QUrl &url)>;
+    // How files and web pages are opened with the desktop (tests watch it): `done` is told later
+    // whether anything opened `url`.
+    using UrlOpener = std::function<void(const QUrl &url, std::function<void(bool opened)> done)>;
 
     // `window` is the parent of the boxes; its title and icon are theirs.
     HelpCommands(QWidget &window, const ViewerContext &context);
@@ -25,8 +28,9 @@ public:
     void about();
 
 private:
-    // Opens `url` with the desktop; false when nothing opened it (no launcher installed).
-    bool openWithDesktop(const QUrl &url);
+    // Opens `url` with the desktop; when nothing opened it (no launcher, no browser), `failed` shows
+    // where to find it instead. The launcher's answer comes later: the window goes on meanwhile.
+    void openWithDesktop(const QUrl &url, const QString &failed);
 
     QWidget &window_;
     const ViewerContext &context_;

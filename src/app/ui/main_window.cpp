@@ -16,10 +16,13 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
 #include <QWheelEvent>
+
+#include <cstdlib>
 
 namespace qm::app {
 using namespace shell;
@@ -29,6 +32,7 @@ TQuillmereViewerForm::TQuillmereViewerForm(const QString &programFolder, const C
     setWindowTitle(QStringLiteral("Quillmere Viewer"));
     resize(672, 520);
     new WindowKeyFilter(this, [this](QKeyEvent *event) { return handleWindowKey(event); });
+    unsaved_.setSaver([this] { return files_.saveBeforeLeaving(); });
     connectViews();
     if (context_.config.Load() != TQuillmereViewerConfigration::LoadResult::Loaded)
         QMessageBox::warning(this, QStringLiteral("Quillmere Viewer"), context_.config.loadMessage());
@@ -77,8 +81,7 @@ void TQuillmereViewerForm::connectViews() {
     });
     connect(&views_, &ModeViews::thumbDoubleClicked, this,
             [this](TZekThumbItem *item) { navigation_.ThumbDblClick(item); });
-    connect(&views_, &ModeViews::folderChosen, this,
-            [this](const QString &folder) { modes_.TreeFolderChanged(folder); });
+    connect(&views_, &ModeViews::folderChosen, this, [this](const QString &folder) { modes_.FolderChosen(folder); });
     connect(&views_, &ModeViews::folderGridChanged, this, [this] {
         if (state_.mode != dmThumbnail) return;
         texts_.UpdatePageNumber();
@@ -140,6 +143,20 @@ bool TQuillmereViewerForm::eventFilter(QObject *watched, QEvent *event) {
         commands_.popup()->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
         return true;
     }
+    if (event->type() == QEvent::Wheel && watched && watched == views_.panelOf(state_.mode)) {
+        wheelPages(static_cast<QWheelEvent *>(event)->angleDelta().y());
+        return true;
+    }
+    // A middle click on the window, its view or a panel, and a double-click on the image area, start the slide show.
+    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton) {
+        QTimer::singleShot(0, this, [this] { StartSlideShow(); });  // once the press has been handled
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonDblClick && watched == views_.imageArea() &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        QTimer::singleShot(0, this, [this] { StartSlideShow(); });
+        return true;
+    }
     const bool onView = watched == layout_.container()->viewport() || watched == views_.imageArea();
     if (onView && event->type() == QEvent::Wheel && state_.inImageModes()) {
         const int delta = static_cast<QWheelEvent *>(event)->angleDelta().y();
@@ -149,7 +166,27 @@ bool TQuillmereViewerForm::eventFilter(QObject *watched, QEvent *event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
+// A thumbnail page has no scroll bar to move: the wheel turns the pages, towards the user the next
+// one. Fine-grained wheels turn a page once their turns make a notch.
+void TQuillmereViewerForm::wheelPages(int delta) {
+    wheelTurned_ += delta;
+    while (std::abs(wheelTurned_) >= QWheelEvent::DefaultDeltasPerStep) {
+        const bool towardsUser = wheelTurned_ < 0;
+        wheelTurned_ += towardsUser ? QWheelEvent::DefaultDeltasPerStep : -QWheelEvent::DefaultDeltasPerStep;
+        MovePage(towardsUser ? PageMove::Next : PageMove::Previous);
+    }
+}
+
+void TQuillmereViewerForm::mousePressEvent(QMouseEvent *event) {
+    if (event->button() == Qt::MiddleButton) StartSlideShow();
+    QMainWindow::mousePressEvent(event);
+}
+
 void TQuillmereViewerForm::closeEvent(QCloseEvent *event) {
+    if (!unsaved_.mayLeavePicture()) {  // Esc, the close button and 終了 alike
+        event->ignore();
+        return;
+    }
     // Every worker is told to stop before any is waited for, so that they wind down together.
     views_.RequestStop();
     // The panel's size is the thumbnail mode's own: kept only when closing in that mode.

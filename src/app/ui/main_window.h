@@ -16,7 +16,9 @@
 #include "app/ui/mode_views.h"
 #include "app/ui/picture_commands.h"
 #include "app/ui/programs_menu.h"
+#include "app/ui/slide_show_command.h"
 #include "app/ui/status_texts.h"
+#include "app/ui/unsaved_edits.h"
 #include "app/ui/viewer_context.h"
 #include "app/ui/window_layout.h"
 #include "app/ui/window_state.h"
@@ -69,6 +71,8 @@ public:
     void setProgramStarter(ProgramStarter starter) { navigation_.setProgramStarter(std::move(starter)); }
     // How files and web pages are opened with the desktop (tests watch it).
     void setUrlOpener(HelpCommands::UrlOpener opener) { help_.setUrlOpener(std::move(opener)); }
+    // How the window asks before an edited picture is left (tests answer it).
+    void setUnsavedQuestion(UnsavedEdits::Question question) { unsaved_.setQuestion(std::move(question)); }
 
     void OpenTarget() { modes_.OpenTarget(); }
     void NextMode() { modes_.NextMode(); }
@@ -78,12 +82,19 @@ public:
     void UpdateButtonStates() { commands_.UpdateButtonStates(state_.mode); }
     void ParentFolder() { navigation_.ParentFolder(); }
     void ThumbDblClick(TZekThumbItem *item) { navigation_.ThumbDblClick(item); }
+    // "クイルミアビュアーの設定": the settings dialog at page `page` of its tree; after OK
+    // the settings are read again and the current mode entered anew (system_setting_command.cpp).
+    void SystemSetting(int page = 0);
+    void StartSlideShow() { slideShow_.StartSlideShow(); }
+    // For the settings dialog closing with OK: the next slide show reads its settings again.
+    void ForgetSlideShowSettings() { slideShow_.ForgetSettings(); }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     // The window's commands, one row each, wired to the parts (window_commands.cpp).
@@ -94,6 +105,7 @@ private:
     void toggleStayOnTop();
     // The window's keys, seen before the focused control; true when taken.
     bool handleWindowKey(QKeyEvent *event);
+    void wheelPages(int delta);
 
     static constexpr int kScrollStep = 8;  // pixels per arrow key or wheel notch
 
@@ -104,13 +116,16 @@ private:
     CommandTable commands_{*this, commandRows()};
     StatusTexts texts_{*this, state_, views_};
     WindowLayout layout_{*this, context_, state_, views_, commands_, texts_.pageNumberBox()};
-    ModeController modes_{*this, context_, state_, views_, layout_, texts_, commands_};
+    UnsavedEdits unsaved_{*this, state_, views_};
+    ModeController modes_{*this, context_, state_, views_, layout_, texts_, commands_, unsaved_};
     PictureCommands pictures_{*this, context_, state_, views_, layout_, texts_, commands_};
-    FileCommands files_{*this, context_, state_, views_, modes_, texts_, commands_};
+    FileCommands files_{*this, context_, state_, views_, modes_, texts_, commands_, unsaved_};
     HelpCommands help_{*this, context_};
-    FolderNavigation navigation_{*this, context_, state_, views_, modes_, layout_, texts_, commands_};
+    FolderNavigation navigation_{*this, context_, state_, views_, modes_, layout_, texts_, commands_, unsaved_};
     ProgramsMenu programs_{*this, context_, state_, commands_};
+    SlideShowCommand slideShow_{*this, context_, state_, views_};
     QPointer<QWidget> splash_;
+    int wheelTurned_ = 0;  // the wheel's turns not yet a page
 };
 
 }  // namespace qm::app

@@ -6,6 +6,7 @@
 #include "app/ui/message_boxes.h"
 #include "app/ui/mode_views.h"
 #include "app/ui/status_texts.h"
+#include "app/ui/unsaved_edits.h"
 #include "app/ui/viewer_context.h"
 #include "app/ui/window_layout.h"
 #include "app/ui/window_state.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 
 #include <algorithm>
+#include <utility>
 
 namespace qm::app {
 using namespace shell;
@@ -29,14 +31,15 @@ constexpr QSize kAlbumPanelSize{800, 600};
 }  // namespace
 
 ModeController::ModeController(QWidget &window, ViewerContext &context, WindowState &state, ModeViews &views,
-                               WindowLayout &layout, StatusTexts &texts, CommandTable &commands)
+                               WindowLayout &layout, StatusTexts &texts, CommandTable &commands, UnsavedEdits &unsaved)
     : window_(window),
       context_(context),
       state_(state),
       views_(views),
       layout_(layout),
       texts_(texts),
-      commands_(commands) {}
+      commands_(commands),
+      unsaved_(unsaved) {}
 
 void ModeController::OpenTarget() {
     const ModeDecision decision = DecideMode(state_.target, state_.albumItem, state_.mode, context_.susieExts);
@@ -46,25 +49,30 @@ void ModeController::OpenTarget() {
 
 void ModeController::NextMode() {
     const TDisplayMode next = shell::NextMode(state_.mode);
+    if (next == dmNone || !unsaved_.mayLeavePicture()) return;
     if (next == dmThumbnail && !LowerExtension(state_.target).isEmpty())
         state_.target = QFileInfo(state_.target).absolutePath();
-    if (next != dmNone) enterMode(next);
+    enterMode(next);
 }
 
+// The current mode too: its entry runs again (placement, bars, a fresh view).
 void ModeController::ChangeMode(TDisplayMode mode) {
-    if (state_.mode != dmNone && state_.mode != mode) enterMode(mode);
+    if (state_.mode != dmNone && unsaved_.mayLeavePicture()) enterMode(mode);
 }
 
 void ModeController::enterMode(TDisplayMode mode) {
+    const bool again = state_.mode == mode;
+    const bool outer = std::exchange(entering_, true);  // an entry may enter another mode instead
     if (state_.mode == dmAlbum && mode != dmAlbum && views_.albumPanel())
-        views_.albumPanel()->StopAll();  // its music ends with the mode
-    layout_.clearSizeRules();            // each mode sets its own
+        views_.albumPanel()->StopAll();          // its music ends with the mode
+    layout_.clearSizeRules();                    // each mode sets its own
+    layout_.setMaximiseButton(mode != dmAlbum);  // the album window keeps the size of its page
     state_.mode = mode;
     if (mode == dmImage || mode == dmAlbumPage) {
         views_.StopBackgroundLoading();
         EnterImageMode();
     } else if (mode == dmThumbnail) {
-        EnterThumbnailMode();
+        EnterThumbnailMode(again);
     } else if (mode == dmAlbum) {
         EnterAlbumMode();
     } else {
@@ -75,6 +83,7 @@ void ModeController::enterMode(TDisplayMode mode) {
     texts_.UpdateStatusBar();
     commands_.UpdateButtonStates(state_.mode);
     texts_.UpdatePageNumber();
+    entering_ = outer;
 }
 
 // The modes whose views come later show their name in place of a view.
@@ -90,8 +99,12 @@ void ModeController::readImageModeSettings() {
     layout_.setCentredOnDesktop(settings.desktopCenter);
     layout_.setRecord(dmImage, settings.layout);
     views_.applyImageSettings(settings);
-    layout_.setViewBackground(imaging::colorFromTColor(settings.backColor));
     imageSettingsRead_ = true;
+}
+
+// The scroll box around a picture or an album page.
+QColor ModeController::pictureBackColor() const {
+    return imaging::colorFromTColor(context_.config.readImageShow().backColor);
 }
 
 void ModeController::EnterImageMode() {
@@ -102,6 +115,7 @@ void ModeController::EnterImageMode() {
     view::TZekImageArea &area = *views_.imageArea();
     layout_.showInContainer(&area, false);
     if (!imageSettingsRead_) readImageModeSettings();
+    layout_.setViewBackground(pictureBackColor());
     area.setViewMode(views_.fitsPictures() ? view::avmFitWindow : view::avmNomal);
     layout_.applyBars();
     if (state_.mode == dmAlbumPage) {
@@ -137,31 +151,29 @@ void ModeController::readFolderModeSettings() {
     folderSettingsRead_ = true;
 }
 
-void ModeController::EnterThumbnailMode() {
+void ModeController::EnterThumbnailMode(bool again) {
     views_.StopBackgroundLoading();
     if (views_.imageArea()) views_.imageArea()->StopAnimation();
     if (!LowerExtension(state_.target).isEmpty()) state_.target = QFileInfo(state_.target).absolutePath();
     TZekImagePanel &panel = views_.makeFolderPanel();
     views_.applyPanelLook(panel);
     if (!folderSettingsRead_) readFolderModeSettings();
+    layout_.setViewBackground(imaging::colorFromTColor(context_.look.backColor));
     layout_.showInContainer(views_.folderView(), true);
     layout_.applyBars();
     layout_.SetupTitleArea();
     layout_.FitWindowToContent();
     layout_.PlaceWindow();
-    // A folder the tree cannot show is still listed.
-    if (!views_.folderTree()->selectFolder(state_.target))
-        TreeFolderChanged(state_.target);
-    else if (QDir::cleanPath(panel.path()) != QDir::cleanPath(state_.target))
+    // A folder the tree cannot show is still listed; entered again, the folder is listed anew.
+    if (!views_.folderTree()->selectFolder(state_.target) || again ||
+        QDir::cleanPath(panel.path()) != QDir::cleanPath(state_.target))
         TreeFolderChanged(state_.target);
     panel.setFocus();
 }
 
 void ModeController::readAlbumModeSettings() {
     const AlbumShowSettings show = context_.config.readAlbumShow();
-    TModeLayout bars = show.layout;
-    bars.SizeFixed = false;
-    layout_.setRecord(dmAlbum, bars);
+    layout_.setRecord(dmAlbum, show.layout);
     views_.albumPanel()->AlbumLoadBgmPlay = show.playBgm;
     layout_.setCentredOnDesktop(true);  // an album's windows are centred on the desktop
     albumSettingsRead_ = true;
@@ -174,6 +186,7 @@ void ModeController::EnterAlbumMode() {
     if (!albumSettingsRead_) readAlbumModeSettings();
     views_.applyPanelLook(panel);
     panel.setFixedSize(kAlbumPanelSize);
+    layout_.setViewBackground(pictureBackColor());  // seen where the window is larger than the page
     layout_.showInContainer(&panel, false);
     layout_.applyBars();
     texts_.UpdateTitle();
@@ -182,6 +195,10 @@ void ModeController::EnterAlbumMode() {
     layout_.SetupTitleArea();
     layout_.FitWindowToContent();
     layout_.PlaceWindow();
+}
+
+void ModeController::FolderChosen(const QString &folder) {
+    if (!entering_) TreeFolderChanged(folder);
 }
 
 void ModeController::TreeFolderChanged(const QString &folder) {

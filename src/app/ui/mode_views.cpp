@@ -15,6 +15,8 @@
 #include <QMainWindow>
 #include <QSplitter>
 
+#include <cstdio>
+
 namespace qm::app {
 using namespace shell;
 
@@ -49,6 +51,7 @@ view::TZekImageArea &ModeViews::makeImageArea(QScrollArea *scrollBox) {
     if (imageArea_) return *imageArea_;
     imageArea_ = new view::TZekImageArea(scrollBox);
     imageArea_->installEventFilter(&window_);  // its wheel turns scroll the window's way
+    imageArea_->setEnableSelectRect(true);     // for good: the rectangle mode changes only what a drag does
     imageArea_->setSusiePluginExts(&context_.susieExts);
     imageArea_->setSusieDecode(pluginDecode());
     connect(imageArea_, &view::TZekImageArea::layoutChanged, this, &ModeViews::imageLayoutChanged);
@@ -132,6 +135,11 @@ void ModeViews::applyFolderSettings(const ThumbShowSettings &show, const Thumbna
     setUpCache(thumbnail, cache);
 }
 
+void ModeViews::ForgetWallpaper() {
+    wallpaperPath_.clear();
+    if (folderPanel_) folderPanel_->background().clearPicture();
+}
+
 // The user's wallpaper over the theme's, read once.
 void ModeViews::setWallpaper(const ThumbnailSettings &thumbnail) {
     if (!wallpaperPath_.isEmpty() || thumbnail.backImage.isEmpty()) return;
@@ -156,6 +164,11 @@ void ModeViews::setUpCache(const ThumbnailSettings &thumbnail, const CacheSystem
         cache_ = std::make_unique<TZekImgCacheCtrl>();
         cache_->CacheDir = QDir(context_.programFolder).filePath(QStringLiteral("cache"));
         QDir().mkpath(cache_->CacheDir);
+        // The thumbnails still show; the user learns why a folder stays slow.
+        cache_->OnCacheWriteFailed = [](const QString &folder, const QString &reason) {
+            std::fprintf(stderr, "Quillmere_Viewer: the thumbnails of %s are not kept in the cache: %s\n",
+                         folder.toUtf8().constData(), reason.toUtf8().constData());
+        };
     }
     if (!settings.fileDir.isEmpty()) cache_->CacheDir = settings.fileDir;
     // Cache files written before photos stood upright by their Exif orientation are made again, once.
@@ -164,7 +177,8 @@ void ModeViews::setUpCache(const ThumbnailSettings &thumbnail, const CacheSystem
         if (!context_.config.SaveCacheHoldsUprightThumbnails()) ReportSettingsNotSaved(&window_, context_.config);
     }
     cache_->SusieExts = &context_.susieExts;
-    cache_->ThumbWidth = thumbnail.size;
+    // The cache keeps thumbnails as the screen shows them: in its device pixels.
+    cache_->ThumbWidth = qRound(thumbnail.size * folderPanel_->devicePixelRatioF());
     cache_->NoCacheDirList = settings.noCacheFolders;
     thumbSource_->setCache(cache_.get(), cacheEnabled_);
 }
@@ -172,7 +186,7 @@ void ModeViews::setUpCache(const ThumbnailSettings &thumbnail, const CacheSystem
 // The picture in the image modes, the folder panel beside the tree, the album page.
 std::optional<ViewContent> ModeViews::content(TDisplayMode mode) const {
     const bool imageModes = mode == dmImage || mode == dmAlbumPage;
-    if (imageModes && imageArea_) return ViewContent{imageArea_->PictureSize(), !fitPictures_};
+    if (imageModes && imageArea_) return ViewContent{imageArea_->PictureSizeOnScreen(), !fitPictures_};
     if (mode == dmThumbnail && folderPanel_) return ViewContent{folderPanelSize_ + QSize(kFolderTreeWidth + 1, 0)};
     if (mode == dmAlbum && albumPanel_) return ViewContent{albumPanel_->size()};
     return std::nullopt;

@@ -76,6 +76,8 @@ public:
                              const CacheSystemSettings &cache);
     // The theme's arrangement, colour and wallpaper.
     void applyPanelLook(TZekImagePanel &panel) const;
+    // The user's wallpaper is read again with the next thumbnail settings (after the settings dialog).
+    void ForgetWallpaper();
 
     std::optional<ViewContent> content(shell::TDisplayMode mode) const;
     // image_show/fit_window: the image modes show pictures fitted to the window.
@@ -88,6 +90,11 @@ public:
     void StopBackgroundLoading();
     // Every drawing thread is told to stop, none is waited for: they wind down together.
     void RequestStop();
+    // Decodes through the window's picture plug-ins, for every loader the window makes.
+    imaging::SusieDecode pluginDecode();
+
+    // The picture plug-ins, for loads on any thread.
+    imaging::SusieDecode pluginDecode();
 
 signals:
     void imageLayoutChanged();
@@ -98,7 +105,6 @@ signals:
     void bgmError(const QString &message);
 
 private:
-    imaging::SusieDecode pluginDecode();
     void setWallpaper(const ThumbnailSettings &thumbnail);
     void setUpCache(const ThumbnailSettings &thumbnail, const CacheSystemSettings &settings);
 

@@ -85,7 +85,7 @@ void PictureCommands::runFilter(view::EffectFilter kind) {
     const EffectSettings values = context_.config.readEffect();  // read at every filter command
     const view::PictureEditor::Filter filter = view::MakeFilter(kind, view::StoredValue(values, kind));
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    area->editor().applyFilter(filter, area->GetSelectRect(), area->Zoom());
+    area->editor().applyFilter(filter, area->SelectRectInPixels(), area->Zoom());
     afterEdit();
     QApplication::restoreOverrideCursor();
 }
@@ -132,16 +132,17 @@ void PictureCommands::customRotate() {
 void PictureCommands::drawText() {
     view::TZekImageArea *area = views_.imageArea();
     if (!area || area->ImageBitmap().isNull()) return;
-    dialogs::TFrmDrawText dialog(area->GetSelectRect(), area->size(), &window_);
+    dialogs::TFrmDrawText dialog(area->SelectRectInPixels(), area->ShownSize(), &window_);
     if (dialog.exec() != QDialog::Accepted) return;
     area->editor().stampText(dialog.setting(), area->Zoom());
     afterEdit();
 }
 
+// Only what a drag does and the cursor: a marked rectangle stays marked and shown, so what the
+// filters and the text act on is always what the user sees.
 void PictureCommands::setRectMode(bool on) {
     view::TZekImageArea *area = views_.imageArea();
     if (!area) return;
-    area->setEnableSelectRect(on);
     area->setDragMode(on ? view::admRect : view::admScroll);
     area->setDefaultCursor(on ? Qt::CrossCursor : Qt::ArrowCursor);
 }

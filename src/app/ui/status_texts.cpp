@@ -63,7 +63,7 @@ void StatusTexts::UpdateStatusBar() {
     int count = 0;
     view::TZekImageArea *area = views_.imageArea();
     if (state_.inImageModes() && area) {
-        shown = area->size();
+        shown = area->ShownSize();  // in the screen's pixels, as the zoom counts them
         bytes = state_.mode == dmAlbumPage ? area->ImageInfo().FileSize : GetFileSizeOf(state_.target);
     } else if (TZekImagePanel *panel = views_.panelOf(state_.mode)) {
         shown = panel->size();

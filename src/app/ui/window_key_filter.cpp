@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
@@ -24,6 +25,11 @@ bool WindowKeyFilter::eventFilter(QObject *watched, QEvent *event) {
     const auto *widget = static_cast<QWidget *>(watched);
     // Only keys of the window's own controls; a key that travels up to a parent was refused there already.
     if (widget->window() != window_) return false;
+    // An open menu, and the menu bar walked with the keys after Esc closed its menu (a title still
+    // marked), keep their keys: the Esc that leaves a menu is not the window's. A key the menu bar
+    // refuses (F1) reaches the window through its parent.
+    if (QApplication::activePopupWidget()) return false;
+    if (const auto *bar = qobject_cast<const QMenuBar *>(widget); bar && bar->activeAction()) return false;
     return handle_(static_cast<QKeyEvent *>(event));
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The main window sees keys before the focused control: an application-level
 // filter hands every key pressed in one of the window's own controls to the
-// window first. Keys pressed in dialogs (other windows) are left alone.
+// window first. Keys pressed in dialogs (other windows), in open menus and
+// in the menu bar are left alone.
 
 #include <QObject>
 

@@ -148,6 +148,19 @@ void WindowLayout::setViewBackground(const QColor &colour) {
     container_->setAutoFillBackground(true);
 }
 
+void WindowLayout::setMaximiseButton(bool shown) {
+    // Without CustomizeWindowHint the platform adds every button of its own accord.
+    constexpr Qt::WindowFlags kButtons = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                         Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                                         Qt::WindowCloseButtonHint;
+    Qt::WindowFlags flags = (window_.windowFlags() & ~kButtons) | (kButtons & ~Qt::WindowMaximizeButtonHint);
+    if (shown) flags |= Qt::WindowMaximizeButtonHint;
+    if (flags == window_.windowFlags()) return;
+    const bool visible = window_.isVisible();
+    window_.setWindowFlags(flags);
+    if (visible) window_.show();  // new flags hide a shown window
+}
+
 void WindowLayout::scrollBy(int pixels) {
     QScrollBar *bar = container_->verticalScrollBar();
     bar->setValue(bar->value() + pixels);

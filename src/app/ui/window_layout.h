@@ -48,6 +48,8 @@ public:
     void showInContainer(QWidget *view, bool resizable);
     void releaseView();
     void setViewBackground(const QColor &colour);
+    // The title bar's buttons: the system menu and minimise, and maximise when `shown`.
+    void setMaximiseButton(bool shown);
     // The view's vertical scroll position moves by `pixels`; the scroll bar clamps it.
     void scrollBy(int pixels);
     void scrollToTop();

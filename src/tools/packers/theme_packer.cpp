@@ -3,11 +3,11 @@
 #include "settings/theme_file.h"
 
 #include "base/atomic_file_writer.h"
+#include "base/regular_file.h"
 #include "base/safe_file_name.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -17,6 +17,11 @@
 
 namespace qm::packers {
 namespace {
+
+// Read like every other file: regular files only (a FIFO named so is an
+// unreadable file, never waited on) and of a theme's sizes.
+constexpr qint64 kMaxManifestBytes = qint64(1) << 20;
+constexpr qint64 kMaxThemePictureBytes = qint64(64) << 20;
 
 bool failWith(QString *error, const QString &message) {
     if (error) *error = message;
@@ -36,12 +41,12 @@ QByteArray toBmp(const QImage &image) {
 
 bool PackTheme(const QString &folder, const QString &outFile, QString *error) {
     const QDir dir(folder);
-    QFile manifestFile(dir.filePath(QStringLiteral("theme.json")));
-    if (!manifestFile.open(QIODevice::ReadOnly))
-        return failWith(error,
-                        QStringLiteral("cannot read %1: %2").arg(manifestFile.fileName(), manifestFile.errorString()));
+    QByteArray manifestBytes;
+    QString why;
+    if (!ReadRegularFile(dir.filePath(QStringLiteral("theme.json")), manifestBytes, &why, kMaxManifestBytes))
+        return failWith(error, why);
     QJsonParseError parseError;
-    const QJsonObject manifest = QJsonDocument::fromJson(manifestFile.readAll(), &parseError).object();
+    const QJsonObject manifest = QJsonDocument::fromJson(manifestBytes, &parseError).object();
     if (parseError.error != QJsonParseError::NoError)
         return failWith(error, QStringLiteral("theme.json: %1").arg(parseError.errorString()));
 
@@ -64,7 +69,10 @@ bool PackTheme(const QString &folder, const QString &outFile, QString *error) {
         picture->Comment = file.value(QStringLiteral("Comment")).toString();
         if (!kThemeLocations.contains(picture->Location))
             return failWith(error, QStringLiteral("unknown location \"%1\"").arg(picture->Location));
-        const QImage image(dir.filePath(picture->FileName));
+        QByteArray bytes;
+        if (!ReadRegularFile(dir.filePath(picture->FileName), bytes, &why, kMaxThemePictureBytes))
+            return failWith(error, why);
+        const QImage image = QImage::fromData(bytes);
         if (image.isNull()) return failWith(error, QStringLiteral("cannot read picture %1").arg(picture->FileName));
         picture->Image.bytes = toBmp(image);
         pictures.push_back(std::move(picture));

@@ -4,8 +4,7 @@
 
 #include "album/album.h"
 #include "albummaking/album_builder.h"
-#include "base/atomic_file_writer.h"
-#include "base/safe_file_name.h"
+#include "albummaking/item_extraction.h"
 #include "stream/json_export.h"
 
 #include <QDir>
@@ -13,7 +12,10 @@
 #include <QFileInfo>
 #include <QJsonArray>
 
+#include <algorithm>
+#include <numeric>
 #include <tuple>
+#include <vector>
 
 namespace qm::tool {
 namespace {
@@ -50,42 +52,19 @@ QJsonObject albumJson(TQuillmereAlbum &album) {
             {QStringLiteral("Items"), items}};
 }
 
-QString uniquePath(const QDir &dir, const QString &name) {
-    QString path = dir.filePath(name);
-    const QFileInfo info(name);
-    const QString extension = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
-    for (int n = 2; QFileInfo(path).exists() || QFileInfo(path).isSymLink(); ++n) {
-        const QString tail = QStringLiteral("_%1").arg(n) + extension;
-        QString base = info.completeBaseName();
-        while (!base.isEmpty() && (base + tail).toUtf8().size() > kMaxFileNameBytes) base.chop(1);
-        path = dir.filePath(base + tail);
-    }
-    return path;
-}
-
+// Through the viewer's own extraction: nothing in the folder is replaced, and
+// what was saved under another name is said on standard error.
 int extract(const QString &file, const QString &folder) {
     TQuillmereAlbum album;
     if (album.LoadAlbum(file, false, true) != 0) return fail(QStringLiteral("%1: %2").arg(file, album.lastError()));
-    QDir dir(folder);
-    if (!dir.mkpath(QStringLiteral("."))) return fail(QStringLiteral("cannot create %1").arg(folder));
-    int failures = 0;
-    for (int i = 0; i < album.AlbumInfo.FileCount; ++i) {
-        TQuillmereAlbumItem item;
-        int64_t position = 0;
-        if (album.ReadAlbumItem(i, item, position) != 0) {
-            fail(QStringLiteral("item %1: %2").arg(i).arg(album.lastError()));
-            ++failures;
-            break;  // later items cannot be located either
-        }
-        // The stored name may come from another system or a hostile file.
-        const QString name = SafeFileName(item.FileName, QStringLiteral("item_%1.jpg").arg(i));
-        QString error;
-        if (!WriteFileAtomically(uniquePath(dir, name), item.JpgImage.bytes, &error)) {
-            fail(error);
-            ++failures;
-        }
-    }
-    return failures ? kFailed : kOk;
+    if (!QDir().mkpath(folder)) return fail(QStringLiteral("cannot create %1").arg(folder));
+    std::vector<int> all(size_t(std::max(album.AlbumInfo.FileCount, 0)));
+    std::iota(all.begin(), all.end(), 0);
+    const AlbumItemExtraction result = ExtractAlbumItems(album, all, folder, nullptr);
+    for (const auto &renamed : result.renamed)
+        note(QStringLiteral("%1 saved as %2: the name was taken").arg(renamed.wanted, renamed.saved));
+    for (const QString &failure : result.failures) fail(failure);
+    return result.ok() ? kOk : kFailed;
 }
 
 int create(const QStringList &rawArgs) {

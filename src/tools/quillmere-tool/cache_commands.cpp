@@ -51,8 +51,8 @@ int rebuildCacheFile(const QString &file) {
     ctrl.SusieExts = &ToolPlugins::instance().exts;
     const int width = TZekImgCacheCtrl::ReadCacheThumbWidth(file);
     if (width > 0) ctrl.ThumbWidth = width;  // the file keeps its thumbnail size
-    if (!ctrl.RebuildCacheFile(file))
-        return fail(QStringLiteral("%1: no readable first entry names its folder; the file was removed").arg(file));
+    QString error;
+    if (!ctrl.RebuildCacheFile(file, &error)) return fail(error);
     printJson(describeCacheFile(ctrl, file));
     return kOk;
 }

@@ -28,6 +28,7 @@ settings set FILE GROUP_PATH LEAF VALUE  store a value and save the file
 
 album info FILE                          the whole album as JSON
 album extract FILE DIR                   every picture's JPEG data under its file name
+                                         (a name already taken: NAME_2.jpg, NAME_3.jpg ...)
 album create OUT [options] PICTURES...   make an album
     --type thumb|image|item  --per-page N  --thumb-size N
     --name TEXT  --description TEXT  --author TEXT
@@ -57,6 +58,13 @@ thumbs FOLDER --size N [--out DIR] [--jobs N | --cache DIR]
                                          --cache goes through the thumbnail cache in DIR page by page
                                          (48 pictures) as the thumbnail panel does
 
+contact-sheet FOLDER|FILES... --out DIR [--name N] [--format jpg|bmp] [--size W H]
+        [--margins L T R B] [--thumb S] [--spacing M] [--names] [--text TEXT --corner 左上|右上|左下|右下]
+        [--background FILE [--tile] [--brightness F]]
+                                         contact sheets as the viewer's dialog makes them (defaults:
+                                         1024 x 768, margins 20, thumbnails 80, spacing 3, JPEG,
+                                         named ContactSheet, numbered _001 … when more than one)
+
 cache ls DIR                             every cache file of a cache folder: its folder, size, entries
 cache rebuild FILE                       make a cache file anew from its folder's pictures
 
@@ -67,10 +75,12 @@ Exit status: 0 success, 1 failure, 2 wrong usage.
 
 }  // namespace
 
-// Text and web pages are drawn with fonts, which need a GUI session; every
+// Text, web pages and contact sheets are drawn with fonts, which need a GUI session; every
 // other command runs without one, so that it starts fast and needs no display.
 bool needsGui(int argc, char *argv[]) {
-    if (argc > 1 && QLatin1String(argv[1]) == QLatin1String("text")) return true;
+    if (argc > 1 &&
+        (QLatin1String(argv[1]) == QLatin1String("text") || QLatin1String(argv[1]) == QLatin1String("contact-sheet")))
+        return true;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]).toLower();
         for (const char *ext : {".txt", ".htm", ".html", ".eml"})
@@ -124,5 +134,6 @@ int main(int argc, char *argv[]) {
         return qm::tool::imagingCommand(group, args);
     if (group == QLatin1String("thumbs")) return qm::tool::thumbsCommand(args);
     if (group == QLatin1String("cache")) return qm::tool::cacheCommand(args);
+    if (group == QLatin1String("contact-sheet")) return qm::tool::contactSheetCommand(args);
     return qm::tool::usage(QStringLiteral("unknown command group \"%1\"").arg(group));
 }

@@ -5,7 +5,7 @@
 #include "base/scramble.h"
 #include "settings/xml_manager.h"
 
-#include <QFile>
+#include <cstdio>
 
 namespace qm::tool {
 namespace {
@@ -38,12 +38,9 @@ int settingsCommand(const QStringList &args) {
     }
     if (command == QLatin1String("encode")) {
         if (rest.size() != 2) return usage(QStringLiteral("settings encode XML OUT"));
-        QFile in(rest[0]);
-        if (!in.open(QIODevice::ReadOnly))
-            return fail(QStringLiteral("cannot read %1: %2").arg(rest[0], in.errorString()));
         store.SetProtectKey(kSettingsKeyText);
-        if (!store.LoadFromText(in.readAll(), &error))
-            return fail(QStringLiteral("%1 is not XML: %2").arg(rest[0], error));
+        if (!store.LoadFromTextFile(rest[0], &error))
+            return fail(QStringLiteral("%1 cannot be read as XML: %2").arg(rest[0], error));
         return save(store, rest[1]);
     }
     if (command == QLatin1String("get")) {

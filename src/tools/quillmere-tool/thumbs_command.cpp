@@ -78,6 +78,9 @@ QJsonObject runCached(Run &run, const QString &cacheDir) {
     ctrl.ImgUtil = &tool.util;
     ctrl.SusieExts = &ToolPlugins::instance().exts;
     ctrl.ThumbWidth = run.size;
+    ctrl.OnCacheWriteFailed = [](const QString &folder, const QString &reason) {
+        note(QStringLiteral("the thumbnails of %1 are not kept in the cache: %2").arg(folder, reason));
+    };
     ctrl.ScanCacheFiles();
     QJsonArray pageMs;
     qint64 pageStart = timer.nsecsElapsed();

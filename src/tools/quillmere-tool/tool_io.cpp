@@ -7,8 +7,12 @@
 namespace qm::tool {
 
 int fail(const QString &message) {
-    std::fprintf(stderr, "quillmere-tool: %s\n", message.toUtf8().constData());
+    note(message);
     return kFailed;
+}
+
+void note(const QString &message) {
+    std::fprintf(stderr, "quillmere-tool: %s\n", message.toUtf8().constData());
 }
 
 int usage(const QString &message) {

@@ -13,6 +13,7 @@ namespace qm::tool {
 enum ExitCode { kOk = 0, kFailed = 1, kUsage = 2 };
 
 int fail(const QString &message);   // message to stderr, returns kFailed
+void note(const QString &message);  // message to stderr, nothing failed
 int usage(const QString &message);  // message and a hint to stderr, returns kUsage
 void printJson(const QJsonObject &object);
 void printText(const QString &text);
@@ -45,5 +46,6 @@ int themeCommand(const QStringList &args);
 int imagingCommand(const QString &command, const QStringList &args);  // load, resize, filter, text
 int thumbsCommand(const QStringList &args);
 int cacheCommand(const QStringList &args);  // ls, rebuild
+int contactSheetCommand(const QStringList &args);
 
 }  // namespace qm::tool

@@ -1,6 +1,6 @@
 #pragma once
-// What a decoder hands back: the pixels and the depth of the file's own
-// pixels (a BMP keeps its depth for the picture-information dialog).
+// What a decoder hands back: the pixels and their depth as a Windows bitmap
+// holds them (a BMP keeps its own depth for the picture-information dialog).
 
 #include <QImage>
 #include <QString>
@@ -9,8 +9,17 @@ namespace qm::imaging {
 
 struct Decoded {
     QImage image;
-    int bitsPerPixel = 24;
+    int bitsPerPixel = 24;  // 1, 4, 8, 16, 24 or 32
 };
+
+// The depth of the Windows bitmap that holds a picture of `channels` samples of `bitsPerSample`
+// bits each (1: grey or palette indices, 2: grey and alpha, 3: colour, 4: colour and alpha):
+// a bitmap has no 2-bit, 16-bit grey or 48-bit depth, nor grey with alpha.
+constexpr int BitmapDepthOf(int bitsPerSample, int channels) {
+    if (channels >= 4 || channels == 2) return 32;
+    if (channels == 3) return 24;
+    return bitsPerSample <= 1 ? 1 : bitsPerSample <= 4 ? 4 : 8;
+}
 
 // Upper bound for decoded pictures: larger headers are refused before any
 // pixel memory is taken (a hostile header may claim 100000 × 100000).

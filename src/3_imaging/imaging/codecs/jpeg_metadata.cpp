@@ -21,7 +21,10 @@ constexpr char kXmpId[] = "http://ns.adobe.com/xap/1.0/";  // followed by a NUL
 constexpr char kXmpExtensionId[] = "http://ns.adobe.com/xmp/extension/";
 constexpr char kIccId[] = "ICC_PROFILE";  // followed by a NUL
 constexpr uint16_t kOrientationTag = 0x0112;
+// Cameras store the orientation as SHORT, as the standard says, or as a LONG or SLONG.
 constexpr uint16_t kShortType = 3;
+constexpr uint16_t kLongType = 4;
+constexpr uint16_t kSignedLongType = 9;
 
 // One marker segment: where its marker (0xFF, code) starts and its payload after the length.
 struct Segment {
@@ -118,13 +121,21 @@ private:
     bool bigEndian_ = false;
 };
 
-// The orientation entry's value field in the first directory, if there is a well-formed one.
-std::optional<qsizetype> orientationField(const TiffBlock &tiff, qsizetype directory) {
+// The orientation entry of the first directory: where its value lies and in which integer type.
+struct OrientationEntry {
+    qsizetype field = 0;
+    uint16_t type = kShortType;
+};
+
+// The orientation entry in the first directory, if there is a well-formed one.
+std::optional<OrientationEntry> orientationEntry(const TiffBlock &tiff, qsizetype directory) {
     for (qsizetype i = 0; i < tiff.entryCount(directory); ++i) {
         const qsizetype entry = tiff.entry(directory, i);
         if (tiff.u16(entry) != kOrientationTag) continue;
-        if (tiff.u16(entry + 2) != kShortType || tiff.u32(entry + 4) < 1) return std::nullopt;
-        return entry + 8;
+        const uint16_t type = uint16_t(tiff.u16(entry + 2));
+        if (type != kShortType && type != kLongType && type != kSignedLongType) return std::nullopt;
+        if (tiff.u32(entry + 4) < 1) return std::nullopt;
+        return OrientationEntry{entry + 8, type};  // one value of either size lies in the entry itself
     }
     return std::nullopt;
 }
@@ -135,10 +146,12 @@ int orientationOf(const uchar *segmentData, qsizetype size) {
     if (!tiff.open()) return 1;
     const auto directory = tiff.firstDirectory();
     if (!directory) return 1;
-    const auto field = orientationField(tiff, *directory);
-    if (!field) return 1;
-    const int value = int(tiff.u16(*field));
-    return value >= 1 && value <= 8 ? value : 1;
+    const auto entry = orientationEntry(tiff, *directory);
+    if (!entry) return 1;
+    const int64_t value = entry->type == kShortType  ? int64_t(tiff.u16(entry->field))
+                          : entry->type == kLongType ? int64_t(tiff.u32(entry->field))
+                                                     : int64_t(int32_t(tiff.u32(entry->field)));
+    return value >= 1 && value <= 8 ? int(value) : 1;
 }
 
 // The Exif block made to describe the upright, edited picture: orientation 1
@@ -148,7 +161,13 @@ void markUpright(QByteArray &segment, qsizetype tiffStart) {
     if (!tiff.open()) return;
     const auto directory = tiff.firstDirectory();
     if (!directory) return;
-    if (const auto field = orientationField(tiff, *directory)) tiff.put16(*field, 1);
+    if (const auto entry = orientationEntry(tiff, *directory)) {
+        // In the entry's own type, so that every reader finds 1 in the whole value.
+        if (entry->type == kShortType)
+            tiff.put16(entry->field, 1);
+        else
+            tiff.put32(entry->field, 1);
+    }
     tiff.put32(tiff.nextLink(*directory), 0);
 }
 

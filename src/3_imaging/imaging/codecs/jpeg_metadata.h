@@ -9,7 +9,8 @@
 
 namespace qm::imaging {
 
-// The Exif orientation tag, 1 … 8 (1: stored upright). A missing, damaged or
+// The Exif orientation tag, 1 … 8 (1: stored upright), stored as a SHORT, LONG
+// or SLONG in the block's byte order. A missing, damaged or
 // out-of-range tag, or bytes that are not a JPEG, give 1.
 int JpegOrientation(const uchar *data, qint64 size);
 int JpegOrientation(const QByteArray &bytes);

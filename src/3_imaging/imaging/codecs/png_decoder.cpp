@@ -49,7 +49,7 @@ bool decode(const QByteArray &bytes, QImage &image, int &bitsPerPixel, char *mes
     const int colourType = png_get_color_type(png, info);
     const int depth = png_get_bit_depth(png, info);
     const bool alpha = (colourType & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
-    bitsPerPixel = depth * png_get_channels(png, info);
+    bitsPerPixel = BitmapDepthOf(depth, png_get_channels(png, info));
 
     png_set_expand(png);  // palette and low-depth grey to 8-bit, tRNS to alpha
     png_set_strip_16(png);

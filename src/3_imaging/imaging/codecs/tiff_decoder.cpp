@@ -134,7 +134,7 @@ bool DecodeTiff(const QByteArray &bytes, Decoded &out, QString *error, PictureRo
     if (rows && rows->accept(static_cast<int>(width), static_cast<int>(height), format)) {
         const bool streamed = streamRows(tif, width, height, *rows);
         TIFFClose(tif);
-        out.bitsPerPixel = bitsPerSample * samplesPerPixel;
+        out.bitsPerPixel = BitmapDepthOf(bitsPerSample, samplesPerPixel);
         return streamed || failWith("broken TIFF data");
     }
     if (!ChargePicture(width, height, 4)) {
@@ -152,7 +152,7 @@ bool DecodeTiff(const QByteArray &bytes, Decoded &out, QString *error, PictureRo
     if (!ok) return failWith("broken TIFF data");
     toArgb(raster, qint64(width) * height);
     out.image = image;
-    out.bitsPerPixel = bitsPerSample * samplesPerPixel;
+    out.bitsPerPixel = BitmapDepthOf(bitsPerSample, samplesPerPixel);
     return true;
 }
 

@@ -55,7 +55,7 @@ extern "C" __attribute__((visibility("default"))) int qm_magick_decode(const uin
         image.write(0, 0, width, height, "BGRA", Magick::CharPixel, pixels.get());
         out->width = static_cast<int32_t>(width);
         out->height = static_cast<int32_t>(height);
-        out->bitsPerPixel = static_cast<int32_t>(image.depth() * (image.matte() ? 4 : 3));
+        out->bitsPerPixel = image.matte() ? 32 : 24;  // as a Windows bitmap holds it, whatever the sample depth
         out->bgra = pixels.release();
         return 0;
     } catch (const std::exception &e) {

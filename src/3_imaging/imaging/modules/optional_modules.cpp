@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 
-#include <cstring>
 #include <mutex>
 
 #include <dlfcn.h>
@@ -68,12 +67,11 @@ bool take(const Module &module, int result, QmModulePixels &pixels, const char *
         if (error) *error = QStringLiteral("the decoded picture has no plausible size");
         return false;
     }
-    QImage image(pixels.width, pixels.height, QImage::Format_ARGB32);
-    if (!image.isNull())
-        for (int y = 0; y < pixels.height; ++y)
-            std::memcpy(image.scanLine(y), pixels.bgra + qsizetype(y) * pixels.width * 4, size_t(pixels.width) * 4);
-    module.release(pixels.bgra);
+    // The module's pixels become the picture as they are: no second whole copy.
+    QImage image(pixels.bgra, pixels.width, pixels.height, qsizetype(pixels.width) * 4, QImage::Format_ARGB32,
+                 module.release, pixels.bgra);
     if (image.isNull()) {
+        module.release(pixels.bgra);
         if (error) *error = QStringLiteral("out of memory");
         return false;
     }
@@ -94,7 +92,7 @@ bool DecodeWithMagick(const QByteArray &bytes, const char *format, Decoded &out,
     char message[512] = {0};
     // ImageMagick holds 16-bit RGBA (8 bytes a pixel) while it hands out 8-bit BGRA, which becomes our picture.
     const QmMayDecodeFn mayDecode = [](int64_t width, int64_t height) -> int {
-        return ChargePicture(width, height, 8 + 4 + 4) ? 1 : 0;
+        return ChargePicture(width, height, 8 + 4) ? 1 : 0;
     };
     const int result = reinterpret_cast<QmDecodeBytesFn>(module.entry)(
         reinterpret_cast<const uint8_t *>(bytes.constData()), bytes.size(), format, mayDecode, &pixels, message,
@@ -110,8 +108,9 @@ bool DecodeVideoFrame(const QString &fileName, int percent, Decoded &out, QStrin
     }
     QmModulePixels pixels{};
     char message[512] = {0};
+    const QmMayAllocateFn mayAllocate = [](int64_t bytes) -> int { return ChargeDecodeMemory(bytes) ? 1 : 0; };
     const int result = reinterpret_cast<QmVideoFrameFn>(module.entry)(QFile::encodeName(fileName).constData(), percent,
-                                                                      &pixels, message, sizeof message);
+                                                                      mayAllocate, &pixels, message, sizeof message);
     return take(module, result, pixels, message, out, error);
 }
 

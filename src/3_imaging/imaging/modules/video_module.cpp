@@ -10,10 +10,12 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -41,10 +43,65 @@ int fail(char *error, int errorSize, const char *what, int code = 0) {
     return 1;
 }
 
+constexpr int64_t kMaxFramePixels = int64_t(1) << 28;
+// A decoder holds about this many frames at once: the one being decoded and
+// one it refers to or keeps in its pool.
+constexpr int64_t kFramesHeld = 2;
+
+// The bytes of one decoded frame; where the header does not name the pixel
+// format (MJPEG), the widest these decoders give: 16 bits a sample, 4:4:4.
+int64_t frameBytes(int format, int width, int height) {
+    const int bytes =
+        format == AV_PIX_FMT_NONE ? -1 : av_image_get_buffer_size(static_cast<AVPixelFormat>(format), width, height, 1);
+    return bytes > 0 ? bytes : int64_t(width) * height * 6;
+}
+
+// What the video streams' headers claim, checked and charged before any
+// decoder opens (stream information is found by decoding a frame): every
+// video stream may then decode frames of its own claim at most, and one
+// without a size decodes none.
+struct Claims {
+    std::vector<int64_t> pixels;  // by stream, 0: no size in the header
+    AVDictionary **probeOptions = nullptr;
+    int streams = 0;
+    ~Claims() {
+        for (int i = 0; i < streams && probeOptions; ++i) av_dict_free(&probeOptions[i]);
+        av_free(probeOptions);
+    }
+};
+
+// 0 when the claims fit; else the failure already written into `error`.
+int chargeClaims(const AVFormatContext *format, QmMayAllocateFn mayAllocate, Claims &claims, char *error,
+                 int errorSize) {
+    claims.streams = int(format->nb_streams);
+    claims.pixels.assign(format->nb_streams, 0);
+    claims.probeOptions = static_cast<AVDictionary **>(av_calloc(format->nb_streams, sizeof(AVDictionary *)));
+    if (!claims.probeOptions && format->nb_streams) return fail(error, errorSize, "out of memory");
+    int64_t decoders = 0, largest = 0;
+    for (unsigned i = 0; i < format->nb_streams; ++i) {
+        const AVCodecParameters *p = format->streams[i]->codecpar;
+        if (p->codec_type != AVMEDIA_TYPE_VIDEO) continue;
+        const int64_t w = p->width, h = p->height;
+        if (w > 65535 || h > 65535 || w * h > kMaxFramePixels)
+            return fail(error, errorSize, "frame size is out of range");
+        claims.pixels[i] = w > 0 && h > 0 ? w * h : 0;
+        av_dict_set_int(&claims.probeOptions[i], "max_pixels", std::max<int64_t>(claims.pixels[i], 1), 0);
+        if (!claims.pixels[i]) continue;
+        decoders += kFramesHeld * frameBytes(p->format, int(w), int(h));
+        largest = std::max(largest, claims.pixels[i]);
+    }
+    // The decoders' frames and the picture handed out (4 bytes a pixel).
+    if (mayAllocate && !mayAllocate(decoders + largest * 4))
+        return fail(error, errorSize, "too large for the memory budget");
+    return 0;
+}
+
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) int qm_video_frame(const char *path, int32_t percent,
-                                                                     QmModulePixels *out, char *error, int errorSize) {
+extern "C" __attribute__((visibility("default"))) int qm_video_frame_budgeted(const char *path, int32_t percent,
+                                                                              QmMayAllocateFn mayAllocate,
+                                                                              QmModulePixels *out, char *error,
+                                                                              int errorSize) {
     static std::once_flag quiet;
     std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });  // failures are reported as values
     Session s;
@@ -54,16 +111,21 @@ extern "C" __attribute__((visibility("default"))) int qm_video_frame(const char 
     int rc = avformat_open_input(&s.format, path, nullptr, &options);
     av_dict_free(&options);
     if (rc < 0) return fail(error, errorSize, "cannot open the video", rc);
-    if ((rc = avformat_find_stream_info(s.format, nullptr)) < 0)
+    Claims claims;
+    if (chargeClaims(s.format, mayAllocate, claims, error, errorSize) != 0) return 1;
+    if ((rc = avformat_find_stream_info(s.format, claims.probeOptions)) < 0)
         return fail(error, errorSize, "no stream information", rc);
     const AVCodec *decoder = nullptr;
     const int index = av_find_best_stream(s.format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
     if (index < 0 || !decoder) return fail(error, errorSize, "no video stream");
+    if (size_t(index) >= claims.pixels.size() || claims.pixels[size_t(index)] == 0)
+        return fail(error, errorSize, "the video's header gives no frame size");
     AVStream *stream = s.format->streams[index];
     s.codec = avcodec_alloc_context3(decoder);
-    if (!s.codec || avcodec_parameters_to_context(s.codec, stream->codecpar) < 0 ||
-        avcodec_open2(s.codec, decoder, nullptr) < 0)
+    if (!s.codec || avcodec_parameters_to_context(s.codec, stream->codecpar) < 0)
         return fail(error, errorSize, "no decoder for the video stream");
+    s.codec->max_pixels = claims.pixels[size_t(index)];  // a frame larger than its header claims is not decoded
+    if (avcodec_open2(s.codec, decoder, nullptr) < 0) return fail(error, errorSize, "no decoder for the video stream");
 
     // The frame number is percent × frames div 100; its time from the frame rate.
     AVRational rate = stream->avg_frame_rate.num ? stream->avg_frame_rate : stream->r_frame_rate;
@@ -99,7 +161,7 @@ extern "C" __attribute__((visibility("default"))) int qm_video_frame(const char 
     if (!got) return fail(error, errorSize, "no frame could be decoded");
 
     const int w = s.frame->width, h = s.frame->height;
-    if (w <= 0 || h <= 0 || w > 65535 || h > 65535 || int64_t(w) * h > (int64_t(1) << 28))
+    if (w <= 0 || h <= 0 || w > 65535 || h > 65535 || int64_t(w) * h > claims.pixels[size_t(index)])
         return fail(error, errorSize, "frame size is out of range");
     s.scaler = sws_getContext(w, h, static_cast<AVPixelFormat>(s.frame->format), w, h, AV_PIX_FMT_BGRA, SWS_POINT,
                               nullptr, nullptr, nullptr);

@@ -2,6 +2,7 @@
 
 #include "base/regular_file.h"
 #include "imaging/codecs/bmp_codec.h"
+#include "imaging/pixels/memory_budget.h"
 #include "imaging/plugins/plugin_helper.h"
 
 #include <QFile>
@@ -61,6 +62,19 @@ bool readAt(int fd, char *to, int64_t n, int64_t at) {
     return true;
 }
 
+// The buffer the plug-in's bitmap is put together in as a BMP file: a whole
+// copy of its pixels besides the picture decoded from it, so charged first.
+bool allocatePluginBmp(const PluginBitmapLayout &layout, QByteArray &bmp, QString *error) {
+    const int64_t bytes = kBmpFileHeader + layout.infoBytes + layout.pixelBytes;
+    if (!ChargeDecodeMemory(bytes)) return fail(error, QString::fromLatin1(kTooLargeForBudget));
+    try {
+        bmp = QByteArray(static_cast<qsizetype>(bytes), Qt::Uninitialized);
+    } catch (const std::bad_alloc &) {
+        return fail(error, QStringLiteral("out of memory"));
+    }
+    return true;
+}
+
 // The first 2048 bytes of a regular file, zero-padded; a FIFO or device is
 // refused before anything waits on it.
 bool readHead(const QString &fileName, QByteArray &head, QString *error) {
@@ -108,12 +122,7 @@ bool receivePicture(const std::vector<uint8_t> &answer, int fd, QImage &out, QSt
     PluginBitmapLayout layout;
     if (!CheckPluginBitmap(header.constData(), infoLen, bitsLen, layout, error)) return false;
     QByteArray bmp;
-    try {
-        bmp = QByteArray(static_cast<qsizetype>(kBmpFileHeader + layout.infoBytes + layout.pixelBytes),
-                         Qt::Uninitialized);
-    } catch (const std::bad_alloc &) {
-        return fail(error, QStringLiteral("out of memory"));
-    }
+    if (!allocatePluginBmp(layout, bmp, error)) return false;
     std::memcpy(bmp.data() + kBmpFileHeader, header.constData(), static_cast<size_t>(layout.infoBytes));
     if (!readAt(fd, bmp.data() + kBmpFileHeader + layout.infoBytes, layout.pixelBytes, infoLen))
         return fail(error, QStringLiteral("the picture could not be read"));
@@ -342,12 +351,7 @@ bool ConvertPluginBitmap(const void *info, int64_t infoSize, const void *bits, i
     PluginBitmapLayout layout;
     if (!CheckPluginBitmap(info, infoSize, bitsSize, layout, error)) return false;
     QByteArray bmp;
-    try {
-        bmp = QByteArray(static_cast<qsizetype>(kBmpFileHeader + layout.infoBytes + layout.pixelBytes),
-                         Qt::Uninitialized);
-    } catch (const std::bad_alloc &) {
-        return fail(error, QStringLiteral("out of memory"));
-    }
+    if (!allocatePluginBmp(layout, bmp, error)) return false;
     std::memcpy(bmp.data() + kBmpFileHeader, info, static_cast<size_t>(layout.infoBytes));
     std::memcpy(bmp.data() + kBmpFileHeader + layout.infoBytes, bits, static_cast<size_t>(layout.pixelBytes));
     return DecodePluginBmp(bmp, layout, out, error);

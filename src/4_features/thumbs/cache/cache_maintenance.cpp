@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 namespace qm {
 
@@ -32,6 +33,19 @@ void TZekImgCacheCtrl::ScanCacheFiles() {
             setFolderIndex(folder, name);
         else
             removeIfDamaged(dir.filePath(name));
+    }
+}
+
+void TZekImgCacheCtrl::indexNewCacheFiles() {
+    QSet<QString> indexed;
+    QString name, value;
+    for (const QString &line : FolderIndex)
+        if (SplitIndexLine(line, name, value)) indexed.insert(value);
+    const QDir dir(CacheDir);
+    for (const QString &file : dir.entryList({QStringLiteral("*.dat")}, QDir::Files, QDir::Name)) {
+        if (indexed.contains(file)) continue;
+        const QString folder = folderOfFirstEntry(dir.filePath(file));
+        if (!folder.isEmpty()) setFolderIndex(folder, file);
     }
 }
 
@@ -79,29 +93,36 @@ bool TZekImgCacheCtrl::ReadFirstEntry(const QString &file, TZekImgCacheItem &ent
     return offset > 0 && ReadCacheEntry(*source, offset, state.header.indexOffset, entry);
 }
 
-bool TZekImgCacheCtrl::RebuildCacheFile(const QString &file) {
+bool TZekImgCacheCtrl::RebuildCacheFile(const QString &file, QString *error) {
     Flush();
+    const auto failed = [error](const QString &why) {
+        if (error) *error = why;
+        return false;
+    };
     TZekImgCacheItem first;
     if (!ReadFirstEntry(file, first)) {
         // Unlocked, a file another process is appending to can look damaged
         // for a moment: removed only when it still is under the lock.
         removeIfDamaged(file);
-        return false;
+        return failed(QStringLiteral("%1: no readable first entry names its folder; the file was removed").arg(file));
     }
     const QString folder = QFileInfo(first.FileName).path();
     const int pictureCount = CountPictureFiles(folder);
     {
         const auto locked = LockedCacheFile::open(file);
+        if (!locked) return failed(QStringLiteral("%1 cannot be opened for writing").arg(file));
         CacheSnapshot fresh;
-        if (!locked || !locked->reset(ThumbWidth, fresh)) return false;
+        if (!locked->reset(ThumbWidth, fresh)) return failed(locked->errorString());
     }
     // Written in batches, each under the lock, so a second viewer process
     // using the file meanwhile waits for one batch at most.
     std::vector<TZekImgCacheItem> batch;
+    QString writeError;  // the first batch the disk refused
     auto writeBatch = [&] {
         std::vector<TZekImgCacheItem *> entries;
         for (TZekImgCacheItem &entry : batch) entries.push_back(&entry);
-        appendBatch(file, ThumbWidth, entries, nullptr);
+        QString why;
+        if (!appendBatch(file, ThumbWidth, entries, nullptr, why) && writeError.isEmpty()) writeError = why;
         batch.clear();
     };
     int index = 0;
@@ -114,7 +135,7 @@ bool TZekImgCacheCtrl::RebuildCacheFile(const QString &file) {
         if (batch.size() >= kMaxPendingEntries) writeBatch();
     }
     writeBatch();
-    return true;
+    return writeError.isEmpty() || failed(writeError);
 }
 
 }  // namespace qm

@@ -91,6 +91,9 @@ void TZekImgCacheCtrl::KeepThumbnail(const ThumbnailPlan &plan, const TZekImgCac
     // A folder or size changed meanwhile has a cache file of its own.
     if (plan.cacheFile.isEmpty() || plan.cacheFile != currentCacheFile_ || plan.edge != openedWidth_) return;
     addPending(entry, thumbnail);
+    // A new file names its folder with its first entry: written at once, so that
+    // another process waiting to open the same folder can find the file and use it.
+    if (creating_) Flush();
 }
 
 bool TZekImgCacheCtrl::HandOutThumbnail(const TZekImgCacheItem &entry, const QImage &thumbnail, int edge, int boxEdge,
@@ -195,6 +198,7 @@ bool TZekImgCacheCtrl::reloadUnderLock(bool entryDamaged) {
 }
 
 void TZekImgCacheCtrl::stopCaching() {
+    creating_.reset();
     currentCacheFile_.clear();
     snapshot_ = CacheSnapshot();
     pending_.clear();
@@ -202,6 +206,8 @@ void TZekImgCacheCtrl::stopCaching() {
 }
 
 void TZekImgCacheCtrl::Flush() {
+    // The cache folder is let go once this batch is written, whatever became of it.
+    const std::unique_ptr<CacheFolderLock> creating = std::move(creating_);
     if (pending_.empty()) return;
     std::vector<PendingEntry> batch;
     batch.swap(pending_);
@@ -210,7 +216,15 @@ void TZekImgCacheCtrl::Flush() {
     std::vector<TZekImgCacheItem *> entries;
     entries.reserve(batch.size());
     for (PendingEntry &made : batch) entries.push_back(&made.entry);
-    appendBatch(currentCacheFile_, openedWidth_, entries, &snapshot_);
+    QString why;
+    if (!appendBatch(currentCacheFile_, openedWidth_, entries, &snapshot_, why) && !why.isEmpty())
+        noteWriteFailure(currentFolder_, why);
+}
+
+void TZekImgCacheCtrl::noteWriteFailure(const QString &folder, const QString &why) {
+    if (reportedFolders_.contains(folder)) return;
+    reportedFolders_.insert(folder);
+    if (OnCacheWriteFailed) OnCacheWriteFailed(folder, why);
 }
 
 bool TZekImgCacheCtrl::enoughSpaceToAppend() const {
@@ -219,16 +233,26 @@ bool TZekImgCacheCtrl::enoughSpaceToAppend() const {
     return !space || space->freeMB >= MinDriveSpace;
 }
 
+QString TZekImgCacheCtrl::lowSpaceReason() const {
+    return QStringLiteral("less than %1 MB free on the disk of %2").arg(MinDriveSpace).arg(CacheDir);
+}
+
 bool TZekImgCacheCtrl::appendBatch(const QString &file, int thumbWidth, const std::vector<TZekImgCacheItem *> &entries,
-                                   CacheSnapshot *state) {
-    if (entries.empty() || !enoughSpaceToAppend()) return false;
+                                   CacheSnapshot *state, QString &why) {
+    if (entries.empty()) return false;
+    if (!enoughSpaceToAppend()) {
+        why = lowSpaceReason();
+        return false;
+    }
     auto locked = LockedCacheFile::open(file);
     if (!locked) return false;
     CacheSnapshot now;
     if (state && locked->unchangedSince(*state))
         now = std::move(*state);  // the index in memory is the file's
-    else if (locked->load(now) != CacheLoad::Ok && !locked->reset(thumbWidth, now))
+    else if (locked->load(now) != CacheLoad::Ok && !locked->reset(thumbWidth, now)) {
+        why = locked->errorString();
         return false;
+    }
     bool appended = false;
     if (now.header.thumbWidth == thumbWidth) {
         std::vector<EncodedEntry> encoded;
@@ -236,6 +260,7 @@ bool TZekImgCacheCtrl::appendBatch(const QString &file, int thumbWidth, const st
         for (TZekImgCacheItem *entry : entries)
             encoded.push_back({QFileInfo(entry->FileName).fileName(), stream::WriteComponent(*entry)});
         appended = locked->append(encoded, now);
+        if (!appended) why = locked->errorString();
     }
     if (state) {
         *state = std::move(now);
@@ -256,21 +281,44 @@ void TZekImgCacheCtrl::OpenFolderCache(const QString &folder) {
     currentFolder_ = folder;
     if (FolderIndex.isEmpty()) ScanCacheFiles();
 
-    const QString name = folderIndexValue(folder);
-    const QString known = name.isEmpty() ? QString() : QDir(CacheDir).filePath(name);
-    if (!known.isEmpty() && ReadCacheThumbWidth(known) == ThumbWidth) {
-        currentCacheFile_ = known;
-        snapshot_.fileSize = -1;  // the index is read at the first lookup
+    const auto knownFile = [&] {
+        const QString name = folderIndexValue(folder);
+        return name.isEmpty() ? QString() : QDir(CacheDir).filePath(name);
+    };
+    QString known = knownFile();
+    if (known.isEmpty() || ReadCacheThumbWidth(known) != ThumbWidth) {
+        // None to use: looked for again holding the cache folder, where another
+        // process may be making this folder's file right now.
+        auto creating = CacheFolderLock::acquire(CacheDir);
+        if (!creating) return;  // held elsewhere for long: this visit's thumbnails are not kept
+        indexNewCacheFiles();
+        known = knownFile();
+        if (known.isEmpty() || ReadCacheThumbWidth(known) != ThumbWidth) {
+            if (!known.isEmpty()) QFile::remove(known);  // made for another size, or no cache file at all
+            createCacheFile(folder, std::move(creating));
+            return;
+        }
+    }
+    currentCacheFile_ = known;
+    snapshot_.fileSize = -1;  // the index is read at the first lookup
+}
+
+void TZekImgCacheCtrl::createCacheFile(const QString &folder, std::unique_ptr<CacheFolderLock> creating) {
+    if (const auto space = DriveSpaceOf(CacheDir); space && space->freeMB <= MinDriveSpace) {
+        noteWriteFailure(folder, lowSpaceReason());
         return;
     }
-    if (!known.isEmpty()) QFile::remove(known);  // made for another size, or no cache file at all
-    if (const auto space = DriveSpaceOf(CacheDir); space && space->freeMB <= MinDriveSpace) return;
     CacheSnapshot fresh;
-    const auto created = LockedCacheFile::createNew(CacheDir, ThumbWidth, QDateTime::currentDateTime(), fresh);
-    if (!created) return;
+    QString why;
+    const auto created = LockedCacheFile::createNew(CacheDir, ThumbWidth, QDateTime::currentDateTime(), fresh, &why);
+    if (!created) {
+        noteWriteFailure(folder, why);
+        return;
+    }
     currentCacheFile_ = created->path();
     snapshot_ = std::move(fresh);
     setFolderIndex(folder, QFileInfo(currentCacheFile_).fileName());
+    creating_ = std::move(creating);  // until the first entry names the folder
 }
 
 void TZekImgCacheCtrl::CloseFolderCache() {

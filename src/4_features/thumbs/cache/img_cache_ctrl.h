@@ -19,6 +19,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -56,6 +57,10 @@ public:
     // Asks how much room the cache folder's file system has; tests stand in a disk of their own.
     std::function<std::optional<DriveSpace>(const QString &path)> DriveSpaceOf = GetDriveSpaceMB;
     TZekImgCacheUpdateProgress OnCacheUpdating;
+    // Told when thumbnails cannot be kept because the cache file cannot be
+    // written (a full disk; the file itself stays as it was): once per folder
+    // for as long as the controller lives.
+    std::function<void(const QString &folder, const QString &reason)> OnCacheWriteFailed;
     QStringList FolderIndex;  // "folder=cache file name"
 
     const QString &CurrentCacheFile() const { return currentCacheFile_; }
@@ -102,9 +107,10 @@ public:
     // number removed. Other files of the folder stay.
     static int RemoveAllCacheFiles(const QString &cacheDir);
     bool ReadFirstEntry(const QString &file, TZekImgCacheItem &entry);
-    // Makes the file anew from its folder's pictures; false (the file
-    // removed) when its first entry cannot be read to name the folder.
-    bool RebuildCacheFile(const QString &file);
+    // Makes the file anew from its folder's pictures; false with the reason
+    // when its first entry cannot be read to name the folder (the file is
+    // removed) or when the thumbnails cannot be written into it.
+    bool RebuildCacheFile(const QString &file, QString *error = nullptr);
 
     bool FolderHasPictures(const QString &folder) const;
     int CountPictureFiles(const QString &folder) const;
@@ -134,8 +140,16 @@ private:
     bool reloadUnderLock(bool entryDamaged);
     void stopCaching();
     bool enoughSpaceToAppend() const;
+    // False with `why` when the disk refused the entries (too little room, a
+    // failed write); without when the file could not be had (locked, gone).
     bool appendBatch(const QString &file, int thumbWidth, const std::vector<TZekImgCacheItem *> &entries,
-                     CacheSnapshot *state);
+                     CacheSnapshot *state, QString &why);
+    QString lowSpaceReason() const;
+    void noteWriteFailure(const QString &folder, const QString &why);
+    // Adds to FolderIndex the cache files other processes made since it was
+    // built (read under the cache folder's lock).
+    void indexNewCacheFiles();
+    void createCacheFile(const QString &folder, std::unique_ptr<CacheFolderLock> creating);
     // The folder named by the file's first entry; empty when there is none.
     static QString folderOfFirstEntry(const QString &file);
     static void removeIfDamaged(const QString &file);
@@ -153,6 +167,9 @@ private:
     CacheSnapshot snapshot_;  // of currentCacheFile_
     std::vector<PendingEntry> pending_;
     QHash<QString, size_t> pendingByName_;
+    // Held from making a new cache file until its first entry names its folder.
+    std::unique_ptr<CacheFolderLock> creating_;
+    QSet<QString> reportedFolders_;
 };
 
 }  // namespace qm

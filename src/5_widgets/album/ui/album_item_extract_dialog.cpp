@@ -15,8 +15,12 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace qm {
 
@@ -61,6 +65,7 @@ TfrmAlbumItemExp::TfrmAlbumItemExp(const QString &albumFileName, QWidget *parent
             row->setCheckState(0, Qt::Checked);
         }
     }
+    fitColumnsToTheirTexts();
     connect(list_, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *current) { showThumbnail(list_->indexOfTopLevelItem(current)); });
     if (list_->topLevelItemCount() > 0) list_->setCurrentItem(list_->topLevelItem(0));
@@ -69,10 +74,26 @@ TfrmAlbumItemExp::TfrmAlbumItemExp(const QString &albumFileName, QWidget *parent
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+// Names, comments and sizes are read whole: each column is as wide as its widest text, and the list
+// as wide as its columns (within two thirds of the screen; a longer list scrolls sideways).
+void TfrmAlbumItemExp::fitColumnsToTheirTexts() {
+    list_->header()->setStretchLastSection(false);
+    for (int column = 0; column < list_->columnCount(); ++column) list_->resizeColumnToContents(column);
+    const int wanted = list_->header()->length() + 2 * list_->frameWidth() +
+                       list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list_);
+    const QScreen *screen = list_->screen();
+    const int most = screen ? screen->availableGeometry().width() * 2 / 3 : wanted;
+    list_->setMinimumWidth(std::min(wanted, most));
+}
+
 void TfrmAlbumItemExp::showThumbnail(int row) {
     if (row < 0 || row >= int(album_.AlbumItems.size())) return preview_->clear();
     const QImage thumbnail = AlbumItemThumbnail(*album_.AlbumItems[size_t(row)]).thumbnail;
-    preview_->setPixmap(QPixmap::fromImage(thumbnail.scaled(preview_->size(), Qt::KeepAspectRatio)));
+    // Scaled for the screen's device pixels, and marked so, so that it is not enlarged again.
+    const double ratio = preview_->devicePixelRatioF();
+    QImage shown = thumbnail.scaled(preview_->size() * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    shown.setDevicePixelRatio(ratio);
+    preview_->setPixmap(QPixmap::fromImage(shown));
 }
 
 void TfrmAlbumItemExp::chooseFolder() {
@@ -96,13 +117,14 @@ void TfrmAlbumItemExp::Extract() {
     progress_->setRange(0, list_->topLevelItemCount());
     progress_->setValue(0);
     progress_->show();
-    const bool written = ExtractAlbumItems(album_, which, folder, [this](int row) { progress_->setValue(row); });
+    const AlbumItemExtraction result =
+        ExtractAlbumItems(album_, which, folder, [this](int row) { progress_->setValue(row); });
     progress_->hide();
-    if (!written) {
+    if (!result.ok()) {
         QMessageBox::critical(this, QString(), QStringLiteral("一括保存処理中にエラーが発生しました。"));
         return;
     }
-    QMessageBox::information(this, QString(), QStringLiteral("保存が完了しました。"));
+    QMessageBox::information(this, QString(), ExtractionDoneMessage(result));
     if (openWhenDone_->isChecked()) QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
     accept();
 }

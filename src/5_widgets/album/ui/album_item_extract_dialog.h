@@ -25,6 +25,7 @@ public:
     void Extract();  // "抽出"
 
 private:
+    void fitColumnsToTheirTexts();
     void showThumbnail(int row);
     void chooseFolder();
 

@@ -48,19 +48,19 @@ TfrmBgmSetting::TfrmBgmSetting(TQuillmereBgmInfo &info, BgmControl control, QWid
     layout->addWidget(playing);
 
     auto *close = new QPushButton(QStringLiteral("閉じる"), this);
+    close->setObjectName(QStringLiteral("btnClose"));
     layout->addWidget(close, 0, Qt::AlignRight);
+    // A dialog's buttons take Enter themselves unless they leave it to the dialog.
+    for (QPushButton *button : {play_, close}) button->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(play_, &QPushButton::clicked, this, &TfrmBgmSetting::playClicked);
     connect(volume_, &QSlider::valueChanged, this, &TfrmBgmSetting::volumeMoved);
 }
 
-// Enter moves to the next control; only the buttons themselves act.
+// Enter moves to the next control, on a button too; Space and clicks press the buttons.
 void TfrmBgmSetting::keyPressEvent(QKeyEvent *event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (auto *button = qobject_cast<QPushButton *>(focusWidget()))
-            button->click();
-        else
-            focusNextChild();
+        focusNextChild();
         return;
     }
     QDialog::keyPressEvent(event);

@@ -4,11 +4,13 @@
 
 #include "thumbs/album_page.h"
 #include "thumbs/folder_listing.h"
+#include "view/view_geometry.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPainter>
 #include <QStatusBar>
+#include <QToolTip>
 
 namespace qm {
 using namespace imaging;
@@ -30,6 +32,7 @@ TZekImagePanel::~TZekImagePanel() {
 
 void TZekImagePanel::LoadPath(const QString &path) {
     path_ = path;
+    dropHint();
     stopLocatingItems();
     StopDrawing();
     StopBgm();
@@ -147,6 +150,13 @@ void TZekImagePanel::stopLocatingItems() {
     locator_.join();
 }
 
+// The hint on screen names a cell of the page that is gone.
+void TZekImagePanel::dropHint() {
+    if (toolTip().isEmpty()) return;
+    setToolTip(QString());
+    QToolTip::hideText();
+}
+
 void TZekImagePanel::SetAreaMargins(const QMargins &margins) {
     areaMargins_ = margins;
 }
@@ -167,6 +177,7 @@ bool TZekImagePanel::movePage(bool (ThumbPager::*move)()) {
     stopPass();
     const int first = pager_.TopIndex, last = pager_.pageLast();
     if (!(pager_.*move)()) return false;
+    dropHint();
     for (int i = first; i <= last; ++i) {
         TZekThumbItem *item = items_.Items(i);
         if (item->effectState() != esRest) item->SetEffectState(esRest);  // no animation on a page left
@@ -216,7 +227,7 @@ void TZekImagePanel::paintEvent(QPaintEvent *) {
         needsRedraw_ = false;
         stopPass();  // its last step must not land on the new page
         const QImage &back = composedBackground();
-        pageBitmap_ = back.copy();
+        pageBitmap_ = pageOver(back);
         if (items_.Count() > 0 || (viewMode_ == vmAlbum && pager_.hasCover())) startPass();
     }
     QPainter painter(this);
@@ -259,7 +270,8 @@ void TZekImagePanel::startPass() {
     // Cells of the page not drawn yet are not under the mouse.
     for (int i = pager_.TopIndex; i <= pager_.pageLast(); ++i) items_.Items(i)->ImageArea = QRect();
     // What the pass lays out is fixed here, on the UI thread.
-    PassLayout layout{settings_, areaMargins_, pager_.TopIndex, pager_.ColCount, pager_.RowCount, items_.Count(), {}};
+    PassLayout layout{settings_,       areaMargins_,   pager_.TopIndex,     pager_.ColCount,
+                      pager_.RowCount, items_.Count(), devicePixelRatioF(), {}};
     drawer_ = std::make_unique<TZekThreadDrawCanvas>(this);
     if (viewMode_ == vmDir) {
         layout.cells = folderPageCells(layout);  // which cells need pictures: no step asks the UI thread
@@ -274,9 +286,22 @@ void TZekImagePanel::startPass() {
 
 void TZekImagePanel::drawPlaced(const QPoint &at, const QImage &image) {
     if (image.isNull()) return;
-    if (pageBitmap_.isNull()) pageBitmap_ = composedBackground().copy();
-    QPainter(&pageBitmap_).drawImage(at, image);
-    update(QRect(at, image.size()));
+    if (pageBitmap_.isNull()) pageBitmap_ = pageOver(composedBackground());
+    QPainter(&pageBitmap_).drawImage(at, image);  // a cell made in device pixels lands pixel for pixel
+    update(QRectF(at, image.deviceIndependentSize()).toAlignedRect());
+}
+
+// The background and the album's texts keep their size in window units: they are drawn enlarged on a
+// page of more device pixels; the cells bring their own.
+QImage TZekImagePanel::pageOver(const QImage &background) const {
+    const double ratio = devicePixelRatioF();
+    if (ratio == 1.0 || background.isNull()) return background.copy();
+    QImage page(view::ToDevicePixels(background.size(), ratio), background.format());
+    page.setDevicePixelRatio(ratio);
+    QPainter painter(&page);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRect(QPoint(0, 0), background.size()), background);
+    return page;
 }
 
 // Animation frames land on the page copy too, so a repaint shows the cell as it is now.

@@ -131,6 +131,7 @@ private:
         TZekThumbnailSettings settings;
         QMargins areaMargins;
         int topIndex, colCount, rowCount, cellCount;
+        double ratio;                 // the screen's device pixels per window unit
         std::vector<PassCell> cells;  // folder pages: the page's cells
     };
     std::vector<PassCell> folderPageCells(const PassLayout &layout) const;
@@ -139,10 +140,15 @@ private:
     void folderPass(TZekThreadDrawCanvas &worker, const PassLayout &layout, ThumbnailSource &source);
     void albumPass(TZekThreadDrawCanvas &worker, const PassLayout &layout);
     bool movePage(bool (ThumbPager::*move)());
+    void dropHint();
     void drawTextItems();
     void drawCover();
     void leaveHoveredCells(const TZekThumbItem *except);
+    bool coverTextClickable() const;
+    bool captionsClickable() const;
     const QImage &composedBackground();
+    // A page to draw on: the background, in the screen's device pixels.
+    QImage pageOver(const QImage &background) const;
 
     TZekViewMode viewMode_ = vmDir;
     QString path_;
@@ -153,7 +159,7 @@ private:
     QMargins areaMargins_;
     ThumbPager pager_;
     bool needsRedraw_ = false;
-    QImage pageBitmap_;  // the page as drawn so far
+    QImage pageBitmap_;  // the page as drawn so far, in the screen's device pixels
     QRect coverTextArea_;
     imaging::ZekImageComposer background_;
     view::PictureLater backgroundLater_;

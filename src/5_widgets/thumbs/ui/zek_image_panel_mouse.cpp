@@ -4,6 +4,7 @@
 
 #include "thumbs/thumb_hint.h"
 
+#include <QMetaMethod>
 #include <QMouseEvent>
 
 namespace qm {
@@ -22,9 +23,18 @@ void TZekImagePanel::leaveHoveredCells(const TZekThumbItem *except) {
     }
 }
 
+// The hand promises a double-click: over the cover text and the captions only when one is handled.
+bool TZekImagePanel::coverTextClickable() const {
+    return isSignalConnected(QMetaMethod::fromSignal(&TZekImagePanel::CoverTextDblClick));
+}
+bool TZekImagePanel::captionsClickable() const {
+    return isSignalConnected(QMetaMethod::fromSignal(&TZekImagePanel::CommentDblClick));
+}
+
 void TZekImagePanel::mouseMoveEvent(QMouseEvent *event) {
     if (viewMode_ == vmAlbum && pager_.onCoverPage()) {
-        setCursor(coverTextArea_.contains(event->position().toPoint()) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        const bool overText = coverTextArea_.contains(event->position().toPoint());
+        setCursor(overText && coverTextClickable() ? Qt::PointingHandCursor : Qt::ArrowCursor);
         return;
     }
     const QPoint point = event->position().toPoint();
@@ -46,7 +56,7 @@ void TZekImagePanel::mouseMoveEvent(QMouseEvent *event) {
         leaveHoveredCells(item);
     } else {
         leaveHoveredCells(nullptr);
-        setCursor(inCaption ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        setCursor(inCaption && captionsClickable() ? Qt::PointingHandCursor : Qt::ArrowCursor);
         setToolTip(QString());
     }
 }

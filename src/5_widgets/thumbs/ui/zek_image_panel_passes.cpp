@@ -39,9 +39,11 @@ void TZekImagePanel::folderPass(TZekThreadDrawCanvas &worker, const PassLayout &
     const TZekThumbnailSettings &s = layout.settings;
     const std::vector<PassCell> &cells = layout.cells;
     std::vector<ThumbPicture> pictures(cells.size());
+    // Read for the cell's device pixels, so the screen shows them sharp.
+    const int width = qRound(s.ImageWidth * layout.ratio), height = qRound(s.ImageHeight * layout.ratio);
     const auto make = [&](int cell, int decoder) {
         const PassCell &at = cells[size_t(cell)];
-        if (!at.loaded) pictures[size_t(cell)] = source.Thumbnail(decoder, at.fileName, s.ImageWidth, s.ImageHeight);
+        if (!at.loaded) pictures[size_t(cell)] = source.Thumbnail(decoder, at.fileName, width, height);
     };
     const auto deliver = [&](int cell) {
         const PassCell &at = cells[size_t(cell)];
@@ -56,6 +58,7 @@ void TZekImagePanel::folderPass(TZekThreadDrawCanvas &worker, const PassLayout &
                 item->OrgHeight = picture.orgHeight;
                 item->PixelFormat = uint8_t(PixelFormatCode(picture.bitsPerPixel));
                 item->HintText.clear();
+                item->DevicePixelRatio = layout.ratio;
                 item->SetPictureFromBitmap(picture.bitmap);
                 // A picture that gave nothing is read again at the next pass.
                 item->Loaded = !picture.bitmap.isNull() && item->CellBitmap.width() > 0;

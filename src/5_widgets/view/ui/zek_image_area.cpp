@@ -131,7 +131,8 @@ void TZekImageArea::LoadImage(const QString &fileName) {
 QSize TZekImageArea::quickBox(const QString &fileName) const {
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!quickFirstFrame_ || viewMode_ != avmFitWindow || !screen || !IsJpegFile(fileName)) return {};
-    return screen->availableGeometry().size();
+    const QSize screenBox = ToDevicePixels(screen->availableGeometry().size(), screen->devicePixelRatio());
+    return quickBoxSize_.isEmpty() ? screenBox : quickBoxSize_;
 }
 
 LoadTicket::Job TZekImageArea::fileLoad(const QString &fileName, QSize box) const {
@@ -209,7 +210,7 @@ void TZekImageArea::show(const imaging::LoadResult &result) {
     }
     // The neighbours go first: a page move needs them sooner than a command needs every pixel.
     loadNeighbours();
-    if (quickCopy) {
+    if (quickCopy && loadsWholePicture_) {
         whole_ = aheadLoads_->submit(loadKey(fileName_, QSize()), fileLoad(fileName_, QSize()));
         whenDone(whole_, &TZekImageArea::wholeArrived);
     }
@@ -224,7 +225,10 @@ void TZekImageArea::loadNeighbours() {
         return;
     }
     // Paging goes round: after the last page comes the first.
-    for (const int index : {(shownIndex_ + 1) % count, (shownIndex_ + count - 1) % count}) {
+    const QList<int> pages = aheadPages_ ? aheadPages_(shownIndex_, count)
+                                         : QList<int>{(shownIndex_ + 1) % count, (shownIndex_ + count - 1) % count};
+    for (const int index : pages) {
+        if (index < 0 || index >= count) continue;
         const QString key = album_ ? albumKey(index) : loadKey(dirFileList_[index], quickBox(dirFileList_[index]));
         const auto has = [&](const auto &ticket) { return ticket->key() == key && !ticket->dropped(); };
         if (std::any_of(kept.begin(), kept.end(), has)) continue;  // two pages: one neighbour both ways
@@ -318,7 +322,8 @@ bool TZekImageArea::startAnimation(const QString &fileName) {
     movie_->start();
     zoom_ = 100;
     setDisplay(editor_.picture());
-    resize(movie_->currentImage().size());
+    shown_ = movie_->currentImage().size();
+    resize(ToWindowUnits(shown_, devicePixelRatioF()));
     scrollBox_->setAlignment(Qt::AlignCenter);  // a playing animation is always centred
     return true;
 }
@@ -335,22 +340,26 @@ void TZekImageArea::layOut() {
     const QImage &picture = editor_.picture();
     if (picture.isNull() || picture.width() == 0) {
         setDisplay(QImage());
+        shown_ = QSize(0, 0);
         resize(0, 0);
         update();
         return;
     }
     const QSize size = PictureSize();
-    if (viewMode_ == avmFitWindow) {
-        const QSize box = scrollBox_->size();
-        resize(FitToView(size, box));
+    const double ratio = devicePixelRatioF();
+    if (viewMode_ == avmFitWindow && !(iconsAtOwnSize_ && loaded_.icon)) {
+        const QSize box = ToDevicePixels(scrollBox_->size(), ratio);
+        shown_ = FitToView(size, box);
         const QSize shrunk = FitToViewFloor(size, box);
         const bool shrink = shrunk.width() < size.width() || shrunk.height() < size.height();
         setDisplay(picture, shrink ? shrunk : QSize());
         zoom_ = FittedZoom(shrink ? shrunk.width() : size.width(), size.width());
     } else {
-        resize(ZoomedSize(size, zoom_));
+        if (viewMode_ == avmFitWindow) zoom_ = 100;  // an icon at its own size
+        shown_ = ZoomedSize(size, zoom_);
         setDisplay(picture);
     }
+    resize(ToWindowUnits(shown_, ratio));
     update();
     emit layoutChanged();
 }
@@ -368,6 +377,7 @@ void TZekImageArea::setDisplay(const QImage &picture, QSize shrinkTo) {
 void TZekImageArea::ensureDisplay() const {
     if (pendingShrink_.isEmpty()) return;
     imaging::ResizeBitmap(display_, pendingShrink_.width(), pendingShrink_.height());
+    display_.setDevicePixelRatio(devicePixelRatioF());  // made for the screen: drawn pixel for pixel
     pendingShrink_ = QSize();
 }
 
@@ -398,9 +408,13 @@ void TZekImageArea::setZoom(int zoom) {
     }
     zoom_ = zoom;
     const QImage &picture = editor_.picture();
-    resize(ZoomedSize(picture.size(), zoom));
+    shown_ = ZoomedSize(picture.size(), zoom);
+    resize(ToWindowUnits(shown_, devicePixelRatioF()));
     setDisplay(picture);
-    if (zoom < 100) imaging::ShrinkToFit(display_, width(), height());  // small zooms from an averaged copy
+    if (zoom < 100) {  // small zooms from an averaged copy, made for the screen
+        imaging::ShrinkToFit(display_, shown_.width(), shown_.height());
+        display_.setDevicePixelRatio(devicePixelRatioF());
+    }
     update();
     emit layoutChanged();
 }
@@ -422,7 +436,12 @@ void TZekImageArea::pictureChanged() {
         setZoom(zoom_);
 }
 
+QRect TZekImageArea::SelectRectInPixels() const {
+    return ToDevicePixels(GetSelectRect(), devicePixelRatioF());
+}
+
 QRect TZekImageArea::GetSelectRect() const {
+    if (!enableSelectRect_) return {};  // a rectangle that is not drawn does not act either
     if (selectEnd_.x() + selectEnd_.y() == selectStart_.x() + selectStart_.y()) return {};
     const int left = std::min(selectStart_.x(), selectEnd_.x()), top = std::min(selectStart_.y(), selectEnd_.y());
     return QRect(left, top, std::abs(selectEnd_.x() - selectStart_.x()), std::abs(selectEnd_.y() - selectStart_.y()));
@@ -434,8 +453,24 @@ SaveResult TZekImageArea::SaveImage(const QString &fileName, QString *error) {
         if (error) *error = QStringLiteral("%1: %2").arg(fileName_, wholeFailure_);
         return SaveResult::WriteFailed;
     }
-    return view::SaveImage(editor_.picture(), BitsPerPixel(), fileName, error,
-                           IsJpegSaveName(fileName) ? shownJpegBytes() : QByteArray());
+    const SaveResult result = view::SaveImage(editor_.picture(), BitsPerPixel(), fileName, error,
+                                              IsJpegSaveName(fileName) ? shownJpegBytes() : QByteArray());
+    if (result == SaveResult::Saved && !album_ && QFileInfo(fileName) == QFileInfo(fileName_)) {
+        editor_.markSaved();
+        readFileFacts();
+    }
+    return result;
+}
+
+void TZekImageArea::readFileFacts() {
+    // The whole file: a shrunk preview of some kinds reports the depth of its copy, not of the file.
+    const auto ticket = aheadLoads_->submit(loadKey(fileName_, QSize()), fileLoad(fileName_, QSize()));
+    aheadLoads_->moveToFront(ticket);
+    const imaging::LoadResult result = ticket->wait();
+    if (result.code != 0) return;
+    loaded_.original = result.original;
+    loaded_.bitsPerPixel = result.bitsPerPixel;
+    loaded_.kind = result.kind;
 }
 
 QByteArray TZekImageArea::shownJpegBytes() const {
@@ -453,18 +488,21 @@ QByteArray TZekImageArea::shownJpegBytes() const {
 void TZekImageArea::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     ensureDisplay();
+    // The picture's device pixels: one pixel each at 100 %, whatever the screen's scale.
+    const QRectF shown(QPointF(0, 0), QSizeF(shown_) / devicePixelRatioF());
     if (movie_) {
         painter.fillRect(rect(), Qt::white);
-        painter.drawImage(0, 0, movie_->currentImage());
+        painter.drawImage(shown, movie_->currentImage());
         return;
     }
     if (display_.isNull()) return;
-    painter.drawImage(rect(), display_);
+    painter.drawImage(shown, display_);
     if (commentVisible_ && ShouldDrawComment(zoom_, height(), imageInfo_.Comment)) {
-        const CommentBox box = BuildCommentBox(display_, imageInfo_.Comment, commentSetting_);
+        // Its text keeps the window's size on any screen.
+        const CommentBox box = BuildCommentBox(display_, imageInfo_.Comment, commentSetting_, devicePixelRatioF());
         if (!box.image.isNull()) {
             // The box is built in the shown copy's pixels and drawn scaled with it.
-            const double sx = double(width()) / display_.width(), sy = double(height()) / display_.height();
+            const double sx = shown.width() / display_.width(), sy = shown.height() / display_.height();
             painter.drawImage(
                 QRectF(box.rect.x() * sx, box.rect.y() * sy, box.rect.width() * sx, box.rect.height() * sy), box.image);
         }

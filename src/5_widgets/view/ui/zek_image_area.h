@@ -9,6 +9,7 @@
 #include "view/load_worker.h"
 #include "view/picture_editor.h"
 #include "view/picture_saver.h"
+#include "view/view_geometry.h"
 
 #include <QCursor>
 #include <QImage>
@@ -80,7 +81,13 @@ public:
     const TZekImageInfo &ImageInfo() const { return imageInfo_; }
     const TQuillmereAlbum *AlbumData() const { return album_.get(); }
 
+    // Fit, zoom and 100 % count the screen's device pixels: at 100 % one picture pixel is one
+    // screen pixel; the control covers them in window units (half as many on a screen scaled to 200 %).
     int Zoom() const { return zoom_; }
+    // The shown picture's size in device pixels.
+    QSize ShownSize() const { return shown_; }
+    // The picture at 100 % in window units.
+    QSize PictureSizeOnScreen() const { return ToWindowUnits(PictureSize(), devicePixelRatioF()); }
     void setZoom(int zoom);
     TZekImgAreaViewMode ViewMode() const { return viewMode_; }
     void setViewMode(TZekImgAreaViewMode mode);
@@ -89,11 +96,19 @@ public:
     // What transparent pixels of the shown picture show (the scroll box's colour).
     void setBackColor(const QColor &color) { backColor_ = color; }
     void setDragMode(TZekImgAreaDragMode mode) { dragMode_ = mode; }
-    void setEnableSelectRect(bool enable) { enableSelectRect_ = enable; }
+    // Rectangles may be marked; a marked one is then drawn and is what GetSelectRect gives.
+    bool EnableSelectRect() const { return enableSelectRect_; }
+    void setEnableSelectRect(bool enable) {
+        enableSelectRect_ = enable;
+        update();
+    }
     // The cursor shown when no drag is going on (the cross while marking rectangles); shown at once.
     const QCursor &DefaultCursor() const { return defaultCursor_; }
     void setDefaultCursor(const QCursor &cursor);
+    // The marked rectangle in the control's coordinates (window units), and in the screen's device
+    // pixels, which the zoom counts; empty when none is marked or none is shown.
     QRect GetSelectRect() const;
+    QRect SelectRectInPixels() const;
     void setCommentSetting(const TRecCommnetSetting &setting) { commentSetting_ = setting; }
     void setCommentVisible(bool visible);
     bool CommentVisible() const { return commentVisible_; }
@@ -107,6 +122,16 @@ public:
     // A large JPEG shown fitted is first shown from a DCT-scaled decode; the
     // whole picture, decoded on a loading thread, replaces it.
     void setQuickFirstFrame(bool on) { quickFirstFrame_ = on; }
+    // The box of that first decode; empty: the screen's available area.
+    void setQuickBox(QSize box) { quickBoxSize_ = box; }
+    // Off: a quick copy is all there is, no whole picture is loaded behind it
+    // (a view that never edits, such as the slide show, keeps its memory low).
+    void setLoadsWholePicture(bool on) { loadsWholePicture_ = on; }
+    // The pages decoded ahead after page `shown` of `count`; by default the next and the previous.
+    void setAheadPages(std::function<QList<int>(int shown, int count)> pages) { aheadPages_ = std::move(pages); }
+    // On: a file's icon, shown for a picture that cannot be decoded, is never fitted to the window.
+    void setIconsAtOwnSize(bool on) { iconsAtOwnSize_ = on; }
+    bool ShowsIcon() const { return loaded_.icon; }
     bool ShowsQuickCopy() const { return whole_ != nullptr; }
     const QImage &DisplayBitmap() const;
     // The shown picture's file as it was loaded, before any edit: its depth, upright size and kind.
@@ -118,9 +143,13 @@ public:
         return editor_;
     }
     bool CanImageRollback() const { return editor_.canRollback(); }
+    // The shown picture was edited since it was loaded or saved over its file.
+    bool HasUnsavedEdits() const { return editor_.modified(); }
     // After an edit: lays the changed picture out at the current zoom.
     void pictureChanged();
-    // A JPEG shown from a JPEG keeps the source's Exif, XMP and ICC data.
+    // A JPEG shown from a JPEG keeps the source's Exif, XMP and ICC data. Saved over the shown
+    // file, the picture holds no unsaved edits any more, and the file's facts (size, depth) are
+    // read again from the file as saved.
     SaveResult SaveImage(const QString &fileName, QString *error = nullptr);
 
 signals:
@@ -138,6 +167,8 @@ private:
     // The shown picture's JPEG file or album item, for its metadata; empty when it is no JPEG.
     QByteArray shownJpegBytes() const;
     void showPicture(const QImage &picture);
+    // The shown file's facts as it now is, read on a loading thread.
+    void readFileFacts();
     // The box a picture is first decoded into: the screen for a large JPEG
     // shown fitted, else none (the whole picture).
     QSize quickBox(const QString &fileName) const;
@@ -182,6 +213,7 @@ private:
     mutable QImage display_;
     QColor backColor_ = Qt::white;
     mutable QSize pendingShrink_;
+    QSize shown_{0, 0};  // device pixels
     QSize shownShrink_;
     qint64 shownSource_ = 0;
     int zoom_ = 100;
@@ -210,6 +242,10 @@ private:
     std::function<bool(const QString &)> accept_;
     QMovie *movie_ = nullptr;
     bool quickFirstFrame_ = true;
+    QSize quickBoxSize_;
+    bool loadsWholePicture_ = true;
+    std::function<QList<int>(int, int)> aheadPages_;
+    bool iconsAtOwnSize_ = false;
     // Why the whole picture behind the quick copy on screen did not load.
     QString wholeFailure_;
     // The shown picture's load: its facts (the picture itself is not kept here).
