@@ -90,10 +90,7 @@ public:
     void StopBackgroundLoading();
     // Every drawing thread is told to stop, none is waited for: they wind down together.
     void RequestStop();
-    // Decodes through the window's picture plug-ins, for every loader the window makes.
-    imaging::SusieDecode pluginDecode();
-
-    // The picture plug-ins, for loads on any thread.
+    // Decodes through the window's picture plug-ins, for every loader the window makes, on any thread.
     imaging::SusieDecode pluginDecode();
 
 signals:
