@@ -8,6 +8,7 @@
 #include "dialogs/ui/image_info_dialog.h"
 #include "imaging/codecs/bmp_codec.h"
 #include "imaging/pixels/bitmap.h"
+#include "settingsdialog/ui/system_setting_dialog.h"
 #include "support/modal_boxes.h"
 #include "support/test_support.h"
 #include "view/ui/zek_image_area.h"
@@ -31,7 +32,8 @@ using Answer = UnsavedEdits::Answer;
 constexpr QSize kPicture(60, 40);  // turned right: 40 × 60
 
 // How the shown picture is left.
-enum class Leave { Esc, CloseCommand, PageMove, ModeChange, OpenFile };
+// The image mode entered again and the settings dialog's OK both read the picture again.
+enum class Leave { Esc, CloseCommand, PageMove, ModeChange, OpenFile, SameModeAgain, SettingsOk };
 
 // Before the picture is left: nothing, an edit undone, or an edit and the user's answer.
 enum class Before { NoEdit, EditUndone, EditThenDiscard, EditThenStay, EditThenSave };
@@ -100,6 +102,19 @@ struct Viewer {
                 window->action(QStringLiteral("FileOpen"))->trigger();
                 area().WaitUntilShown();
                 break;
+            case Leave::SameModeAgain:
+                window->action(QStringLiteral("ProcChangeModeImage"))->trigger();
+                area().WaitUntilShown();
+                break;
+            case Leave::SettingsOk:
+                QTimer::singleShot(0, [] {
+                    if (auto *dialog =
+                            qobject_cast<settingsdialog::TFrmSystemSetting *>(QApplication::activeModalWidget()))
+                        dialog->btnOkClick();
+                });
+                window->action(QStringLiteral("SystemSetting"))->trigger();
+                area().WaitUntilShown();
+                break;
         }
     }
     // Whether the window went where `how` leads.
@@ -114,6 +129,10 @@ struct Viewer {
                 return window->displayMode() == shell::dmThumbnail;
             case Leave::OpenFile:
                 return window->currentTarget() == elsewhere;
+            case Leave::SameModeAgain:
+            case Leave::SettingsOk:  // the picture read again, as stored
+                return window->displayMode() == shell::dmImage && !area().HasUnsavedEdits() &&
+                       area().ImageBitmap().size() == (QImage(first).size());
         }
         return false;
     }
@@ -162,18 +181,19 @@ TEST_P(LeavingAPicture, AsksOnlyWithEditsAndTheAnswerDecides) {
 }
 
 std::string caseName(const ::testing::TestParamInfo<std::tuple<Leave, Before>> &info) {
-    static const char *const leave[] = {"Esc", "CloseCommand", "PageMove", "ModeChange", "OpenFile"};
+    static const char *const leave[] = {"Esc",      "CloseCommand",  "PageMove",  "ModeChange",
+                                        "OpenFile", "SameModeAgain", "SettingsOk"};
     static const char *const before[] = {"NoEdit", "EditUndone", "EditThenDiscard", "EditThenStay", "EditThenSave"};
     return std::string(leave[int(std::get<0>(info.param))]) + before[int(std::get<1>(info.param))];
 }
 
-INSTANTIATE_TEST_SUITE_P(Window, LeavingAPicture,
-                         ::testing::Combine(::testing::Values(Leave::Esc, Leave::CloseCommand, Leave::PageMove,
-                                                              Leave::ModeChange, Leave::OpenFile),
-                                            ::testing::Values(Before::NoEdit, Before::EditUndone,
-                                                              Before::EditThenDiscard, Before::EditThenStay,
-                                                              Before::EditThenSave)),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(
+    Window, LeavingAPicture,
+    ::testing::Combine(::testing::Values(Leave::Esc, Leave::CloseCommand, Leave::PageMove, Leave::ModeChange,
+                                         Leave::OpenFile, Leave::SameModeAgain, Leave::SettingsOk),
+                       ::testing::Values(Before::NoEdit, Before::EditUndone, Before::EditThenDiscard,
+                                         Before::EditThenStay, Before::EditThenSave)),
+    caseName);
 
 // The question as the user sees it; Esc in it stays.
 TEST(UnsavedEdits, TheQuestionAndItsButtons) {

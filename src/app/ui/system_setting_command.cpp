@@ -45,7 +45,9 @@ void TQuillmereViewerForm::SystemSetting(int page) {
     modes_.ForgetSettings();
     views_.ForgetWallpaper();
     ForgetSlideShowSettings();
-    if (state_.mode != shell::dmNone) modes_.OpenTarget();
+    // Entering the mode anew reads the picture again: an edited one asks first, and staying keeps
+    // it on screen (the new settings then apply at the next entry).
+    if (state_.mode != shell::dmNone && unsaved_.mayLeavePicture()) modes_.OpenTarget();
     QApplication::restoreOverrideCursor();
 }
 
