@@ -142,7 +142,10 @@ void addTextItem(TQuillmereAlbum &album, const QString &text) {
 
 }  // namespace
 
-bool BuildAlbum(const QStringList &pictures, const AlbumBuildOptions &options, const QString &out, QString *error) {
+AlbumBuildResult MakeAlbum(const QStringList &pictures, const AlbumBuildOptions &options, const QString &out,
+                           const AlbumBuildProgress &progress) {
+    AlbumBuildResult result;
+    QString *error = &result.error;
     TQuillmereAlbum album;
     TQuillmereAlbumInfo &info = album.AlbumInfo;
     info.AlbumName = options.name;
@@ -162,26 +165,46 @@ bool BuildAlbum(const QStringList &pictures, const AlbumBuildOptions &options, c
     if (options.displayType == adThumb) album.ImageSettings.push_back(thumbSetting(options.thumbSize));
     if (options.displayType == adImage) addImageSlots(album, std::max(1, options.perPage));
 
-    for (qsizetype i = 0; i < pictures.size(); ++i) {
+    const int total = static_cast<int>(pictures.size());
+    for (int i = 0; i < total; ++i) {
+        if (progress && !progress(i, total)) {
+            result.cancelled = true;
+            result.error = QStringLiteral("cancelled");
+            return result;
+        }
         auto item = std::make_unique<TQuillmereAlbumItem>();
         QImage image;
-        if (!loadPicture(pictures[i], item->JpgImage.bytes, image, error)) return false;
+        QString reason;
+        if (!loadPicture(pictures[i], item->JpgImage.bytes, image, &reason)) {
+            result.leftOut.append(reason);
+            continue;
+        }
         const QFileInfo source(pictures[i]);
-        item->IndexNo = static_cast<int32_t>(i);
+        const int index = static_cast<int>(album.AlbumItems.size());
+        item->IndexNo = index;
         item->FileName = source.fileName();
         item->FileSize = static_cast<int32_t>(std::min<qint64>(source.size(), 2147483647));
         item->ThumbImage.bytes = thumbnailOf(image, options.thumbSize);
         item->Text1 = source.completeBaseName();
-        item->ImageComment = options.comments.value(static_cast<int>(i));
+        item->ImageComment = options.comments.value(i);
         if (!item->ImageComment.isEmpty())
-            album.DetailData.ImageCommentList.append(QStringLiteral("%1=%2").arg(i).arg(item->ImageComment));
+            album.DetailData.ImageCommentList.append(QStringLiteral("%1=%2").arg(index).arg(item->ImageComment));
         album.AlbumItems.push_back(std::move(item));
+    }
+    if (progress && !progress(total, total)) {
+        result.cancelled = true;
+        result.error = QStringLiteral("cancelled");
+        return result;
+    }
+    if (album.AlbumItems.empty() && total > 0) {
+        result.error = QStringLiteral("no readable picture");
+        return result;
     }
 
     if (!options.coverPicture.isEmpty()) {
         QByteArray jpeg;
         QImage image;
-        if (!loadPicture(options.coverPicture, jpeg, image, error)) return false;
+        if (!loadPicture(options.coverPicture, jpeg, image, error)) return result;
         setCover(album, jpeg, image, options.coverText, options.thumbSize);
     } else {
         album.DetailData.CoverText = options.coverText;
@@ -189,7 +212,7 @@ bool BuildAlbum(const QStringList &pictures, const AlbumBuildOptions &options, c
 
     if (!options.background.isEmpty()) {
         QImage image;
-        if (!loadPicture(options.background, info.BackImage.bytes, image, error)) return false;
+        if (!loadPicture(options.background, info.BackImage.bytes, image, error)) return result;
         info.BackImageFileName = QFileInfo(options.background).fileName();
         info.BackPosition = options.backgroundCentered ? QStringLiteral("center") : QStringLiteral("arrange");
         info.BackStretch = options.backgroundStretched;
@@ -199,7 +222,7 @@ bool BuildAlbum(const QStringList &pictures, const AlbumBuildOptions &options, c
 
     QByteArray music;
     if (!options.music.isEmpty()) {
-        if (!ReadRegularFile(options.music, music, error)) return false;
+        if (!ReadRegularFile(options.music, music, error)) return result;
         const QFileInfo source(options.music);
         album.BgmInfo.BgmFileName = source.fileName();
         album.BgmInfo.BgmFileDir = source.absolutePath();
@@ -208,7 +231,14 @@ bool BuildAlbum(const QStringList &pictures, const AlbumBuildOptions &options, c
         album.BgmInfo.FeedIn = true;
         album.BgmInfo.RepeatPlay = true;
     }
-    return WriteAlbum(out, album, music, error);
+    result.ok = WriteAlbum(out, album, music, error);
+    return result;
+}
+
+bool BuildAlbum(const QStringList &pictures, const AlbumBuildOptions &options, const QString &out, QString *error) {
+    const AlbumBuildResult result = MakeAlbum(pictures, options, out);
+    if (!result.ok && error) *error = result.error;
+    return result.ok;
 }
 
 }  // namespace qm

@@ -1,13 +1,15 @@
 #pragma once
 // Makes a complete album from picture files: items with thumbnails, page
 // layouts for the chosen display type, cover, background, texts, comments
-// and music. Used by the command-line tool and by test fixtures.
+// and music. Used by the album builder program, the command-line tool and
+// by test fixtures.
 
 #include "album/album_records.h"
 
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace qm {
 
@@ -29,8 +31,25 @@ struct AlbumBuildOptions {
     QStringList texts;            // free text boxes; "\n" separates lines
 };
 
-// Writes the album to `out`; false with a message when a picture cannot be
-// read or the file cannot be written.
+// Told before each picture (`done` of `total` read so far); false cancels.
+using AlbumBuildProgress = std::function<bool(int done, int total)>;
+
+struct AlbumBuildResult {
+    bool ok = false;
+    bool cancelled = false;
+    QStringList leftOut;  // one line per picture left out: its path and why
+    QString error;        // why the album was not written
+};
+
+// Makes the album at `out`. A picture that cannot be read is left out and
+// named in `leftOut`; the album fails only when no picture is left or when
+// the cover, background, music or file cannot be used. The file is written
+// beside its target and renamed, so a cancel or a failure leaves no album
+// (and an album already there untouched).
+AlbumBuildResult MakeAlbum(const QStringList &pictures, const AlbumBuildOptions &options, const QString &out,
+                           const AlbumBuildProgress &progress = {});
+
+// MakeAlbum without progress; false with the message when nothing was written.
 bool BuildAlbum(const QStringList &pictures, const AlbumBuildOptions &options, const QString &out,
                 QString *error = nullptr);
 

@@ -1,0 +1,112 @@
+#include "album/album.h"
+#include "albummaking/album_builder.h"
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace qm {
+namespace {
+
+class AlbumMaking : public ::testing::Test {
+protected:
+    QStringList pictures(int count) {
+        QStringList out;
+        for (int i = 0; i < count; ++i)
+            out.append(box.write(QStringLiteral("pics/p %1.jpg").arg(i), test::makeJpeg(40 + i, 30, i)));
+        return out;
+    }
+    QStringList filesInBox() const {
+        return QDir(box.path(QString())).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    }
+    test::Sandbox box;
+};
+
+TEST_F(AlbumMaking, ToldOfEveryPictureInOrder) {
+    QList<std::pair<int, int>> calls;
+    const AlbumBuildResult result =
+        MakeAlbum(pictures(3), {}, box.path(QStringLiteral("a.albm")), [&](int done, int total) {
+            calls.append({done, total});
+            return true;
+        });
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_EQ(calls, (QList<std::pair<int, int>>{{0, 3}, {1, 3}, {2, 3}, {3, 3}}));
+}
+
+TEST_F(AlbumMaking, UnreadablePicturesAreLeftOutWithTheirReason) {
+    QStringList files = pictures(2);
+    const QString broken = box.write(QStringLiteral("pics/broken.jpg"), QByteArray("\xFF\xD8\xFF\xE0 cut", 8));
+    const QString text = box.write(QStringLiteral("pics/notes.png"), "not a picture");
+    const QString missing = box.path(QStringLiteral("pics/gone.jpg"));
+    files = {files[0], broken, text, missing, files[1]};
+    AlbumBuildOptions options;
+    options.comments.insert(4, QStringLiteral("last"));  // by source position
+    const QString out = box.path(QStringLiteral("a.albm"));
+    const AlbumBuildResult result = MakeAlbum(files, options, out);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    ASSERT_EQ(result.leftOut.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(result.leftOut[i].contains(files[i + 1])) << result.leftOut[i].toStdString();
+
+    TQuillmereAlbum album;
+    ASSERT_EQ(album.LoadAlbum(out, false, true), 0);
+    ASSERT_EQ(album.AlbumInfo.FileCount, 2);
+    for (int i = 0; i < 2; ++i) {
+        TQuillmereAlbumItem item;
+        int64_t position = 0;
+        ASSERT_EQ(album.ReadAlbumItem(i, item, position), 0);
+        EXPECT_EQ(item.IndexNo, i);
+        EXPECT_EQ(item.FileName, QStringLiteral("p %1.jpg").arg(i));
+        EXPECT_EQ(item.ImageComment, i == 1 ? QStringLiteral("last") : QString());
+    }
+}
+
+TEST_F(AlbumMaking, NoAlbumWhenNothingIsReadableOrACancelOrAFailure) {
+    const QString out = box.path(QStringLiteral("a.albm"));
+    const struct {
+        const char *label;
+        int cancelAt;  // -1: never
+        bool brokenCover;
+        bool allBroken;
+    } cases[] = {
+        {"cancel before the first picture", 0, false, false},
+        {"cancel midway", 2, false, false},
+        {"cancel after the last picture", 3, false, false},
+        {"unreadable cover", -1, true, false},
+        {"no readable picture", -1, false, true},
+    };
+    const QStringList good = pictures(3);
+    const QString broken = box.write(QStringLiteral("pics/broken.jpg"), "xx");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        for (const bool albumBefore : {false, true}) {
+            QFile::remove(out);
+            if (albumBefore) box.write(QStringLiteral("a.albm"), "old album");
+            AlbumBuildOptions options;
+            if (c.brokenCover) options.coverPicture = broken;
+            const AlbumBuildResult result = MakeAlbum(c.allBroken ? QStringList{broken, broken} : good, options, out,
+                                                      [&](int done, int) { return done != c.cancelAt; });
+            EXPECT_FALSE(result.ok);
+            EXPECT_EQ(result.cancelled, c.cancelAt >= 0);
+            EXPECT_FALSE(result.error.isEmpty());
+            EXPECT_EQ(filesInBox(), albumBefore ? QStringList{QStringLiteral("a.albm")} : QStringList{});
+            if (albumBefore) {
+                QFile file(out);
+                ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+                EXPECT_EQ(file.readAll(), QByteArray("old album"));
+            }
+        }
+    }
+}
+
+TEST_F(AlbumMaking, UnwritableFolderLeavesNothingAndSaysWhy) {
+    const AlbumBuildResult result = MakeAlbum(pictures(1), {}, box.path(QStringLiteral("no such folder/a.albm")));
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.cancelled);
+    EXPECT_FALSE(result.error.isEmpty());
+}
+
+}  // namespace
+}  // namespace qm
