@@ -3,7 +3,20 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace qm {
+
+namespace {
+
+// effectidx 0 … 3 with the viewer's resting values for each effect.
+struct Effect {
+    TZekEffectKind kind;
+    int value;
+};
+constexpr Effect kEffects[] = {{zekNone, 0}, {zekAlpha, 120}, {zekBright, 100}, {zekMozaic, 10}};
+
+}  // namespace
 
 BuildRequest RequestFromParameters(const BuilderParameters &parameters) {
     BuildRequest request;
@@ -17,6 +30,9 @@ BuildRequest RequestFromParameters(const BuilderParameters &parameters) {
         parameters.albumName.isEmpty() ? QFileInfo(request.albumPath).completeBaseName() : parameters.albumName;
     options.displayType = parameters.thumbLayout ? adThumb : adImage;
     options.perPage = parameters.perPage;
+    const Effect effect = kEffects[std::clamp(parameters.effectIndex, 0, 3)];
+    options.effectKind = effect.kind;
+    options.effectValue = effect.value;
     options.coverPicture = parameters.coverFileName;
     options.background = parameters.backFileName;
     return request;

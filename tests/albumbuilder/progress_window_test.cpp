@@ -43,7 +43,7 @@ protected:
 };
 
 TEST_F(AlbumProgress, MakesTheAlbumThenClosesWhenThereIsNothingToTell) {
-    const BuilderParameters p = parameters(pictures(3));
+    const BuilderParameters p = parameters(QStringList{QStringLiteral("effectidx=3")} + pictures(3));
     AlbumProgressWindow window(RequestFromParameters(p), p.pictures, p.log, recordMade);
     EXPECT_EQ(window.statusText(), QStringLiteral("アルバムを作成しています... (0/3)"));
     EXPECT_EQ(window.button()->text(), QStringLiteral("キャンセル"));
@@ -51,6 +51,10 @@ TEST_F(AlbumProgress, MakesTheAlbumThenClosesWhenThereIsNothingToTell) {
     EXPECT_EQ(made, QStringList{album});
     EXPECT_EQ(itemCount(), 3);
     EXPECT_FALSE(window.isVisible());
+    TQuillmereAlbum read;
+    ASSERT_EQ(read.LoadAlbum(album, false, true), 0);
+    EXPECT_EQ(read.AlbumInfo.ThumbSettings.EffectKind, zekMozaic);
+    EXPECT_EQ(read.AlbumInfo.ThumbSettings.EffactValue, 10);
 }
 
 TEST_F(AlbumProgress, TellsWhatWasLeftOutAndWhichParametersWereNotTaken) {
@@ -106,6 +110,24 @@ TEST(AlbumBuildRequest, NamesTheAlbumAfterThePicturesFolderWhenNotGiven) {
     EXPECT_EQ(request.albumPath, QStringLiteral("/pics/夏 休み/夏 休み.albm"));
     EXPECT_EQ(request.options.name, QStringLiteral("夏 休み"));
     EXPECT_EQ(request.options.displayType, adThumb);
+}
+
+TEST(AlbumBuildRequest, EffectIndexTakesTheViewersRestingValues) {
+    const struct {
+        const char *argument;
+        TZekEffectKind kind;
+        int value;
+    } cases[] = {{"effectidx=0", zekNone, 0},
+                 {"effectidx=1", zekAlpha, 120},
+                 {"effectidx=2", zekBright, 100},
+                 {"effectidx=3", zekMozaic, 10},
+                 {"effectidx=9", zekAlpha, 120}};
+    for (const auto &c : cases) {
+        const BuildRequest request =
+            RequestFromParameters(ParseBuilderParameters({QString::fromLatin1(c.argument), QStringLiteral("/a.jpg")}));
+        EXPECT_EQ(request.options.effectKind, c.kind) << c.argument;
+        EXPECT_EQ(request.options.effectValue, c.value) << c.argument;
+    }
 }
 
 }  // namespace

@@ -157,8 +157,8 @@ AlbumBuildResult MakeAlbum(const QStringList &pictures, const AlbumBuildOptions 
     info.ThumbSettings.ImageWidth = info.ThumbSettings.ImageHeight = options.thumbSize;
     info.ThumbSettings.MarginLeft = info.ThumbSettings.MarginTop = 5;
     info.ThumbSettings.MarginRight = info.ThumbSettings.MarginBottom = 5;
-    info.ThumbSettings.EffectKind = zekAlpha;
-    info.ThumbSettings.EffactValue = 120;
+    info.ThumbSettings.EffectKind = options.effectKind;
+    info.ThumbSettings.EffactValue = options.effectValue;
     info.TitleVisible = true;
     info.Brightness = 1.0;
 

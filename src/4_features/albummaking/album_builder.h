@@ -15,8 +15,10 @@ namespace qm {
 
 struct AlbumBuildOptions {
     TQuillmereAlbumDisp displayType = adThumb;
-    int perPage = 4;      // adImage: picture slots on a page (1 … 64)
-    int thumbSize = 120;  // thumbnail box edge
+    int perPage = 4;                       // adImage: picture slots on a page (1 … 64)
+    int thumbSize = 120;                   // thumbnail box edge
+    TZekEffectKind effectKind = zekAlpha;  // the thumbnails' hover effect
+    int effectValue = 120;
     QString name;
     QString description;
     QString author;
