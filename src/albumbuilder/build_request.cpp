@@ -33,6 +33,7 @@ BuildRequest RequestFromParameters(const BuilderParameters &parameters) {
     const Effect effect = kEffects[std::clamp(parameters.effectIndex, 0, 3)];
     options.effectKind = effect.kind;
     options.effectValue = effect.value;
+    options.fitToPage = parameters.stretch;
     options.coverPicture = parameters.coverFileName;
     options.background = parameters.backFileName;
     return request;

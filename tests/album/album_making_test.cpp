@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,7 @@ TEST_F(AlbumMaking, UnreadablePicturesAreLeftOutWithTheirReason) {
     ASSERT_EQ(album.AlbumInfo.FileCount, 2);
     for (int i = 0; i < 2; ++i) {
         TQuillmereAlbumItem item;
-        int64_t position = 0;
+        int64_t position = 0;  // 0: locate it
         ASSERT_EQ(album.ReadAlbumItem(i, item, position), 0);
         EXPECT_EQ(item.IndexNo, i);
         EXPECT_EQ(item.FileName, QStringLiteral("p %1.jpg").arg(i));
@@ -98,6 +99,32 @@ TEST_F(AlbumMaking, NoAlbumWhenNothingIsReadableOrACancelOrAFailure) {
                 EXPECT_EQ(file.readAll(), QByteArray("old album"));
             }
         }
+    }
+}
+
+TEST_F(AlbumMaking, FittingToThePageShrinksOnlyLargePictures) {
+    const QByteArray large = test::makeJpeg(1600, 800, 1);
+    const QByteArray small = test::makeJpeg(300, 200, 2);
+    const QStringList files = {box.write(QStringLiteral("large.jpg"), large),
+                               box.write(QStringLiteral("small.jpg"), small)};
+    for (const bool fit : {false, true}) {
+        SCOPED_TRACE(fit ? "fit to page" : "source size");
+        AlbumBuildOptions options;
+        options.fitToPage = fit;
+        const QString out = box.path(QStringLiteral("a.albm"));
+        ASSERT_TRUE(MakeAlbum(files, options, out).ok);
+        TQuillmereAlbum album;
+        ASSERT_EQ(album.LoadAlbum(out, false, true), 0);
+        TQuillmereAlbumItem item;
+        int64_t position = 0;
+        ASSERT_EQ(album.ReadAlbumItem(0, item, position), 0);
+        const QImage stored = QImage::fromData(item.JpgImage.bytes);
+        EXPECT_EQ(stored.size(), fit ? QSize(780, 390) : QSize(1600, 800));
+        if (!fit) EXPECT_EQ(item.JpgImage.bytes, large);
+        TQuillmereAlbumItem second;
+        position = 0;
+        ASSERT_EQ(album.ReadAlbumItem(1, second, position), 0);
+        EXPECT_EQ(second.JpgImage.bytes, small);  // already fits: kept as it is
     }
 }
 

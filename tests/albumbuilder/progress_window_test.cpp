@@ -110,6 +110,10 @@ TEST(AlbumBuildRequest, NamesTheAlbumAfterThePicturesFolderWhenNotGiven) {
     EXPECT_EQ(request.albumPath, QStringLiteral("/pics/夏 休み/夏 休み.albm"));
     EXPECT_EQ(request.options.name, QStringLiteral("夏 休み"));
     EXPECT_EQ(request.options.displayType, adThumb);
+    EXPECT_TRUE(request.options.fitToPage);
+    EXPECT_FALSE(
+        RequestFromParameters(ParseBuilderParameters({QStringLiteral("streach=false"), QStringLiteral("/a.jpg")}))
+            .options.fitToPage);
 }
 
 TEST(AlbumBuildRequest, EffectIndexTakesTheViewersRestingValues) {

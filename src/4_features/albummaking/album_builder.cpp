@@ -39,6 +39,12 @@ bool loadPicture(const QString &path, QByteArray &jpeg, QImage &image, QString *
     return true;
 }
 
+// A picture larger than the album's page shrunk to fit it, stored anew as JPEG.
+void fitToPage(QByteArray &jpeg, const QImage &image) {
+    if (image.width() <= kPageWidth && image.height() <= kPageHeight) return;
+    jpeg = imaging::EncodeJpeg(image.scaled(kPageWidth, kPageHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
 QByteArray thumbnailOf(const QImage &image, int edge) {
     return imaging::EncodeJpeg(image.scaled(edge, edge, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
@@ -179,6 +185,7 @@ AlbumBuildResult MakeAlbum(const QStringList &pictures, const AlbumBuildOptions 
             result.leftOut.append(reason);
             continue;
         }
+        if (options.fitToPage) fitToPage(item->JpgImage.bytes, image);
         const QFileInfo source(pictures[i]);
         const int index = static_cast<int>(album.AlbumItems.size());
         item->IndexNo = index;

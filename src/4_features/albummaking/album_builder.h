@@ -19,6 +19,7 @@ struct AlbumBuildOptions {
     int thumbSize = 120;                   // thumbnail box edge
     TZekEffectKind effectKind = zekAlpha;  // the thumbnails' hover effect
     int effectValue = 120;
+    bool fitToPage = false;  // pictures larger than a page shrunk to fit it; else kept at source size
     QString name;
     QString description;
     QString author;
