@@ -80,6 +80,7 @@ void AlbumProgressWindow::finish(const AlbumBuildResult &result) {
     status_->setText(result.ok ? QStringLiteral("アルバムを作成しました。")
                                : QStringLiteral("アルバムを作成できませんでした。"));
     if (!result.ok) note(result.error);
+    for (const QString &line : result.warnings) note(line);
     if (!result.leftOut.isEmpty()) {
         note(QStringLiteral("%1 枚のイメージを除外しました。").arg(result.leftOut.size()));
         for (const QString &line : result.leftOut) note(line);

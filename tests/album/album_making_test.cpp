@@ -64,19 +64,17 @@ TEST_F(AlbumMaking, UnreadablePicturesAreLeftOutWithTheirReason) {
     }
 }
 
-TEST_F(AlbumMaking, NoAlbumWhenNothingIsReadableOrACancelOrAFailure) {
+TEST_F(AlbumMaking, NoAlbumWhenNothingIsReadableOrOnACancel) {
     const QString out = box.path(QStringLiteral("a.albm"));
     const struct {
         const char *label;
         int cancelAt;  // -1: never
-        bool brokenCover;
         bool allBroken;
     } cases[] = {
-        {"cancel before the first picture", 0, false, false},
-        {"cancel midway", 2, false, false},
-        {"cancel after the last picture", 3, false, false},
-        {"unreadable cover", -1, true, false},
-        {"no readable picture", -1, false, true},
+        {"cancel before the first picture", 0, false},
+        {"cancel midway", 2, false},
+        {"cancel after the last picture", 3, false},
+        {"no readable picture", -1, true},
     };
     const QStringList good = pictures(3);
     const QString broken = box.write(QStringLiteral("pics/broken.jpg"), "xx");
@@ -86,7 +84,6 @@ TEST_F(AlbumMaking, NoAlbumWhenNothingIsReadableOrACancelOrAFailure) {
             QFile::remove(out);
             if (albumBefore) box.write(QStringLiteral("a.albm"), "old album");
             AlbumBuildOptions options;
-            if (c.brokenCover) options.coverPicture = broken;
             const AlbumBuildResult result = MakeAlbum(c.allBroken ? QStringList{broken, broken} : good, options, out,
                                                       [&](int done, int) { return done != c.cancelAt; });
             EXPECT_FALSE(result.ok);
@@ -126,6 +123,26 @@ TEST_F(AlbumMaking, FittingToThePageShrinksOnlyLargePictures) {
         ASSERT_EQ(album.ReadAlbumItem(1, second, position), 0);
         EXPECT_EQ(second.JpgImage.bytes, small);  // already fits: kept as it is
     }
+}
+
+TEST_F(AlbumMaking, UnreadableCoverAndBackgroundAreLeftEmpty) {
+    const QString broken = box.write(QStringLiteral("broken.png"), "not a picture");
+    AlbumBuildOptions options;
+    options.coverPicture = broken;
+    options.coverText = QStringLiteral("夏");
+    options.background = box.path(QStringLiteral("missing.jpg"));
+    const QString out = box.path(QStringLiteral("a.albm"));
+    const AlbumBuildResult result = MakeAlbum(pictures(1), options, out);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    ASSERT_EQ(result.warnings.size(), 2);
+    EXPECT_TRUE(result.warnings[0].contains(broken));
+    EXPECT_TRUE(result.warnings[1].contains(options.background));
+    TQuillmereAlbum album;
+    ASSERT_EQ(album.LoadAlbum(out, false, true), 0);
+    EXPECT_TRUE(album.AlbumCover.Image.JpgImage.bytes.isEmpty());
+    EXPECT_EQ(album.DetailData.CoverText, QStringLiteral("夏"));
+    EXPECT_TRUE(album.AlbumInfo.BackImage.bytes.isEmpty());
+    EXPECT_TRUE(album.AlbumInfo.BackImageFileName.isEmpty());
 }
 
 TEST_F(AlbumMaking, UnwritableFolderLeavesNothingAndSaysWhy) {

@@ -208,18 +208,22 @@ AlbumBuildResult MakeAlbum(const QStringList &pictures, const AlbumBuildOptions 
         return result;
     }
 
-    if (!options.coverPicture.isEmpty()) {
-        QByteArray jpeg;
-        QImage image;
-        if (!loadPicture(options.coverPicture, jpeg, image, error)) return result;
-        setCover(album, jpeg, image, options.coverText, options.thumbSize);
-    } else {
+    // A cover or background that cannot be read is left empty, not the album.
+    QByteArray coverJpeg;
+    QImage coverImage;
+    QString reason;
+    if (!options.coverPicture.isEmpty() && loadPicture(options.coverPicture, coverJpeg, coverImage, &reason))
+        setCover(album, coverJpeg, coverImage, options.coverText, options.thumbSize);
+    else
         album.DetailData.CoverText = options.coverText;
-    }
+    if (!reason.isEmpty()) result.warnings.append(reason);
 
-    if (!options.background.isEmpty()) {
-        QImage image;
-        if (!loadPicture(options.background, info.BackImage.bytes, image, error)) return result;
+    QImage backImage;
+    reason.clear();
+    if (!options.background.isEmpty() && !loadPicture(options.background, info.BackImage.bytes, backImage, &reason)) {
+        result.warnings.append(reason);
+        info.BackImage.bytes.clear();
+    } else if (!options.background.isEmpty()) {
         info.BackImageFileName = QFileInfo(options.background).fileName();
         info.BackPosition = options.backgroundCentered ? QStringLiteral("center") : QStringLiteral("arrange");
         info.BackStretch = options.backgroundStretched;

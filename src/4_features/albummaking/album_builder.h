@@ -40,13 +40,15 @@ using AlbumBuildProgress = std::function<bool(int done, int total)>;
 struct AlbumBuildResult {
     bool ok = false;
     bool cancelled = false;
-    QStringList leftOut;  // one line per picture left out: its path and why
-    QString error;        // why the album was not written
+    QStringList leftOut;   // one line per picture left out: its path and why
+    QString error;         // why the album was not written
+    QStringList warnings;  // a cover or background that could not be read, left empty
 };
 
 // Makes the album at `out`. A picture that cannot be read is left out and
-// named in `leftOut`; the album fails only when no picture is left or when
-// the cover, background, music or file cannot be used. The file is written
+// named in `leftOut`, a cover or background that cannot be read is left
+// empty and named in `warnings`; the album fails only when no picture is
+// left or when the music or the file cannot be used. The file is written
 // beside its target and renamed, so a cancel or a failure leaves no album
 // (and an album already there untouched).
 AlbumBuildResult MakeAlbum(const QStringList &pictures, const AlbumBuildOptions &options, const QString &out,

@@ -117,6 +117,7 @@ int create(const QStringList &rawArgs) {
 
     const AlbumBuildResult result = MakeAlbum(args.positional().mid(1), options, args.positional().front());
     for (const QString &line : result.leftOut) note(QStringLiteral("left out: %1").arg(line));
+    for (const QString &line : result.warnings) note(QStringLiteral("left empty: %1").arg(line));
     if (!result.ok) return fail(result.error);
     return kOk;
 }
