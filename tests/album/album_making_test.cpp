@@ -145,6 +145,29 @@ TEST_F(AlbumMaking, UnreadableCoverAndBackgroundAreLeftEmpty) {
     EXPECT_TRUE(album.AlbumInfo.BackImageFileName.isEmpty());
 }
 
+TEST_F(AlbumMaking, PicturesPastTheFormatsLimitAreRefusedBeforeWriting) {
+    // Sparse files: their size counts, nothing is read.
+    QStringList files;
+    for (int i = 0; i < 2; ++i) {
+        QFile file(box.path(QStringLiteral("big%1.jpg").arg(i)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(kAlbumSizeLimit / 2 + 1));
+        files.append(file.fileName());
+    }
+    AlbumBuildOptions options;
+    EXPECT_TRUE(PicturesPassAlbumLimit(files, options));
+    EXPECT_FALSE(PicturesPassAlbumLimit(files.mid(1), options));
+    int told = 0;
+    const QString out = box.path(QStringLiteral("a.albm"));
+    const AlbumBuildResult result = MakeAlbum(files, options, out, [&](int, int) { return ++told, true; });
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.error.contains(QStringLiteral("2 GB")));
+    EXPECT_EQ(told, 0);
+    EXPECT_FALSE(QFile::exists(out));
+    options.fitToPage = true;  // fitted pictures stay small
+    EXPECT_FALSE(PicturesPassAlbumLimit(files, options));
+}
+
 TEST_F(AlbumMaking, UnwritableFolderLeavesNothingAndSaysWhy) {
     const AlbumBuildResult result = MakeAlbum(pictures(1), {}, box.path(QStringLiteral("no such folder/a.albm")));
     EXPECT_FALSE(result.ok);

@@ -171,6 +171,10 @@ AlbumBuildResult MakeAlbum(const QStringList &pictures, const AlbumBuildOptions 
     if (options.displayType == adThumb) album.ImageSettings.push_back(thumbSetting(options.thumbSize));
     if (options.displayType == adImage) addImageSlots(album, std::max(1, options.perPage));
 
+    if (PicturesPassAlbumLimit(pictures, options)) {
+        result.error = QStringLiteral("the pictures would make the album larger than the format's 2 GB");
+        return result;
+    }
     const int total = static_cast<int>(pictures.size());
     for (int i = 0; i < total; ++i) {
         if (progress && !progress(i, total)) {
@@ -244,6 +248,14 @@ AlbumBuildResult MakeAlbum(const QStringList &pictures, const AlbumBuildOptions 
     }
     result.ok = WriteAlbum(out, album, music, error);
     return result;
+}
+
+bool PicturesPassAlbumLimit(const QStringList &pictures, const AlbumBuildOptions &options) {
+    // Pictures fitted to the page stay small whatever their sources.
+    if (options.fitToPage) return false;
+    qint64 total = 0;
+    for (const QString &picture : pictures) total += std::max<qint64>(QFileInfo(picture).size(), 0);
+    return total > kAlbumSizeLimit;
 }
 
 bool BuildAlbum(const QStringList &pictures, const AlbumBuildOptions &options, const QString &out, QString *error) {

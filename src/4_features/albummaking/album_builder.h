@@ -54,6 +54,11 @@ struct AlbumBuildResult {
 AlbumBuildResult MakeAlbum(const QStringList &pictures, const AlbumBuildOptions &options, const QString &out,
                            const AlbumBuildProgress &progress = {});
 
+// The album format's offsets are 32-bit: an album holding pictures at source
+// size whose files pass this is refused before anything is read or written.
+inline constexpr qint64 kAlbumSizeLimit = 2147483647 - 64 * 1024 * 1024;  // room for heads and thumbnails
+bool PicturesPassAlbumLimit(const QStringList &pictures, const AlbumBuildOptions &options);
+
 // MakeAlbum without progress; false with the message when nothing was written.
 bool BuildAlbum(const QStringList &pictures, const AlbumBuildOptions &options, const QString &out,
                 QString *error = nullptr);
