@@ -218,8 +218,9 @@ TEST(Tool, ShippedThemeIsCompleteAndRepacks) {
 
 TEST(Tool, ProgramFolderIsLaidOut) {
     const QDir program(QStringLiteral(QM_PROGRAM_DIR));
-    for (const char *entry : {"Quillmere_Viewer", "quillmere-tool", "config/config_quillmere_viewer.dat", "cache",
-                              "plugin", "help/QUILLMEREVIEWER.html", "temp"})
+    for (const char *entry :
+         {"Quillmere_Viewer", "Quillmere_Album", "quillmere-tool", "config/config_quillmere_viewer.dat", "cache",
+          "plugin", "help/QUILLMEREVIEWER.html", "temp"})
         EXPECT_TRUE(QFileInfo::exists(program.filePath(QString::fromLatin1(entry)))) << entry;
 }
 

@@ -39,6 +39,12 @@ bool loadPicture(const QString &path, QByteArray &jpeg, QImage &image, QString *
     return true;
 }
 
+// A picture larger than the album's page shrunk to fit it, stored anew as JPEG.
+void fitToPage(QByteArray &jpeg, const QImage &image) {
+    if (image.width() <= kPageWidth && image.height() <= kPageHeight) return;
+    jpeg = imaging::EncodeJpeg(image.scaled(kPageWidth, kPageHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
 QByteArray thumbnailOf(const QImage &image, int edge) {
     return imaging::EncodeJpeg(image.scaled(edge, edge, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
@@ -142,7 +148,10 @@ void addTextItem(TQuillmereAlbum &album, const QString &text) {
 
 }  // namespace
 
-bool BuildAlbum(const QStringList &pictures, const AlbumBuildOptions &options, const QString &out, QString *error) {
+AlbumBuildResult MakeAlbum(const QStringList &pictures, const AlbumBuildOptions &options, const QString &out,
+                           const AlbumBuildProgress &progress) {
+    AlbumBuildResult result;
+    QString *error = &result.error;
     TQuillmereAlbum album;
     TQuillmereAlbumInfo &info = album.AlbumInfo;
     info.AlbumName = options.name;
@@ -154,42 +163,71 @@ bool BuildAlbum(const QStringList &pictures, const AlbumBuildOptions &options, c
     info.ThumbSettings.ImageWidth = info.ThumbSettings.ImageHeight = options.thumbSize;
     info.ThumbSettings.MarginLeft = info.ThumbSettings.MarginTop = 5;
     info.ThumbSettings.MarginRight = info.ThumbSettings.MarginBottom = 5;
-    info.ThumbSettings.EffectKind = zekAlpha;
-    info.ThumbSettings.EffactValue = 120;
+    info.ThumbSettings.EffectKind = options.effectKind;
+    info.ThumbSettings.EffactValue = options.effectValue;
     info.TitleVisible = true;
     info.Brightness = 1.0;
 
     if (options.displayType == adThumb) album.ImageSettings.push_back(thumbSetting(options.thumbSize));
     if (options.displayType == adImage) addImageSlots(album, std::max(1, options.perPage));
 
-    for (qsizetype i = 0; i < pictures.size(); ++i) {
+    if (PicturesPassAlbumLimit(pictures, options)) {
+        result.error = QStringLiteral("the pictures would make the album larger than the format's 2 GB");
+        return result;
+    }
+    const int total = static_cast<int>(pictures.size());
+    for (int i = 0; i < total; ++i) {
+        if (progress && !progress(i, total)) {
+            result.cancelled = true;
+            result.error = QStringLiteral("cancelled");
+            return result;
+        }
         auto item = std::make_unique<TQuillmereAlbumItem>();
         QImage image;
-        if (!loadPicture(pictures[i], item->JpgImage.bytes, image, error)) return false;
+        QString reason;
+        if (!loadPicture(pictures[i], item->JpgImage.bytes, image, &reason)) {
+            result.leftOut.append(reason);
+            continue;
+        }
+        if (options.fitToPage) fitToPage(item->JpgImage.bytes, image);
         const QFileInfo source(pictures[i]);
-        item->IndexNo = static_cast<int32_t>(i);
+        const int index = static_cast<int>(album.AlbumItems.size());
+        item->IndexNo = index;
         item->FileName = source.fileName();
         item->FileSize = static_cast<int32_t>(std::min<qint64>(source.size(), 2147483647));
         item->ThumbImage.bytes = thumbnailOf(image, options.thumbSize);
         item->Text1 = source.completeBaseName();
-        item->ImageComment = options.comments.value(static_cast<int>(i));
+        item->ImageComment = options.comments.value(i);
         if (!item->ImageComment.isEmpty())
-            album.DetailData.ImageCommentList.append(QStringLiteral("%1=%2").arg(i).arg(item->ImageComment));
+            album.DetailData.ImageCommentList.append(QStringLiteral("%1=%2").arg(index).arg(item->ImageComment));
         album.AlbumItems.push_back(std::move(item));
     }
-
-    if (!options.coverPicture.isEmpty()) {
-        QByteArray jpeg;
-        QImage image;
-        if (!loadPicture(options.coverPicture, jpeg, image, error)) return false;
-        setCover(album, jpeg, image, options.coverText, options.thumbSize);
-    } else {
-        album.DetailData.CoverText = options.coverText;
+    if (progress && !progress(total, total)) {
+        result.cancelled = true;
+        result.error = QStringLiteral("cancelled");
+        return result;
+    }
+    if (album.AlbumItems.empty() && total > 0) {
+        result.error = QStringLiteral("no readable picture");
+        return result;
     }
 
-    if (!options.background.isEmpty()) {
-        QImage image;
-        if (!loadPicture(options.background, info.BackImage.bytes, image, error)) return false;
+    // A cover or background that cannot be read is left empty, not the album.
+    QByteArray coverJpeg;
+    QImage coverImage;
+    QString reason;
+    if (!options.coverPicture.isEmpty() && loadPicture(options.coverPicture, coverJpeg, coverImage, &reason))
+        setCover(album, coverJpeg, coverImage, options.coverText, options.thumbSize);
+    else
+        album.DetailData.CoverText = options.coverText;
+    if (!reason.isEmpty()) result.warnings.append(reason);
+
+    QImage backImage;
+    reason.clear();
+    if (!options.background.isEmpty() && !loadPicture(options.background, info.BackImage.bytes, backImage, &reason)) {
+        result.warnings.append(reason);
+        info.BackImage.bytes.clear();
+    } else if (!options.background.isEmpty()) {
         info.BackImageFileName = QFileInfo(options.background).fileName();
         info.BackPosition = options.backgroundCentered ? QStringLiteral("center") : QStringLiteral("arrange");
         info.BackStretch = options.backgroundStretched;
@@ -199,7 +237,7 @@ bool BuildAlbum(const QStringList &pictures, const AlbumBuildOptions &options, c
 
     QByteArray music;
     if (!options.music.isEmpty()) {
-        if (!ReadRegularFile(options.music, music, error)) return false;
+        if (!ReadRegularFile(options.music, music, error)) return result;
         const QFileInfo source(options.music);
         album.BgmInfo.BgmFileName = source.fileName();
         album.BgmInfo.BgmFileDir = source.absolutePath();
@@ -208,7 +246,22 @@ bool BuildAlbum(const QStringList &pictures, const AlbumBuildOptions &options, c
         album.BgmInfo.FeedIn = true;
         album.BgmInfo.RepeatPlay = true;
     }
-    return WriteAlbum(out, album, music, error);
+    result.ok = WriteAlbum(out, album, music, error);
+    return result;
+}
+
+bool PicturesPassAlbumLimit(const QStringList &pictures, const AlbumBuildOptions &options) {
+    // Pictures fitted to the page stay small whatever their sources.
+    if (options.fitToPage) return false;
+    qint64 total = 0;
+    for (const QString &picture : pictures) total += std::max<qint64>(QFileInfo(picture).size(), 0);
+    return total > kAlbumSizeLimit;
+}
+
+bool BuildAlbum(const QStringList &pictures, const AlbumBuildOptions &options, const QString &out, QString *error) {
+    const AlbumBuildResult result = MakeAlbum(pictures, options, out);
+    if (!result.ok && error) *error = result.error;
+    return result.ok;
 }
 
 }  // namespace qm

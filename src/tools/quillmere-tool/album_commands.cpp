@@ -115,8 +115,10 @@ int create(const QStringList &rawArgs) {
     for (const QString &text : args.values(QStringLiteral("--text")))
         options.texts.append(QString(text).replace(QLatin1String("\\n"), QLatin1String("\n")));
 
-    QString error;
-    if (!BuildAlbum(args.positional().mid(1), options, args.positional().front(), &error)) return fail(error);
+    const AlbumBuildResult result = MakeAlbum(args.positional().mid(1), options, args.positional().front());
+    for (const QString &line : result.leftOut) note(QStringLiteral("left out: %1").arg(line));
+    for (const QString &line : result.warnings) note(QStringLiteral("left empty: %1").arg(line));
+    if (!result.ok) return fail(result.error);
     return kOk;
 }
 
