@@ -142,14 +142,7 @@ private:
             }
         }
     }
-    void move(int step) {
-        const int row = list_->indexOfTopLevelItem(list_->currentItem());
-        const int to = MovedRow(row, list_->topLevelItemCount(), step);
-        if (to == row) return;
-        QTreeWidgetItem *item = list_->takeTopLevelItem(row);
-        list_->insertTopLevelItem(to, item);
-        list_->setCurrentItem(item);
-    }
+    void move(int step) { MoveCurrentRow(list_, step); }
 
     QTreeWidget *list_ = nullptr;
     QCheckBox *feedIn_ = nullptr;

@@ -1,6 +1,7 @@
 #include "settingsdialog/ui/setting_page.h"
 
 #include "imaging/pixels/bitmap.h"
+#include "settingsdialog/list_rules.h"
 #include "thumbs/ui/folder_dialogs.h"
 
 #include <QButtonGroup>
@@ -18,6 +19,7 @@
 #include <QMimeData>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace qm::settingsdialog {
@@ -246,6 +248,15 @@ void AcceptFileDrops(QWidget *target, std::function<void(const QStringList &)> o
 
 void SelectIndex(QComboBox *combo, int index) {
     if (index >= kNoSelection && index < combo->count()) combo->setCurrentIndex(index);
+}
+
+void MoveCurrentRow(QTreeWidget *list, int step) {
+    const int row = list->indexOfTopLevelItem(list->currentItem());
+    const int to = MovedRow(row, list->topLevelItemCount(), step);
+    if (to == row) return;
+    QTreeWidgetItem *item = list->takeTopLevelItem(row);
+    list->insertTopLevelItem(to, item);
+    list->setCurrentItem(item);
 }
 
 }  // namespace qm::settingsdialog

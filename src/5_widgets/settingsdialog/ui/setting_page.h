@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QWidget>
 
+class QTreeWidget;
+
 #include <functional>
 #include <optional>
 
@@ -144,5 +146,8 @@ void AcceptFileDrops(QWidget *target, std::function<void(const QStringList &file
 
 // Selects `index` of a list that keeps its entry when the index is out of range.
 void SelectIndex(QComboBox *combo, int index);
+
+// Moves the list's current row `step` rows up (negative) or down, within the list.
+void MoveCurrentRow(QTreeWidget *list, int step);
 
 }  // namespace qm::settingsdialog
