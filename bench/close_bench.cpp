@@ -15,7 +15,7 @@
 #include "app/ui/main_window.h"
 #include "imaging/codecs/jpeg_encoder.h"
 #include "imaging/pixels/memory_budget.h"
-#include "photo_like.h"
+#include "photo_folder.h"
 #include "thumbs/ui/zek_image_panel.h"
 
 #include <QApplication>
@@ -46,17 +46,7 @@ QTemporaryDir &sandbox() {
 }
 
 QString photoFolder() {
-    static const QString folder = [] {
-        const QString given = qEnvironmentVariable("QM_BENCH_PHOTOS");
-        if (!given.isEmpty()) return given;
-        const QString made = QDir(sandbox().path()).filePath(QStringLiteral("photos"));
-        QDir().mkpath(made);
-        for (int i = 0; i < kPhotos; ++i) {
-            QFile out(QDir(made).filePath(QStringLiteral("photo_%1.jpg").arg(i, 3, 10, QLatin1Char('0'))));
-            if (out.open(QIODevice::WriteOnly)) out.write(imaging::EncodeJpeg(photoLike(3000, 2000, unsigned(i))));
-        }
-        return made;
-    }();
+    static const QString folder = MakePhotoFolder(sandbox().path(), kPhotos, QSize(3000, 2000));
     return folder;
 }
 

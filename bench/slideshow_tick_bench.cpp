@@ -13,7 +13,7 @@
 #include "base/program_environment.h"
 
 #include "imaging/codecs/jpeg_encoder.h"
-#include "photo_like.h"
+#include "photo_folder.h"
 #include "slideshow/ui/full_screen_form.h"
 #include "view/ui/zek_image_area.h"
 
@@ -47,17 +47,7 @@ QTemporaryDir &sandbox() {
 }
 
 QString photoFolder() {
-    static const QString folder = [] {
-        const QString given = qEnvironmentVariable("QM_BENCH_PHOTOS");
-        if (!given.isEmpty()) return given;
-        const QString made = QDir(sandbox().path()).filePath(QStringLiteral("photos"));
-        QDir().mkpath(made);
-        for (int i = 0; i < kPhotos; ++i) {
-            QFile out(QDir(made).filePath(QStringLiteral("photo_%1.jpg").arg(i)));
-            if (out.open(QIODevice::WriteOnly)) out.write(imaging::EncodeJpeg(photoLike(6000, 4000, unsigned(i))));
-        }
-        return made;
-    }();
+    static const QString folder = MakePhotoFolder(sandbox().path(), kPhotos, QSize(6000, 4000));
     return folder;
 }
 
