@@ -16,6 +16,7 @@
 #include "imaging/codecs/jpeg_encoder.h"
 #include "imaging/pixels/memory_budget.h"
 #include "photo_folder.h"
+#include "program_copy.h"
 #include "thumbs/ui/zek_image_panel.h"
 
 #include <QApplication>
@@ -52,16 +53,7 @@ QString photoFolder() {
 
 // The settings and theme of the built program folder, with a cache of its own.
 QString programFolder() {
-    static const QString folder = [] {
-        const QString made = QDir(sandbox().path()).filePath(QStringLiteral("program"));
-        QDir().mkpath(made + QStringLiteral("/config"));
-        QDir().mkpath(made + QStringLiteral("/data/resources"));
-        QFile::copy(QStringLiteral(QM_PROGRAM_DIR "/config/config_quillmere_viewer.dat"),
-                    made + QStringLiteral("/config/config_quillmere_viewer.dat"));
-        QFile::copy(QStringLiteral(QM_PROGRAM_DIR "/data/resources/standard.dat"),
-                    made + QStringLiteral("/data/resources/standard.dat"));
-        return made;
-    }();
+    static const QString folder = CopyProgramFolder(sandbox().path());
     return folder;
 }
 
