@@ -41,7 +41,9 @@ QTemporaryDir &sandbox() {
     return dir;
 }
 
-QString cacheFolder() { return QDir(sandbox().path()).filePath(QStringLiteral("cache")); }
+QString cacheFolder() {
+    return QDir(sandbox().path()).filePath(QStringLiteral("cache"));
+}
 
 // One cache file per folder of a few pictures, made by the cache controller itself.
 void makeCacheFiles() {
@@ -130,16 +132,19 @@ void openDialog(benchmark::State &state, int page) {
         dialog->show();
         dialog->repaint();  // painted, as the user sees it
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
-        while (!listsFilled(*dialog) && timer.elapsed() < 10000)
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        while (!listsFilled(*dialog) && timer.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 5);
         filledMs += double(timer.nsecsElapsed()) / 1e6;
         dialog.reset();
     }
     state.counters["lists_filled_ms"] = benchmark::Counter(filledMs / double(state.iterations()));
 }
 
-void BM_SettingsDialogOpens(benchmark::State &state) { openDialog(state, 0); }
-void BM_SettingsDialogOpensOnCachePage(benchmark::State &state) { openDialog(state, kCachePage); }
+void BM_SettingsDialogOpens(benchmark::State &state) {
+    openDialog(state, 0);
+}
+void BM_SettingsDialogOpensOnCachePage(benchmark::State &state) {
+    openDialog(state, kCachePage);
+}
 
 }  // namespace
 
