@@ -34,7 +34,7 @@ trap 'rm -rf "$out"' EXIT
 # 1120 x 790 without margins holds ten columns and seven rows of 100 px thumbnails, 3 px apart.
 ours() { rm -f "$out"/ours*; "$tool" contact-sheet "$pictures" --out "$out" --name ours --size 1120 790 \
   --margins 0 0 0 0 --thumb 100 --spacing 3; }
-peer() { rm -f "$out"/gm*; gm montage -geometry 100x100+3+3 -tile 10x7 "$pictures"/*.jpg "$out/gm_%d.jpg"; }
+peer() { rm -f "$out"/gm*; gm montage -geometry 100x100+3+3 -tile 10x7 "$pictures"/*.jpg +adjoin "$out/gm_%d.jpg"; }
 
 o=(); p=()
 for _ in $(seq "$runs"); do
