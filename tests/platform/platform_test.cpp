@@ -1,10 +1,10 @@
-// The Linux layer: trash, program start and the album association, each in
-// a private home so that nothing of the real user is touched.
+// The Linux layer: trash, program start and program icons, each in a private
+// home so that nothing of the real user is touched.
 
-#include "platform/album_association.h"
 #include "platform/processes.h"
 #include "platform/program_icons.h"
 #include "platform/trash.h"
+#include "private_home.h"
 #include "support/test_support.h"
 
 #include <QCoreApplication>
@@ -24,24 +24,7 @@
 namespace qm::platform {
 namespace {
 
-// HOME and the XDG folders point into a sandbox for one test.
-class PrivateHome : public ::testing::Test {
-protected:
-    void SetUp() override {
-        for (const char *name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"}) saved_.append({name, qgetenv(name)});
-        qputenv("HOME", box.path(QStringLiteral("home")).toLocal8Bit());
-        qputenv("XDG_DATA_HOME", box.path(QStringLiteral("home/.local/share")).toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", box.path(QStringLiteral("home/.config")).toLocal8Bit());
-        QDir().mkpath(box.path(QStringLiteral("home")));
-    }
-    void TearDown() override {
-        for (const auto &[name, value] : saved_) qputenv(name, value);
-    }
-    test::Sandbox box;
-
-private:
-    QList<QPair<const char *, QByteArray>> saved_;
-};
+using test::PrivateHome;
 
 using Trash = PrivateHome;
 
@@ -112,47 +95,6 @@ TEST(Processes, TheLaunchersAnswerArrivesLaterWithItsExitStatus) {
             EXPECT_EQ(test::readFile(box.path(QStringLiteral("bin/asked"))), QByteArray("/some where/help file.html"));
         }
     }
-}
-
-TEST(AlbumAssociation, ExecArgumentsAreQuotedForDesktopEntries) {
-    EXPECT_EQ(QuoteDesktopExecArgument(QStringLiteral("/opt/qv/Quillmere_Viewer")),
-              QStringLiteral("/opt/qv/Quillmere_Viewer"));
-    EXPECT_EQ(QuoteDesktopExecArgument(QStringLiteral("/home/u/My Apps/qv")), QStringLiteral("\"/home/u/My Apps/qv\""));
-    EXPECT_EQ(QuoteDesktopExecArgument(QStringLiteral("/a/$b\"c`d\\e%")),
-              QStringLiteral("\"/a/\\$b\\\"c\\`d\\\\e%%\""));
-}
-
-using Association = PrivateHome;
-
-TEST_F(Association, RegistersOnceInTheUsersFolders) {
-    const QString program = QStringLiteral("/opt/quillmere viewer/Quillmere_Viewer");
-    EXPECT_EQ(RegisterAlbumAssociation(program), AssociationResult::Registered);
-    const QString list = QString::fromUtf8(box.read(QStringLiteral("home/.config/mimeapps.list")));
-    EXPECT_TRUE(list.contains(
-        QStringLiteral("[Default Applications]\napplication/x-quillmere-album=quillmere-viewer.desktop;")));
-    const QString entry =
-        QString::fromUtf8(box.read(QStringLiteral("home/.local/share/applications/quillmere-viewer.desktop")));
-    EXPECT_TRUE(entry.contains(QStringLiteral("Exec=\"/opt/quillmere viewer/Quillmere_Viewer\" %f")));
-    EXPECT_TRUE(box.read(QStringLiteral("home/.local/share/mime/packages/quillmere-album.xml")).contains("*.albm"));
-    // Again: nothing changes.
-    EXPECT_EQ(RegisterAlbumAssociation(program), AssociationResult::AlreadySet);
-    EXPECT_EQ(QString::fromUtf8(box.read(QStringLiteral("home/.config/mimeapps.list"))), list);
-}
-
-TEST_F(Association, KeepsTheUsersOwnChoiceAndOtherDefaults) {
-    box.write(QStringLiteral("home/.config/mimeapps.list"),
-              "[Added Associations]\nimage/png=gimp.desktop;\n\n[Default Applications]\ntext/plain=gedit.desktop;\n");
-    EXPECT_EQ(RegisterAlbumAssociation(QStringLiteral("/usr/bin/qv")), AssociationResult::Registered);
-    const QByteArray list = box.read(QStringLiteral("home/.config/mimeapps.list"));
-    EXPECT_TRUE(list.contains("image/png=gimp.desktop;"));
-    EXPECT_TRUE(list.contains("text/plain=gedit.desktop;"));
-    EXPECT_TRUE(list.contains("application/x-quillmere-album=quillmere-viewer.desktop;"));
-
-    box.write(QStringLiteral("home/.config/mimeapps.list"),
-              "[Default Applications]\napplication/x-quillmere-album=other.desktop;\n");
-    EXPECT_EQ(RegisterAlbumAssociation(QStringLiteral("/usr/bin/qv")), AssociationResult::AlreadySet);
-    EXPECT_EQ(box.read(QStringLiteral("home/.config/mimeapps.list")),
-              QByteArray("[Default Applications]\napplication/x-quillmere-album=other.desktop;\n"));
 }
 
 using DesktopEntries = PrivateHome;

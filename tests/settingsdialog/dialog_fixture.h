@@ -48,6 +48,7 @@ protected:
         mag.name = QStringLiteral("MAG plug-in");
         mag.fileTypes = {{QStringLiteral("*.mag"), QStringLiteral("MAG 画像")}};
         env.plugins = {mag};
+        env.desktop = desktop;
         return env;
     }
     SettingChoosers choosers() {
@@ -113,6 +114,7 @@ protected:
     QString chosenPicture;
     QStringList chosenMusic;
     QString askedProgramName;
+    std::shared_ptr<platform::DesktopRegistration> desktop;  // none: the desktop is left alone
 };
 
 }  // namespace qm::settingsdialog::test

@@ -90,6 +90,29 @@ QByteArray Sandbox::read(const QString &name) const {
     return readFile(path(name));
 }
 
+ReadOnlyFolder::ReadOnlyFolder(const QString &folder, const QStringList &files) : folder_(folder) {
+    if (!files.isEmpty()) paths_ = QDir(folder).entryList(files, QDir::Files);
+    for (QString &name : paths_) name = QDir(folder).filePath(name);
+    paths_.append(folder);
+    for (const QString &path : paths_) QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner);
+    if (!writable()) return;
+    immutable_ = QProcess::execute(QStringLiteral("chattr"), QStringList{QStringLiteral("+i")} + paths_) == 0;
+    active_ = !writable();
+}
+
+ReadOnlyFolder::~ReadOnlyFolder() {
+    if (immutable_) QProcess::execute(QStringLiteral("chattr"), QStringList{QStringLiteral("-i")} + paths_);
+    for (const QString &path : paths_)
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+bool ReadOnlyFolder::writable() const {
+    QFile probe(QDir(folder_).filePath(QStringLiteral("probe")));
+    if (!probe.open(QIODevice::WriteOnly)) return false;
+    probe.remove();
+    return true;
+}
+
 QByteArray readFile(const QString &path) {
     QFile in(path);
     return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();

@@ -28,6 +28,25 @@ private:
     QTemporaryDir dir_;
 };
 
+// Makes a folder and its files matching `files` unwritable for as long as it
+// lives: by permissions, or where they do not bind (root) by the immutable
+// attribute. active() is false where neither binds.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const QString &folder, const QStringList &files = {});
+    ~ReadOnlyFolder();
+    ReadOnlyFolder(const ReadOnlyFolder &) = delete;
+    ReadOnlyFolder &operator=(const ReadOnlyFolder &) = delete;
+    bool active() const { return active_; }
+
+private:
+    bool writable() const;
+    QString folder_;
+    QStringList paths_;
+    bool immutable_ = false;
+    bool active_ = true;
+};
+
 QByteArray readFile(const QString &path);
 QString testDataPath(const QString &name);
 

@@ -288,39 +288,6 @@ TEST_F(ImgCache, FreeSpaceDecidesWhetherThumbnailsAreKept) {
     }
 }
 
-// Makes a folder and its files unwritable for as long as it lives: by
-// permissions, or where they do not bind (root) by the immutable attribute.
-class ReadOnlyFolder {
-public:
-    explicit ReadOnlyFolder(const QString &folder) : folder_(folder) {
-        paths_ = QDir(folder).entryList({QStringLiteral("*.dat")}, QDir::Files);
-        for (QString &name : paths_) name = QDir(folder).filePath(name);
-        paths_.append(folder);
-        for (const QString &path : paths_) QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner);
-        if (!writable()) return;
-        immutable_ = QProcess::execute(QStringLiteral("chattr"), QStringList{QStringLiteral("+i")} + paths_) == 0;
-        active_ = !writable();
-    }
-    ~ReadOnlyFolder() {
-        if (immutable_) QProcess::execute(QStringLiteral("chattr"), QStringList{QStringLiteral("-i")} + paths_);
-        for (const QString &path : paths_)
-            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    bool active() const { return active_; }
-
-private:
-    bool writable() const {
-        QFile probe(QDir(folder_).filePath(QStringLiteral("probe")));
-        if (!probe.open(QIODevice::WriteOnly)) return false;
-        probe.remove();
-        return true;
-    }
-    QString folder_;
-    QStringList paths_;
-    bool immutable_ = false;
-    bool active_ = true;
-};
-
 TEST_F(ImgCache, ReadOnlyCacheFolderStillGivesThumbnails) {
     const QString cached = writePicture(QStringLiteral("cached.jpg"), qRgb(200, 40, 40));
     thumbnail(*makeCtrl(), cached);
@@ -329,7 +296,7 @@ TEST_F(ImgCache, ReadOnlyCacheFolderStillGivesThumbnails) {
     const QString added = writePicture(QStringLiteral("added.jpg"), qRgb(40, 200, 40));
     const QString elsewhere = writePicture(QStringLiteral("other/p.jpg"), qRgb(40, 40, 200));
     {
-        ReadOnlyFolder readOnly(cacheDir());
+        test::ReadOnlyFolder readOnly(cacheDir(), {QStringLiteral("*.dat")});
         if (!readOnly.active()) GTEST_SKIP() << "no way to make a folder read-only here";
         auto ctrl = makeCtrl();
         EXPECT_TRUE(looksLike(thumbnail(*ctrl, cached), qRgb(200, 40, 40)));

@@ -4,6 +4,7 @@
 #include "base/program_environment.h"
 #include "base/regular_file.h"
 #include "imaging/file_icons.h"
+#include "platform/desktop_entry_text.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -38,13 +39,6 @@ DesktopEntry readEntry(const QString &file) {
     return entry;
 }
 
-// The program an Exec line starts: its first word, or the quoted text it starts with.
-QString programOf(const QString &exec) {
-    const QString line = exec.trimmed();
-    if (line.startsWith(QLatin1Char('"'))) return line.mid(1).section(QLatin1Char('"'), 0, 0);
-    return line.section(QLatin1Char(' '), 0, 0);
-}
-
 QImage iconNamed(const QString &icon) {
     if (icon.isEmpty()) return {};
     if (QFileInfo(icon).isAbsolute()) {
@@ -68,7 +62,7 @@ QList<QImage> ProgramIcons(const QStringList &programPaths) {
         for (const QString &name : ListFolderNames(folder, QDir::Files)) {
             if (!name.endsWith(QLatin1String(".desktop"))) continue;
             const DesktopEntry entry = readEntry(QDir(folder).filePath(name));
-            const QString program = programOf(entry.exec);
+            const QString program = ExecProgram(entry.exec);
             if (program.isEmpty()) continue;
             // The first entry that starts a program (by path, or by file name) gives its icon.
             for (qsizetype i = 0; i < programPaths.size(); ++i) {

@@ -102,7 +102,7 @@ void readGeneralPages(const Reader &r, SettingValues &v) {
     r.textInto(QStringLiteral("theme"), v.themeFile);
     r.choice(QStringLiteral("default_mode"), kStartModes, v.startMode);
     r.textInto(QStringLiteral("default_folder"), v.startFolder);
-    // Until the desktop registration reads the desktop's own records, the stored types stand for them.
+    // The stored types; the dialog asks the desktop instead when it is handed the desktop's registration.
     for (const QString &name : r.list(QStringLiteral("exp_relation/ext")))
         for (const FileType &type : kFileTypes)
             if (name == QString::fromUtf16(type.name) && !v.fileTypes.contains(name)) v.fileTypes.append(name);

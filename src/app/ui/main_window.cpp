@@ -4,7 +4,7 @@
 #include "app/ui/window_key_filter.h"
 #include "imaging/pixels/memory_budget.h"
 #include "imaging/plugins/load_plugins.h"
-#include "platform/album_association.h"
+#include "platform/desktop_files.h"
 #include "thumbs/ui/zek_image_panel.h"
 #include "view/ui/zek_image_area.h"
 

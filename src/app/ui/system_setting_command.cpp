@@ -8,6 +8,7 @@
 #include "thumbs/ui/zek_image_panel.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 
 namespace qm::app {
@@ -28,6 +29,7 @@ void TQuillmereViewerForm::SystemSetting(int page) {
     env.susieExts = context_.susieExts;
     env.susieDecode = [this](const QString &file, QImage &bitmap) { return context_.plugins.decode(file, bitmap); };
     env.musicNameFilters = shell::NameFilters(kMusicFilter);
+    env.desktop = std::make_shared<platform::DesktopRegistration>(QCoreApplication::applicationFilePath());
     settingsdialog::TFrmSystemSetting dialog(context_.config, std::move(env), settingsdialog::DefaultChoosers(), page,
                                              this);
     QApplication::restoreOverrideCursor();

@@ -6,6 +6,7 @@
 #include "base/file_kinds.h"
 #include "imaging/plugins/susie_host.h"
 #include "imaging/zek_img_load.h"
+#include "platform/desktop_files.h"
 #include "settingsdialog/setting_values.h"
 
 #include <QFont>
@@ -15,6 +16,7 @@
 class QTreeWidget;
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QBoxLayout;
@@ -39,6 +41,9 @@ struct SettingEnvironment {
     SusieExtList susieExts;
     imaging::SusieDecode susieDecode;
     QStringList musicNameFilters;  // the music file dialog's filters
+    // The desktop's file types and entries: the file-type page's ticks come from it and OK
+    // applies them. Without one the stored ticks show and the desktop is left alone.
+    std::shared_ptr<platform::DesktopRegistration> desktop;
 };
 
 // The dialogs the pages open; each empty answer means the user cancelled.

@@ -2,6 +2,7 @@
 
 #include "imaging/picture_load.h"
 #include "settings/configuration.h"
+#include "settingsdialog/desktop_choices.h"
 #include "settingsdialog/ui/setting_pages.h"
 
 #include <QAbstractButton>
@@ -148,7 +149,8 @@ void TFrmSystemSetting::linkSizeLists() {
 
 void TFrmSystemSetting::load() {
     QStringList damaged;
-    const SettingValues values = ReadSettingValues(config_.store(), &damaged);
+    SettingValues values = ReadSettingValues(config_.store(), &damaged);
+    if (env_.desktop) values.fileTypes = TickedFileTypes(*env_.desktop);  // what the desktop does, not what was stored
     for (SettingPage *page : pages_) page->load(values);
     if (!damaged.isEmpty()) {
         status_[0]->setText(QStringLiteral("正しくない設定値を初期値で表示しています"));
@@ -187,12 +189,18 @@ void TFrmSystemSetting::btnOkClick() {
     WriteSettingValues(config_.store(), values, [this](const QString &path) { return pictureSizeOf(env_, path); });
     const bool saved = config_.Save();
     if (!saved) config_.store().LoadFromText(before);
+    // The settings are kept by now: a desktop file that cannot be written is told, and the dialog closes.
+    const platform::DesktopResult desktop =
+        saved && env_.desktop ? env_.desktop->apply(DesktopChoicesOf(values)) : platform::DesktopResult{};
     QApplication::restoreOverrideCursor();
     if (!saved) {
         ShowRefusal(this, QStringLiteral("設定ファイルを保存できませんでした。設定は変更されていません。\r\n") +
                               config_.saveError());
         return;
     }
+    if (!desktop.ok)
+        ShowRefusal(this, QStringLiteral("ファイルの関連付けを登録できませんでした。\r\n") + desktop.failedFile +
+                              QStringLiteral("\r\n") + desktop.error);
     accept();
 }
 

@@ -36,7 +36,8 @@ public:
     QString statusText(int panel) const;
 
     // "OK": every key written and the file saved; the dialog stays open (nothing
-    // lost) when the file cannot be written.
+    // lost) when the file cannot be written. Then the file types and entries go to
+    // the desktop; a file there that cannot be written is named.
     void btnOkClick();
 
 protected:
