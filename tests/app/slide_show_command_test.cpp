@@ -109,7 +109,8 @@ TEST(SlideShowCommand, DoubleClickAndF11FromTheImageMode) {
             QTest::qWait(20);
         },
         [](slideshow::TFrmFullScreenEx &show) { EXPECT_TRUE(show.timed()); }));
-    // F11: the same window, paged by hand.
+    // F11: the same window, paged by hand; the window has the keys again once the show is over.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     EXPECT_TRUE(duringShow([&] { QTest::keyClick(&window, Qt::Key_F11); },
                            [](slideshow::TFrmFullScreenEx &show) { EXPECT_FALSE(show.timed()); }));
 }

@@ -71,6 +71,8 @@ void SlideShowCommand::StartSlideShow(bool byHand) {
     }
     window_.show();
     window_.setGeometry(place);
+    // The keys go back to the viewer at once, not only once a window manager hands them over.
+    window_.activateWindow();
 }
 
 }  // namespace qm::app
