@@ -3,12 +3,12 @@
 // beside this program when asked.
 
 #include "albummaking/builder_parameters.h"
+#include "albummaking/builder_path.h"
 #include "build_request.h"
 #include "platform/processes.h"
 #include "progress_window.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFileInfo>
 
 int main(int argc, char *argv[]) {
@@ -17,7 +17,7 @@ int main(int argc, char *argv[]) {
     QStringList log = parameters.log;
     if (parameters.mode == qm::BuilderMode::FormOpen)
         log.append(QStringLiteral("mode=formopen の画面はまだありません。そのまま作成します。"));
-    const QString viewer = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Quillmere_Viewer"));
+    const QString viewer = qm::ViewerInProgramFolder(QCoreApplication::applicationDirPath());
     const QString folder =
         parameters.pictures.isEmpty() ? QString() : QFileInfo(parameters.pictures.front()).absolutePath();
     qm::AlbumProgressWindow window(qm::RequestFromParameters(parameters), parameters.pictures, log,
