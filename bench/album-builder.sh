@@ -2,7 +2,8 @@
 # An album of 300 12-megapixel JPEGs (thumbnail layout, source size) made by
 # Quillmere_Album mode=mkalbm, against its peer: `quillmere-tool thumbs
 # --jobs 2` making the same 300 thumbnails plus copying the 300 files; the
-# goal is at most 1.2 times the peer. Medians of 5 runs, warm page cache.
+# goal is at most 1.2 times the peer. Medians of 5 runs, warm page cache; the
+# album's file is synced to disk (its one checked write path), the peer's copy is not.
 # The 300 names are hard links to 20 distinct photos (each file is still read
 # and decoded on its own).
 # usage: bench/album-builder.sh [BUILD_DIR]
@@ -35,9 +36,10 @@ median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
 album >/dev/null 2>&1; peer >/dev/null 2>&1  # warm the page cache
 a=(); p=()
+# Each run starts with the disk idle: a run's written data is flushed before the next (untimed).
 for _ in $(seq 5); do
-  a+=("$(seconds album)")
-  p+=("$(seconds peer)")
+  sync; a+=("$(seconds album)")
+  sync; p+=("$(seconds peer)")
 done
 am=$(printf '%s\n' "${a[@]}" | median); pm=$(printf '%s\n' "${p[@]}" | median)
 count=$("$build/program/quillmere-tool" album info "$out/bench.albm" | python3 -c 'import json,sys; print(json.load(sys.stdin)["AlbumInfo"]["FileCount"])')
