@@ -50,7 +50,8 @@ const QString &PrinterUtility::PdfPrinterName() {
 
 std::unique_ptr<PrinterUtility> PrinterUtility::Create() {
     auto utility = std::make_unique<PrinterUtility>(QPrinterInfo::availablePrinterNames());
-    if (!utility->qprinter_ || !utility->qprinter_->isValid()) return nullptr;
+    // A CUPS printer that cannot be opened leaves the PDF printer current rather than none.
+    if (!utility->qprinter_->isValid() && !utility->selectPrinter(int(utility->cups_.size()))) return nullptr;
     return utility;
 }
 
