@@ -214,17 +214,21 @@ QSize EnlargeToBox(int width, int height, int boxWidth, int boxHeight) {
     return fillBoxKeepingAspect(width, height, boxWidth, boxHeight);
 }
 
-void ShrinkToFit(QImage &bitmap, int boxWidth, int boxHeight) {
-    const int w = bitmap.width();
-    const int h = bitmap.height();
-    if (w <= 0 || h <= 0) return;
+QSize ShrinkToFitSize(QSize picture, int boxWidth, int boxHeight) {
+    const int w = picture.width();
+    const int h = picture.height();
+    if (w <= 0 || h <= 0) return picture;
     QSize size;
     if (static_cast<double>(boxWidth) / w <= static_cast<double>(boxHeight) / h)
         size = {boxWidth, static_cast<int>(std::floor(static_cast<double>(boxWidth) / w * h))};
     else
         size = {static_cast<int>(std::floor(static_cast<double>(boxHeight) / h * w)), boxHeight};
-    if (size.width() <= w && size.height() <= h && size != QSize(w, h))
-        ResizeBitmap(bitmap, size.width(), size.height());
+    return size.width() <= w && size.height() <= h ? size : picture;
+}
+
+void ShrinkToFit(QImage &bitmap, int boxWidth, int boxHeight) {
+    const QSize size = ShrinkToFitSize(bitmap.size(), boxWidth, boxHeight);
+    if (size != bitmap.size()) ResizeBitmap(bitmap, size.width(), size.height());
 }
 
 }  // namespace qm::imaging

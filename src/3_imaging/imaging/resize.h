@@ -39,6 +39,11 @@ QSize FitInBox(int width, int height, int boxWidth, int boxHeight);
 // The size that enlarges a smaller picture to fill the box keeping the aspect ratio.
 QSize EnlargeToBox(int width, int height, int boxWidth, int boxHeight);
 
+// The size ShrinkToFit gives: boxWidth wide when the width decides, else
+// boxHeight high, the other side cut to whole pixels; the picture's own
+// size when that would enlarge it.
+QSize ShrinkToFitSize(QSize picture, int boxWidth, int boxHeight);
+
 // Shrinks in place to fit boxWidth × boxHeight; never enlarges.
 void ShrinkToFit(QImage &bitmap, int boxWidth, int boxHeight);
 

@@ -28,23 +28,27 @@ void ThumbnailFeed::work() {
         if (stopping_ || started_ >= files_.size()) return;
         const qsizetype index = started_++;
         lock.unlock();
-        QImage picture = imaging::Load(files_[index], request_).picture;
+        imaging::LoadResult result = imaging::Load(files_[index], request_);
         lock.lock();
-        made_[size_t(index)] = std::move(picture);
+        made_[size_t(index)] = std::move(result);
         changed_.notify_all();
     }
 }
 
 QImage ThumbnailFeed::next() {
+    return nextResult().picture;
+}
+
+imaging::LoadResult ThumbnailFeed::nextResult() {
     std::unique_lock lock(mutex_);
-    if (taken_ >= files_.size()) return QImage();
+    if (taken_ >= files_.size()) return {};
     const size_t index = size_t(taken_);
     changed_.wait(lock, [&] { return made_[index].has_value(); });
-    QImage picture = std::move(*made_[index]);
+    imaging::LoadResult result = std::move(*made_[index]);
     made_[index].reset();
     ++taken_;
     changed_.notify_all();  // a worker may start the next one
-    return picture;
+    return result;
 }
 
 int DefaultDecoders() {

@@ -27,6 +27,8 @@ public:
     // The next file's picture (its icon when it could not be decoded, null
     // when it is missing); waits until it is made.
     QImage next();
+    // The same with how the load went.
+    imaging::LoadResult nextResult();
 
 private:
     void work();
@@ -36,10 +38,10 @@ private:
     const qsizetype ahead_;
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::vector<std::optional<QImage>> made_;  // under mutex_
-    qsizetype taken_ = 0;                      // under mutex_: handed out so far
-    qsizetype started_ = 0;                    // under mutex_: given to a worker so far
-    bool stopping_ = false;                    // under mutex_
+    std::vector<std::optional<imaging::LoadResult>> made_;  // under mutex_
+    qsizetype taken_ = 0;                                   // under mutex_: handed out so far
+    qsizetype started_ = 0;                                 // under mutex_: given to a worker so far
+    bool stopping_ = false;                                 // under mutex_
     std::vector<std::thread> workers_;
 };
 

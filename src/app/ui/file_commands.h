@@ -1,9 +1,11 @@
 #pragma once
 // The commands on files: open (with the recent folders it remembers),
 // reload, save, save as, copy, rename, delete to the trash, the picture's
-// information, contact sheets, and the album's music and item dialogs.
+// information, contact sheets, printing, and the album's music and item dialogs.
 
 #include <QString>
+
+#include <functional>
 
 class QWidget;
 
@@ -38,6 +40,10 @@ public:
     void showImageInfo();
     // The contact sheet dialog for the current folder.
     void makeContactSheet();
+    // The print dialog for the shown picture, with its edits.
+    void print();
+    // The index print dialog for the current folder; a double click in its list runs `launchViewer`.
+    void indexPrint(const std::function<void(const QString &)> &launchViewer);
     void albumItemExp();
     void setAlbumBgm();
     // One entry per remembered folder; each opens the open dialog there.

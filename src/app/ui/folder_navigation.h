@@ -43,10 +43,10 @@ public:
     void ParentFolder();
     // The thumbnail's picture, or the album's picture, in a second viewer.
     void ThumbDblClick(TZekThumbItem *item);
-
-private:
+    // A second viewer with `file` (in the album mode with the item's number and position).
     void LaunchViewer(const QString &file, int itemIndex, int64_t position);
 
+private:
     QWidget &window_;
     const ViewerContext &context_;
     WindowState &state_;
