@@ -2,6 +2,7 @@
 
 #include "albummaking/file_name_check.h"
 #include "base/name_order.h"
+#include "platform/processes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -74,6 +75,12 @@ BuilderLaunch TabAlbumLaunch(const QString &builderPath, const AlbumTabState &st
         parameter("openfolder", settings.openFolder)};
     launch.arguments += pictures;
     return launch;
+}
+
+BuilderStart StartAlbumBuilder(const BuilderLaunch &launch) {
+    if (!QFileInfo(launch.program).isFile()) return BuilderStart::Missing;
+    return platform::StartProgram(launch.program, launch.arguments, launch.workingFolder) ? BuilderStart::Started
+                                                                                          : BuilderStart::Failed;
 }
 
 QString AlbumFileNameProblem(const QString &albumFileName) {

@@ -61,6 +61,13 @@ BuilderLaunch FolderAlbumLaunch(const QString &builderPath, const QString &folde
 BuilderLaunch TabAlbumLaunch(const QString &builderPath, const AlbumTabState &state, const QStringList &pictures,
                              const BuilderSettings &settings);
 
+// Starts the builder (detached, with its folder as working folder; the
+// viewer's own working folder stays). Missing: no file at its path (the
+// warning kBuilderMissingMessage); Failed: it could not be started
+// (kBuilderFailedMessage).
+enum class BuilderStart { Started, Missing, Failed };
+BuilderStart StartAlbumBuilder(const BuilderLaunch &launch);
+
 // The check of "作成" before anything starts: empty when the file name is
 // acceptable, else the message to show (the file-name box then gets the
 // focus with its text selected).

@@ -92,7 +92,8 @@ ExtractionResult ExtractArchiveEntry(const QString &archivePath, int index, cons
     const auto type = archive_entry_filetype(entry);
     if (archive_entry_hardlink(entry) != nullptr || archive_entry_symlink(entry) != nullptr || type == AE_IFLNK)
         return refused(storedName, QStringLiteral("リンク"));
-    if (type == AE_IFDIR) return refused(storedName, QStringLiteral("フォルダ"));
+    if (type == AE_IFDIR || storedName.endsWith(QLatin1Char('/')))
+        return refused(storedName, QStringLiteral("フォルダ"));
     if (type != 0 && type != AE_IFREG) return refused(storedName, QStringLiteral("特殊なファイル"));
     const QString relative = SafeEntryPath(storedName);
     if (relative.isEmpty()) return refused(storedName, QStringLiteral("展開先フォルダの外を指す名前"));

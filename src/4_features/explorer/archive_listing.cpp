@@ -1,11 +1,15 @@
 #include "explorer/archive_listing.h"
 
 #include "explorer/archive_reading.h"
+#include "explorer/zip_directory.h"
 
 #include <archive_entry.h>
 
 #include <QFileInfo>
 #include <QLocale>
+
+#include <algorithm>
+#include <cstring>
 
 namespace qm::explorer {
 namespace {
@@ -40,7 +44,7 @@ ArchiveEntry entryOf(archive *a, archive_entry *entry, int index) {
         out.modified = QDateTime::fromSecsSinceEpoch(qint64(archive_entry_mtime(entry))).toLocalTime();
     out.method = methodOf(archive_format_name(a));
     const auto type = archive_entry_filetype(entry);
-    out.folder = type == AE_IFDIR;
+    out.folder = type == AE_IFDIR || out.storedName.endsWith(QLatin1Char('/'));
     out.link = type == AE_IFLNK || archive_entry_hardlink(entry) != nullptr || archive_entry_symlink(entry) != nullptr;
     out.special = type != 0 && type != AE_IFREG && type != AE_IFDIR && type != AE_IFLNK;
     return out;
@@ -80,18 +84,25 @@ ArchiveListing ListArchive(const QString &archivePath) {
     QString error;
     const auto reader = OpenArchiveReader(archivePath, &error);
     if (!reader) {
-        listing.status = ArchiveListing::Status::Damaged;
+        // The reader picks the format as it opens: a file no format takes is of a kind it cannot read.
+        listing.status = error.contains(QLatin1String("Unrecognized archive format"))
+                             ? ArchiveListing::Status::Unreadable
+                             : ArchiveListing::Status::Damaged;
         listing.error = error;
         return listing;
     }
     archive *a = reader->get();
     archive_entry *entry = nullptr;
+    QHash<QString, int64_t> zipSizes;
+    bool zipSizesRead = false;
     for (int index = 0;; ++index) {
         const int read = archive_read_next_header(a, &entry);
         if (read == ARCHIVE_EOF) break;
         if (read < ARCHIVE_WARN) {
             // No format took the file at all: the archiver cannot read this kind.
-            const bool unknown = index == 0 && archive_format(a) == 0;
+            const char *why = archive_error_string(a);
+            const bool unknown =
+                index == 0 && why != nullptr && std::strstr(why, "Unrecognized archive format") != nullptr;
             listing.status = unknown ? ArchiveListing::Status::Unreadable : ArchiveListing::Status::Damaged;
             listing.error = ArchiveError(a);
             break;
@@ -109,6 +120,12 @@ ArchiveListing ListArchive(const QString &archivePath) {
         const int skipped = archive_read_data_skip(a);
         const int64_t after = archive_filter_bytes(a, -1);
         if (!item.folder && after > before) item.packedSize = after - before;
+        // The ZIP reader works from the central directory and seeks: its sizes come from there.
+        if ((archive_format(a) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_ZIP && !item.folder) {
+            if (!zipSizesRead) zipSizes = ZipPackedSizes(archivePath);
+            zipSizesRead = true;
+            item.packedSize = zipSizes.value(item.storedName, item.packedSize);
+        }
         if (!item.folder && item.size == 0) item.packedSize = std::max<int64_t>(item.packedSize, 0);
         listing.entries.push_back(std::move(item));
         if (skipped < ARCHIVE_WARN) {

@@ -35,7 +35,7 @@ FileFacts ReadFileFacts(const QString &path) {
     facts.modified = info.lastModified();
     facts.created = info.birthTime();
     constexpr QFile::Permissions kWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-    facts.readOnly = (info.permissions() & kWrite) == 0;
+    facts.readOnly = !(info.permissions() & kWrite);
     return facts;
 }
 

@@ -6,7 +6,7 @@
 
 #include <exiv2/exiv2.hpp>
 
-#include <QFileInfo>
+#include <QFile>
 #include <QStringDecoder>
 
 #include <limits>
@@ -18,6 +18,7 @@ namespace {
 // A file Exiv2 reads whole from memory; larger pictures keep their Exif in
 // their first bytes in every format a camera writes.
 constexpr qint64 kMaxReadBytes = qint64(64) << 20;
+constexpr qint64 kJpegHeadBytes = 256 * 1024;
 constexpr int64_t kMaxTagBytes = 64 * 1024;  // nothing the pages show is longer
 
 // Exiv2's warnings about damaged blocks would go to standard error, and its
@@ -122,15 +123,22 @@ std::optional<ExifBlock> DecodeExifBlock(const uchar *tiff, qsizetype size) {
 }
 
 std::optional<ExifBlock> ReadFileExif(const QString &path) {
-    QByteArray bytes;
-    if (!ReadRegularFile(path, bytes, nullptr, kMaxReadBytes)) return std::nullopt;
-    const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
-    const QByteArray jpegBlock = JpegExifBlock(data, bytes.size());
-    if (!jpegBlock.isEmpty())
-        return DecodeExifBlock(reinterpret_cast<const uchar *>(jpegBlock.constData()), jpegBlock.size());
+    const auto file = OpenRegularFile(path);
+    if (!file) return std::nullopt;
+    // A JPEG's Exif segment lies in its first 64 KiB after the markers before it.
+    const QByteArray head = file->read(kJpegHeadBytes);
+    const auto *headData = reinterpret_cast<const uchar *>(head.constData());
+    if (head.size() >= 2 && headData[0] == 0xFF && headData[1] == 0xD8) {
+        const QByteArray block = JpegExifBlock(headData, head.size());
+        if (block.isEmpty()) return std::nullopt;
+        return DecodeExifBlock(reinterpret_cast<const uchar *>(block.constData()), block.size());
+    }
+    if (file->size() > kMaxReadBytes) return std::nullopt;
+    const QByteArray bytes = head + file->readAll();
     setUpExiv2();
     try {
-        Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(data, long(bytes.size()));
+        Exiv2::Image::AutoPtr image =
+            Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte *>(bytes.constData()), long(bytes.size()));
         if (image.get() == nullptr) return std::nullopt;
         image->readMetadata();
         const Exiv2::ExifData &exif = image->exifData();
