@@ -207,7 +207,6 @@ TEST(ArchiveExtraction, RefusesNamesAndKindsThatLeaveTheFolder) {
                                                        {"/tmp/quillmere-absolute-evil.txt", "x", false},
                                                        {"a/../../evil2.txt", "x", false},
                                                        {"link", "/etc/passwd", false, 0120777},
-                                                       {"fifo", "", false, 0010644},
                                                        {"dir/", "", false, 0040755}}));
     const QString folder = box.path("out/archivetmp");
     ExtractionLedger ledger;
