@@ -44,6 +44,7 @@ public:
     void RebuildRecentFolderMenu();
 
 private:
+    void deleteExplorerEntries();
     void renameOrCopy(bool copy);
     void afterPictureFileChanged();
 

@@ -57,6 +57,7 @@ public:
     TZekImagePanel *folderPanel() const { return views_.folderPanel(); }
     TZekImagePanel *albumPanel() const { return views_.albumPanel(); }
     FolderTree *folderTree() const { return views_.folderTree(); }
+    explorer_ui::TExpAreaFrame *explorerFrame() const { return views_.explorerFrame(); }
     TZekImgCacheCtrl *cacheControl() const { return views_.cache(); }
     QAction *action(const QString &name) const { return commands_.action(name); }
     QMenu *recentFolderMenu() const { return commands_.menu(MainMenu::RecentFolders); }
@@ -105,6 +106,7 @@ private:
     void toggleStayOnTop();
     // The window's keys, seen before the focused control; true when taken.
     bool handleWindowKey(QKeyEvent *event);
+    bool explorerEnterMovesFocus();
     void wheelPages(int delta);
 
     static constexpr int kScrollStep = 8;  // pixels per arrow key or wheel notch
