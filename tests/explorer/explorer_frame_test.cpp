@@ -2,6 +2,7 @@
 // the three pages as a selection fills them, the workers stopped on a new
 // selection, archives and Shift+Up, the program buttons and the album tab.
 
+#include "explorer/fake_explorer_services.h"
 #include "explorer/ui/archive_list.h"
 #include "explorer/ui/exp_album_tab.h"
 #include "explorer/ui/exp_area_frame.h"
@@ -10,7 +11,6 @@
 #include "explorer/ui/exp_info_pages.h"
 #include "explorer/ui/exp_list_model.h"
 #include "explorer/ui/thumbnail_decoration.h"
-#include "explorer/fake_explorer_services.h"
 #include "support/test_support.h"
 #include "thumbs/thumbnail_source.h"
 
@@ -49,7 +49,9 @@ struct ExplorerFixture : ::testing::Test {
         box.write(QStringLiteral("photos/notes.txt"), "text");
         box.write(QStringLiteral("photos/pack.zip"), "PK\x05\x06");
         frame.setServices(&services);
-        frame.showError = [this](const QString &text, const QString &title) { errors << title + QLatin1Char('|') + text; };
+        frame.showError = [this](const QString &text, const QString &title) {
+            errors << title + QLatin1Char('|') + text;
+        };
         frame.resize(700, 500);
         frame.list().ShowFolder(folder);
     }
@@ -85,7 +87,7 @@ TEST_F(ExplorerFixture, DraggedEntriesLeaveAsFileAddresses) {
 
 TEST_F(ExplorerFixture, SelectingAPictureFillsTheThreePages) {
     ExifTexts exif{"desc", "Maker", "Model", "2026:12:15 10:20:30", "2026:12:15 10:20:31", "72", "72", "inch",
-                   "2.30", "1.00", "sRGB"};
+                   "2.30", "1.00",  "sRGB"};
     services.exif.insert(path("b.jpg"), exif);
     select({"b.jpg"});
     EXPECT_EQ(text("lblFileName"), "b.jpg");
@@ -93,11 +95,17 @@ TEST_F(ExplorerFixture, SelectingAPictureFillsTheThreePages) {
     EXPECT_EQ(text("lblExecProgram"), "/usr/bin/viewer");
     EXPECT_EQ(text("lblFileSize"), QStringLiteral("%1 bytes").arg(QFileInfo(path("b.jpg")).size()));
     EXPECT_EQ(text("lblImgFileName"), "b.jpg");
-    const std::pair<const char *, QString> exifLabels[] = {
-        {"lblExifDescription", "desc"},  {"lblExifMaker", "Maker"},     {"lblExifMachine", "Model"},
-        {"lblExifMakeDate", exif.dateTaken}, {"lblExifDisitalDate", exif.dateDigitised},
-        {"lblExifWidthDpi", "72"},       {"lblExifHeightDpi", "72"},    {"lblExifDipTani", "inch"},
-        {"lblExifVersion", "Exif Version ： 2.30"}, {"lblExifFlashPix", "1.00"}, {"lblExifColorSpec", "sRGB"}};
+    const std::pair<const char *, QString> exifLabels[] = {{"lblExifDescription", "desc"},
+                                                           {"lblExifMaker", "Maker"},
+                                                           {"lblExifMachine", "Model"},
+                                                           {"lblExifMakeDate", exif.dateTaken},
+                                                           {"lblExifDisitalDate", exif.dateDigitised},
+                                                           {"lblExifWidthDpi", "72"},
+                                                           {"lblExifHeightDpi", "72"},
+                                                           {"lblExifDipTani", "inch"},
+                                                           {"lblExifVersion", "Exif Version ： 2.30"},
+                                                           {"lblExifFlashPix", "1.00"},
+                                                           {"lblExifColorSpec", "sRGB"}};
     for (const auto &[label, expected] : exifLabels) EXPECT_EQ(text(label), expected) << label;
     EXPECT_FALSE(frame.infoPages().label("lblExifVersion")->isHidden());
     // The picture worker was handed the file and its size; its texts land on the picture page.
@@ -105,9 +113,12 @@ TEST_F(ExplorerFixture, SelectingAPictureFillsTheThreePages) {
     EXPECT_EQ(services.pictureBytes, QFileInfo(path("b.jpg")).size());
     ASSERT_TRUE(services.pictureDone);
     services.pictureDone({"40 × 30 ドット", "JPEG 画像", "Ｔｒｕｅ Ｃｏｌｏｒ (24bit)", "3 KB", "2.5 ％", "0.001 秒"});
-    const std::pair<const char *, const char *> pictureLabels[] = {
-        {"lblImageSize", "40 × 30 ドット"}, {"lblImageType", "JPEG 画像"}, {"lblUseColor", "Ｔｒｕｅ Ｃｏｌｏｒ (24bit)"},
-        {"lblMemSize", "3 KB"}, {"lblCompress", "2.5 ％"}, {"lblLoadTime", "0.001 秒"}};
+    const std::pair<const char *, const char *> pictureLabels[] = {{"lblImageSize", "40 × 30 ドット"},
+                                                                   {"lblImageType", "JPEG 画像"},
+                                                                   {"lblUseColor", "Ｔｒｕｅ Ｃｏｌｏｒ (24bit)"},
+                                                                   {"lblMemSize", "3 KB"},
+                                                                   {"lblCompress", "2.5 ％"},
+                                                                   {"lblLoadTime", "0.001 秒"}};
     for (const auto &[label, expected] : pictureLabels) EXPECT_EQ(text(label), QString::fromUtf8(expected)) << label;
 }
 

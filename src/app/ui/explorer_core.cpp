@@ -66,9 +66,9 @@ public:
     std::optional<ExifTexts> Exif(const QString &path) override {
         const auto read = explorer::ReadExifPage(path);
         if (!read) return std::nullopt;
-        return ExifTexts{read->description, read->maker,          read->model,         read->dateTaken,
-                         read->dateDigitized, read->xResolution,  read->yResolution,   read->resolutionUnit,
-                         read->exifVersion, read->flashPixVersion, read->colorSpace};
+        return ExifTexts{read->description,   read->maker,           read->model,       read->dateTaken,
+                         read->dateDigitized, read->xResolution,     read->yResolution, read->resolutionUnit,
+                         read->exifVersion,   read->flashPixVersion, read->colorSpace};
     }
 
     void StartFolderSize(const QString &folder, std::function<void(const QString &)> show) override {
@@ -108,7 +108,8 @@ public:
     bool ExtractEntry(const QString &archive, int row, const QString &folder, QString *extracted,
                       QString *error) override {
         if (row < 0 || row >= indexes_.size()) return false;
-        const explorer::ExtractionResult result = explorer::ExtractArchiveEntry(archive, indexes_[row], folder, ledger_);
+        const explorer::ExtractionResult result =
+            explorer::ExtractArchiveEntry(archive, indexes_[row], folder, ledger_);
         if (result.status != explorer::ExtractionResult::Status::Extracted) {
             if (error) *error = result.message;
             return false;
@@ -121,7 +122,9 @@ public:
         return platform::StartProgram(program, arguments, workingFolder);
     }
 
-    void OpenWithDefault(const QString &path) override { platform::OpenWithLauncher(path, &window_, [](bool) {}); }
+    void OpenWithDefault(const QString &path) override {
+        platform::OpenWithLauncher(path, &window_, [](bool) {});
+    }
 
     bool AlbumBuilderFound() override { return QFileInfo(builderPath()).isFile(); }
 

@@ -3,8 +3,8 @@
 // archive readers, the two information workers, the desktop's programs and
 // the album builder, for the window's explorer mode.
 
-#include "explorer/ui/explorer_services.h"
 #include "explorer/ui/exp_program_buttons.h"
+#include "explorer/ui/explorer_services.h"
 
 #include <array>
 #include <memory>

@@ -194,9 +194,9 @@ void FileCommands::deleteExplorerEntries() {
     QStringList paths = list.selectedPaths();
     if (paths.isEmpty() && !list.focusedPath().isEmpty()) paths.append(list.focusedPath());
     if (paths.isEmpty()) return;
-    const QString question = paths.size() == 1
-                                 ? QStringLiteral("「%1」をごみ箱に移動しますか？").arg(QFileInfo(paths.first()).fileName())
-                                 : QStringLiteral("選択した %1 個の項目をごみ箱に移動しますか？").arg(paths.size());
+    const QString question =
+        paths.size() == 1 ? QStringLiteral("「%1」をごみ箱に移動しますか？").arg(QFileInfo(paths.first()).fileName())
+                          : QStringLiteral("選択した %1 個の項目をごみ箱に移動しますか？").arg(paths.size());
     if (QMessageBox::question(&window_, QStringLiteral("Quillmere Viewer"), question,
                               QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
@@ -207,8 +207,7 @@ void FileCommands::deleteExplorerEntries() {
         if (!platform::MoveToTrash(path, &error)) errors.append(error);
     }
     list.ShowFolder(list.folder());  // the list follows the change
-    if (row >= 0 && list.ItemCount() > 0)
-        list.SelectPath(list.listModel().pathAt(std::min(row, list.ItemCount() - 1)));
+    if (row >= 0 && list.ItemCount() > 0) list.SelectPath(list.listModel().pathAt(std::min(row, list.ItemCount() - 1)));
     texts_.UpdatePageNumber();
     texts_.UpdateStatusBar();
     if (!errors.isEmpty()) ShowError(&window_, errors.join(QLatin1Char('\n')));

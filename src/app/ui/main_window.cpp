@@ -2,11 +2,11 @@
 
 #include "app/ui/message_boxes.h"
 #include "app/ui/window_key_filter.h"
-#include "imaging/pixels/memory_budget.h"
-#include "imaging/plugins/load_plugins.h"
 #include "explorer/ui/exp_album_tab.h"
 #include "explorer/ui/exp_area_frame.h"
 #include "explorer/ui/exp_img_panel.h"
+#include "imaging/pixels/memory_budget.h"
+#include "imaging/plugins/load_plugins.h"
 #include "platform/album_association.h"
 #include "thumbs/ui/folder_tree.h"
 #include "thumbs/ui/zek_image_panel.h"

@@ -68,7 +68,7 @@ void ModeController::enterMode(TDisplayMode mode) {
     if (state_.mode == dmAlbum && mode != dmAlbum && views_.albumPanel())
         views_.albumPanel()->StopAll();  // its music ends with the mode
     if (state_.mode == dmExplorer && mode != dmExplorer && views_.explorerFrame())
-        views_.explorerFrame()->StopWorkers();  // the pages it would fill are hidden
+        views_.explorerFrame()->StopWorkers();   // the pages it would fill are hidden
     layout_.clearSizeRules();                    // each mode sets its own
     layout_.setMaximiseButton(mode != dmAlbum);  // the album window keeps the size of its page
     state_.mode = mode;

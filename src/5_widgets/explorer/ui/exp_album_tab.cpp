@@ -56,8 +56,8 @@ ExpAlbumTab::ExpAlbumTab(QWidget *parent) : QWidget(parent) {
     grid->addWidget(new QLabel(QStringLiteral("エフェクト"), group), 1, 3);
     effect_ = new QComboBox(group);
     effect_->setObjectName(QStringLiteral("cbxEffectKind"));
-    effect_->addItems({QStringLiteral("エフェクトなし"), QStringLiteral("アルファ（半透明)"), QStringLiteral("ブライト"),
-                       QStringLiteral("モザイク")});
+    effect_->addItems({QStringLiteral("エフェクトなし"), QStringLiteral("アルファ（半透明)"),
+                       QStringLiteral("ブライト"), QStringLiteral("モザイク")});
     effect_->setCurrentIndex(1);
     grid->addWidget(effect_, 1, 4);
     orgSize_ = new QCheckBox(QStringLiteral("元のイメージサイズで作成する"), group);
@@ -73,8 +73,12 @@ ExpAlbumTab::ExpAlbumTab(QWidget *parent) : QWidget(parent) {
     grid->addWidget(detail, 2, 5, Qt::AlignLeft);
     grid->setColumnStretch(1, 1);
 
-    showError = [this](const QString &text) { QMessageBox::critical(window(), QStringLiteral("Quillmere Viewer"), text); };
-    showWarning = [this](const QString &text) { QMessageBox::warning(window(), QStringLiteral("Quillmere Viewer"), text); };
+    showError = [this](const QString &text) {
+        QMessageBox::critical(window(), QStringLiteral("Quillmere Viewer"), text);
+    };
+    showWarning = [this](const QString &text) {
+        QMessageBox::warning(window(), QStringLiteral("Quillmere Viewer"), text);
+    };
     confirm = [this](const QString &text) {
         return QMessageBox::question(window(), QStringLiteral("Quillmere Viewer"), text,
                                      QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;

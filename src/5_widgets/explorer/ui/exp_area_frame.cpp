@@ -123,8 +123,9 @@ bool TExpAreaFrame::OpenIfArchive(const QString &path) {
     if (listing.unreadable) {
         CloseArchive();
         list_->ShowFolder(QFileInfo(path).absolutePath());
-        showError(QFileInfo(path).fileName() + QStringLiteral("を解凍するのに必要なＤＬＬがインストールされていません。"),
-                  QStringLiteral("DLLロードエラー"));
+        showError(
+            QFileInfo(path).fileName() + QStringLiteral("を解凍するのに必要なＤＬＬがインストールされていません。"),
+            QStringLiteral("DLLロードエラー"));
         return true;
     }
     archiveList_->ShowListing(path, listing);
@@ -152,7 +153,8 @@ void TExpAreaFrame::itemActivate(const QString &path, bool &allow) {
 // The member is extracted into the extraction folder and opened with its default program.
 void TExpAreaFrame::openArchiveEntry(int row) {
     if (!services_ || row < 0) return;
-    const QString folder = archiveFolder_.isEmpty() ? QDir::temp().filePath(QStringLiteral("archivetmp")) : archiveFolder_;
+    const QString folder =
+        archiveFolder_.isEmpty() ? QDir::temp().filePath(QStringLiteral("archivetmp")) : archiveFolder_;
     QDir().mkpath(folder);
     QString extracted, error;
     if (!services_->ExtractEntry(archiveList_->archive(), row, folder, &extracted, &error)) {

@@ -31,19 +31,17 @@ TZekExpImgPanel::TZekExpImgPanel(QWidget *parent)
     setThumbnailOptions({100, 100}, {8, 18}, true, false);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) { emit OnSelectPath(model_->pathAt(current.row())); });
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &TZekExpImgPanel::selectionCountChanged);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &TZekExpImgPanel::selectionCountChanged);
     connect(this, &QAbstractItemView::activated, this, &TZekExpImgPanel::activate);
-    connect(worker_, &ExpThumbWorker::thumbnailMade, this,
-            [this](int generation, int row, const QImage &thumbnail) {
-                if (generation != generation_) return;  // a folder left behind
-                if (!thumbnail.isNull()) {
-                    const QString path = model_->pathAt(row);
-                    model_->setThumbnail(row, fileIcon_ ? DecorateWithFileIcon(thumbnail, path, thumbSize_) : thumbnail);
-                }
-                ++shown_;
-                emit thumbnailArrived();
-            });
+    connect(worker_, &ExpThumbWorker::thumbnailMade, this, [this](int generation, int row, const QImage &thumbnail) {
+        if (generation != generation_) return;  // a folder left behind
+        if (!thumbnail.isNull()) {
+            const QString path = model_->pathAt(row);
+            model_->setThumbnail(row, fileIcon_ ? DecorateWithFileIcon(thumbnail, path, thumbSize_) : thumbnail);
+        }
+        ++shown_;
+        emit thumbnailArrived();
+    });
 }
 
 TZekExpImgPanel::~TZekExpImgPanel() {

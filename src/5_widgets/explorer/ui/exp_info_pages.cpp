@@ -12,8 +12,8 @@ namespace qm::explorer_ui {
 
 namespace {
 constexpr const char *kTextLabels[] = {
-    "lblFileName",   "lblFileKind",    "lblExecProgram",     "lblFileSize",      "lblImgFileName",   "lblImageSize",
-    "lblImageType",  "lblUseColor",    "lblMemSize",         "lblCompress",      "lblLoadTime",      "lblExifMaker",
+    "lblFileName",    "lblFileKind",     "lblExecProgram",     "lblFileSize",     "lblImgFileName",   "lblImageSize",
+    "lblImageType",   "lblUseColor",     "lblMemSize",         "lblCompress",     "lblLoadTime",      "lblExifMaker",
     "lblExifMachine", "lblExifMakeDate", "lblExifDisitalDate", "lblExifWidthDpi", "lblExifHeightDpi", "lblExifDipTani",
     "lblExifVersion", "lblExifFlashPix", "lblExifColorSpec"};
 

@@ -28,7 +28,9 @@ ExpProgramButtons::ExpProgramButtons(QWidget *parent) : QWidget(parent) {
         grid->addWidget(button, (slot - 1) / 3, (slot - 1) % 3);
         buttons_[size_t(slot - 1)] = button;
     }
-    showError = [this](const QString &text) { QMessageBox::critical(window(), QStringLiteral("Quillmere Viewer"), text); };
+    showError = [this](const QString &text) {
+        QMessageBox::critical(window(), QStringLiteral("Quillmere Viewer"), text);
+    };
 }
 
 void ExpProgramButtons::LoadPrograms(const std::array<ProgramSlot, 6> &slots) {

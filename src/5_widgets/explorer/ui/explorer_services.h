@@ -30,8 +30,8 @@ struct EntryFacts {
 
 // The Exif page's eleven texts, each as a camera owner reads it.
 struct ExifTexts {
-    QString description, maker, model, dateTaken, dateDigitised, xResolution, yResolution, resolutionUnit,
-        exifVersion, flashPixVersion, colourSpace;
+    QString description, maker, model, dateTaken, dateDigitised, xResolution, yResolution, resolutionUnit, exifVersion,
+        flashPixVersion, colourSpace;
 };
 
 // The picture page's six texts; all empty for a file that is no picture.
@@ -76,7 +76,8 @@ public:
     // The folder-size worker: `show` gets the progress texts and the total, on the UI thread.
     virtual void StartFolderSize(const QString &folder, std::function<void(const QString &)> show) = 0;
     // The picture-information worker: `done` gets the six texts once, on the UI thread.
-    virtual void StartPictureInfo(const QString &file, qint64 bytes, std::function<void(const PictureTexts &)> done) = 0;
+    virtual void StartPictureInfo(const QString &file, qint64 bytes,
+                                  std::function<void(const PictureTexts &)> done) = 0;
     // Both workers told to stop, and waited for; what they had not handed over is dropped.
     virtual void StopWorkers() = 0;
 

@@ -55,7 +55,7 @@ TFrmMakeAlbumDetail::TFrmMakeAlbumDetail(const AlbumDetails &details, const QIma
 }
 
 QWidget *TFrmMakeAlbumDetail::pictureGroup(const QString &title, const QString &line, const char *editName,
-                                            PictureRow &row) {
+                                           PictureRow &row) {
     auto *group = new QGroupBox(title, this);
     auto *grid = new QGridLayout(group);
     grid->addWidget(new QLabel(line, group), 0, 0, 1, 3);
@@ -87,8 +87,7 @@ QString TFrmMakeAlbumDetail::PictureFilter() {
 }
 
 void TFrmMakeAlbumDetail::choosePicture(PictureRow &row) {
-    const QString file =
-        QFileDialog::getOpenFileName(this, QString(), outputFolder_->text(), PictureFilter());
+    const QString file = QFileDialog::getOpenFileName(this, QString(), outputFolder_->text(), PictureFilter());
     if (!file.isEmpty()) setPicture(row, file);
 }
 
