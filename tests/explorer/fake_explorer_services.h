@@ -64,6 +64,7 @@ public:
         return startsSucceed;
     }
     void OpenWithDefault(const QString &path) override { opened.append(path); }
+    QList<explorer_ui::OpenWithChoice> OpenWithChoices(const QStringList &) override { return {}; }
     bool AlbumBuilderFound() override { return builderFound; }
     explorer_ui::BuilderStart StartAlbumBuilder(const explorer_ui::AlbumRequest &request) override {
         albums.push_back(request);

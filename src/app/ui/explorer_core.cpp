@@ -126,6 +126,16 @@ public:
         platform::OpenWithLauncher(path, &window_, [](bool) {});
     }
 
+    QList<OpenWithChoice> OpenWithChoices(const QStringList &paths) override {
+        QList<OpenWithChoice> choices;
+        if (paths.isEmpty()) return choices;
+        for (const platform::DesktopProgram &program :
+             platform::ProgramsFor(platform::MimeTypeOf(paths.first()), folders()))
+            choices.append({program.name, ProgramIcon(program),
+                            [program, paths] { return platform::LaunchDesktopProgram(program, paths); }});
+        return choices;
+    }
+
     bool AlbumBuilderFound() override { return QFileInfo(builderPath()).isFile(); }
 
     BuilderStart StartAlbumBuilder(const AlbumRequest &request) override {

@@ -266,11 +266,11 @@ bool TQuillmereViewerForm::handleWindowKey(QKeyEvent *event) {
             NextMode();
             return true;
         case Qt::Key_Left:
-            if (typing) return false;
+            if (typing || state_.mode == dmExplorer) return false;  // the explorer's list moves its focus
             MovePage(PageMove::Previous);
             return true;
         case Qt::Key_Right:
-            if (typing) return false;
+            if (typing || state_.mode == dmExplorer) return false;
             MovePage(PageMove::Next);
             return true;
         case Qt::Key_Up:

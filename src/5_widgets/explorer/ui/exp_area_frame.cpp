@@ -73,6 +73,9 @@ void TExpAreaFrame::setServices(ExplorerServices *services) {
     list_->openWithDefault = [this](const QString &path) {
         if (services_) services_->OpenWithDefault(path);
     };
+    list_->openWithChoices = [this](const QStringList &paths) {
+        return services_ ? services_->OpenWithChoices(paths) : QList<OpenWithChoice>();
+    };
     programs_->startProgram = [this](const QString &program, const QStringList &arguments) {
         return services_ && services_->StartProgram(program, arguments, QString());
     };

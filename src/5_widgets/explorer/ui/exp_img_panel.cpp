@@ -9,6 +9,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QScrollBar>
+#include <QSignalBlocker>
 
 namespace qm::explorer_ui {
 
@@ -76,9 +77,9 @@ void TZekExpImgPanel::ShowFolder(const QString &folder) {
     worker_->Restart(generation_, thumbSize_);
     model_->ShowFolder(folder);
     asked_.fill(false, model_->rowCount());
-    if (model_->rowCount() > 0) {
-        setCurrentIndex(model_->index(0));
-        selectionModel()->clearSelection();
+    if (model_->rowCount() > 0) {  // the first entry focused, none selected: the pages stay empty
+        const QSignalBlocker quiet(selectionModel());
+        selectionModel()->setCurrentIndex(model_->index(0), QItemSelectionModel::NoUpdate);
     }
     scrollToTop();
     askThumbnails();
@@ -177,6 +178,11 @@ void TZekExpImgPanel::contextMenuEvent(QContextMenuEvent *event) {
     const QStringList paths = selectedPaths();
     QMenu menu(this);
     menu.addAction(QStringLiteral("開く(&O)"), this, [this, index] { activate(index); });
+    const QList<OpenWithChoice> programs = openWithChoices ? openWithChoices(paths) : QList<OpenWithChoice>();
+    if (!programs.isEmpty()) {
+        QMenu *with = menu.addMenu(QStringLiteral("プログラムから開く(&H)"));
+        for (const OpenWithChoice &program : programs) with->addAction(program.icon, program.name, this, program.open);
+    }
     menu.addAction(QStringLiteral("パスをコピー(&C)"), this,
                    [paths] { QApplication::clipboard()->setText(paths.join(QLatin1Char('\n'))); });
     menu.addSeparator();

@@ -3,6 +3,8 @@
 // a grid of thumbnails (pictures from the thumbnail cache, other entries
 // with the desktop's icon of their type), a context menu, and dragging out.
 
+#include "explorer/ui/explorer_services.h"
+
 #include <QListView>
 
 #include <functional>
@@ -49,6 +51,8 @@ public:
     // How an entry is opened by its default program, and how one is moved to the trash.
     std::function<void(const QString &path)> openWithDefault;
     std::function<void(const QStringList &paths)> moveToTrash;
+    // The programs of the context menu's "プログラムから開く".
+    std::function<QList<OpenWithChoice>(const QStringList &paths)> openWithChoices;
 
 signals:
     void OnSelectPath(const QString &path);

@@ -65,6 +65,13 @@ struct AlbumRequest {
 
 enum class BuilderStart { Started, Missing, Failed };
 
+// One program of the context menu's "プログラムから開く": its name, icon, and how it opens the entries.
+struct OpenWithChoice {
+    QString name;
+    QIcon icon;
+    std::function<bool()> open;
+};
+
 class ExplorerServices {
 public:
     virtual ~ExplorerServices() = default;
@@ -90,6 +97,8 @@ public:
     virtual bool StartProgram(const QString &program, const QStringList &arguments, const QString &workingFolder) = 0;
     // A file with the desktop's default program for its type.
     virtual void OpenWithDefault(const QString &path) = 0;
+    // The desktop's programs for the first entry's type, the default first, each opening all `paths`.
+    virtual QList<OpenWithChoice> OpenWithChoices(const QStringList &paths) = 0;
     // Whether the album builder is where the settings say (or at its default place).
     virtual bool AlbumBuilderFound() = 0;
     // The album builder started for `request`.
