@@ -1,5 +1,6 @@
 #include "imaging/codecs/jpeg_metadata.h"
 
+#include "imaging/codecs/exif_reader.h"
 #include "imaging/codecs/jpeg_decoder.h"
 #include "imaging/pixels/memory_budget.h"
 
@@ -140,20 +141,6 @@ std::optional<OrientationEntry> orientationEntry(const TiffBlock &tiff, qsizetyp
     return std::nullopt;
 }
 
-int orientationOf(const uchar *segmentData, qsizetype size) {
-    // The reader never writes; TiffBlock takes a mutable pointer for the writer's sake.
-    TiffBlock tiff(const_cast<uchar *>(segmentData), size);
-    if (!tiff.open()) return 1;
-    const auto directory = tiff.firstDirectory();
-    if (!directory) return 1;
-    const auto entry = orientationEntry(tiff, *directory);
-    if (!entry) return 1;
-    const int64_t value = entry->type == kShortType  ? int64_t(tiff.u16(entry->field))
-                          : entry->type == kLongType ? int64_t(tiff.u32(entry->field))
-                                                     : int64_t(int32_t(tiff.u32(entry->field)));
-    return value >= 1 && value <= 8 ? int(value) : 1;
-}
-
 // The Exif block made to describe the upright, edited picture: orientation 1
 // and no link to the thumbnail's directory. Left as it is when malformed.
 void markUpright(QByteArray &segment, qsizetype tiffStart) {
@@ -174,10 +161,20 @@ void markUpright(QByteArray &segment, qsizetype tiffStart) {
 }  // namespace
 
 int JpegOrientation(const uchar *data, qint64 size) {
+    // The Exif segment read in place: the thumbnail passes hold the file's head in memory already.
     for (const Segment &segment : headerSegments(data, qsizetype(size)))
         if (isExif(data, segment))
-            return orientationOf(data + segment.payload + kExifIdSize, segment.end - segment.payload - kExifIdSize);
+            return ExifBlockOrientation(data + segment.payload + kExifIdSize,
+                                        segment.end - segment.payload - kExifIdSize);
     return 1;
+}
+
+QByteArray JpegExifBlock(const uchar *data, qsizetype size) {
+    for (const Segment &segment : headerSegments(data, size))
+        if (isExif(data, segment))
+            return QByteArray(reinterpret_cast<const char *>(data + segment.payload + kExifIdSize),
+                              segment.end - segment.payload - kExifIdSize);
+    return {};
 }
 
 int JpegOrientation(const QByteArray &bytes) {

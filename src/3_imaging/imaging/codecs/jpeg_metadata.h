@@ -15,6 +15,10 @@ namespace qm::imaging {
 int JpegOrientation(const uchar *data, qint64 size);
 int JpegOrientation(const QByteArray &bytes);
 
+// The TIFF block of the first Exif APP1 segment (after "Exif\0\0") of a JPEG
+// held in memory (its first bytes are enough); empty when there is none.
+QByteArray JpegExifBlock(const uchar *data, qsizetype size);
+
 // Orientations 5 … 8 turn the picture by a quarter: width and height trade places.
 inline bool OrientationSwapsAxes(int orientation) {
     return orientation >= 5 && orientation <= 8;
