@@ -86,8 +86,9 @@ TEST_F(ExplorerFixture, DraggedEntriesLeaveAsFileAddresses) {
 }
 
 TEST_F(ExplorerFixture, SelectingAPictureFillsTheThreePages) {
-    ExifTexts exif{"desc", "Maker", "Model", "2026:12:15 10:20:30", "2026:12:15 10:20:31", "72", "72", "inch",
-                   "2.30", "1.00",  "sRGB"};
+    ExifTexts exif{"desc", "Maker", "Model", "2026:12:15 10:20:30",  "2026:12:15 10:20:31",
+                   "72",   "72",    "inch",  "Exif Version ： 2.30", "1.00",
+                   "sRGB"};
     services.exif.insert(path("b.jpg"), exif);
     select({"b.jpg"});
     EXPECT_EQ(text("lblFileName"), "b.jpg");

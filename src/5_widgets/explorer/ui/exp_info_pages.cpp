@@ -162,7 +162,7 @@ void ExpInfoPages::ShowExif(const ExifTexts &exif) {
     label("lblExifWidthDpi")->setText(exif.xResolution);
     label("lblExifHeightDpi")->setText(exif.yResolution);
     label("lblExifDipTani")->setText(exif.resolutionUnit);
-    label("lblExifVersion")->setText(QStringLiteral("Exif Version ： ") + exif.exifVersion);
+    label("lblExifVersion")->setText(exif.exifVersion);
     label("lblExifVersion")->show();
     label("lblExifFlashPix")->setText(exif.flashPixVersion);
     label("lblExifColorSpec")->setText(exif.colourSpace);

@@ -28,7 +28,8 @@ struct EntryFacts {
     bool hidden = false;
 };
 
-// The Exif page's eleven texts, each as a camera owner reads it.
+// The Exif page's eleven texts, each as a camera owner reads it; the version with its caption
+// ("Exif Version ： 2.30").
 struct ExifTexts {
     QString description, maker, model, dateTaken, dateDigitised, xResolution, yResolution, resolutionUnit, exifVersion,
         flashPixVersion, colourSpace;
