@@ -221,6 +221,9 @@ void TQuillmereViewerForm::closeEvent(QCloseEvent *event) {
     if (views_.keepsFolderPanelSize() && views_.folderPanel() && state_.mode == dmThumbnail &&
         !context_.config.SaveThumbShowSize(views_.folderPanel()->size()))
         ReportSettingsNotSaved(this, context_.config);
+    if (views_.keepsExplorerSize() && views_.explorerFrame() && state_.mode == dmExplorer &&
+        !context_.config.SaveExpShowSize(views_.explorerFrame()->size()))
+        ReportSettingsNotSaved(this, context_.config);
     QMainWindow::closeEvent(event);
 }
 
