@@ -4,10 +4,12 @@
 
 #include "app/ui/main_window.h"
 
+#include "explorer/ui/archive_list.h"
 #include "explorer/ui/exp_area_frame.h"
 #include "explorer/ui/exp_img_panel.h"
 #include "explorer/ui/exp_info_pages.h"
 #include "explorer/ui/exp_list_model.h"
+#include "settings/configuration.h"
 #include "support/modal_boxes.h"
 #include "support/test_support.h"
 #include "thumbs/ui/folder_tree.h"
@@ -133,6 +135,33 @@ TEST(ExplorerMode, ParentFolderAndShiftEnterGoUp) {
     QTest::keyClick(&window, Qt::Key_Return, Qt::ShiftModifier);
     EXPECT_EQ(QDir::cleanPath(frame.list().folder()), folder.pictures);
     EXPECT_EQ(window.statusText(1), QStringLiteral("ItemCount: 5"));
+}
+
+// An archive named at start opens in the archive list; Shift+Up goes back to its folder.
+TEST(ExplorerMode, AnArchiveTargetOpensItsContentsAndShiftUpLeavesIt) {
+    ExplorerFolder folder;
+    const QString archive = folder.path(QStringLiteral("sample.lzh"));
+    ASSERT_TRUE(QFile::copy(test::testDataPath(QStringLiteral("archives/sample.lzh")), archive));
+    {
+        TQuillmereViewerConfigration config(folder.program);
+        ASSERT_EQ(config.Load(), TQuillmereViewerConfigration::LoadResult::Loaded);
+        config.store().SetValue(QStringLiteral("/system_config/explorer"), QStringLiteral("showarchive"),
+                                QStringLiteral("zip,lzh"));
+        ASSERT_TRUE(config.Save());
+    }
+    TQuillmereViewerForm window(folder.program, shell::ParseCommandLine({archive}, QStringLiteral("/")));
+    window.show();
+    ASSERT_EQ(window.displayMode(), shell::dmExplorer);
+    explorer_ui::TExpAreaFrame &frame = *window.explorerFrame();
+    ASSERT_TRUE(frame.archiveShown());
+    explorer_ui::ArchiveListView &list = frame.archiveList();
+    ASSERT_EQ(list.topLevelItemCount(), 2);
+    EXPECT_EQ(list.topLevelItem(0)->text(0), QStringLiteral("readme.txt"));
+    EXPECT_EQ(list.topLevelItem(0)->text(1), QStringLiteral("540"));
+    EXPECT_EQ(list.columnCount(), 7);
+    QTest::keyClick(&list, Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_FALSE(frame.archiveShown());
+    EXPECT_EQ(QDir::cleanPath(frame.list().folder()), folder.pictures);  // its folder, not the one above
 }
 
 TEST(ExplorerMode, DeleteMovesTheSelectedEntriesToTheTrash) {
