@@ -218,9 +218,9 @@ TEST_F(ExplorerFixture, AnUnreadableOrDamagedArchiveIsSaid) {
 }
 
 TEST_F(ExplorerFixture, AProgramButtonGetsTheSelectedPathsOneArgumentEach) {
-    std::array<ProgramSlot, 6> slots;
-    slots[1] = {QStringLiteral("Editor"), QStringLiteral("/opt/editor"), {}};
-    frame.LoadPrograms(slots);
+    std::array<ProgramSlot, 6> programSlots;
+    programSlots[1] = {QStringLiteral("Editor"), QStringLiteral("/opt/editor"), {}};
+    frame.LoadPrograms(programSlots);
     ExpProgramButtons &buttons = frame.programButtons();
     EXPECT_EQ(buttons.button(2)->text(), "Editor");
     EXPECT_TRUE(buttons.button(2)->isEnabled());

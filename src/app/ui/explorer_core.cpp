@@ -185,18 +185,18 @@ std::unique_ptr<ExplorerServices> MakeExplorerServices(ViewerContext &context, Q
 }
 
 std::array<ProgramSlot, 6> ExplorerProgramSlots(const ViewerContext &context) {
-    std::array<ProgramSlot, 6> slots;
+    std::array<ProgramSlot, 6> programSlots;
     QStringList paths;
     for (int slot = 1; slot <= kExecSoftSlots; ++slot) {
         const explorer::ProgramButton button = explorer::ProgramButtonFor(context.config.readExecSoft(slot));
-        slots[size_t(slot - 1)] = {button.caption, button.program, {}};
+        programSlots[size_t(slot - 1)] = {button.caption, button.program, {}};
         if (button.enabled) paths.append(button.program);
     }
     const QList<QImage> icons = platform::ProgramIcons(paths);
     qsizetype next = 0;
-    for (ProgramSlot &slot : slots)
+    for (ProgramSlot &slot : programSlots)
         if (!slot.path.isEmpty() && next < icons.size()) slot.icon = QIcon(QPixmap::fromImage(icons[next++]));
-    return slots;
+    return programSlots;
 }
 
 }  // namespace qm::app

@@ -4,6 +4,7 @@
 #include "explorer/ui/exp_album_tab.h"
 #include "explorer/ui/exp_img_panel.h"
 #include "explorer/ui/exp_info_pages.h"
+#include "explorer/ui/exp_list_model.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -94,8 +95,8 @@ void TExpAreaFrame::setWallpaper(const QImage &wallpaper) {
     albumTab_->setWallpaper(wallpaper);
 }
 
-void TExpAreaFrame::LoadPrograms(const std::array<ProgramSlot, 6> &slots) {
-    programs_->LoadPrograms(slots);
+void TExpAreaFrame::LoadPrograms(const std::array<ProgramSlot, 6> &programSlots) {
+    programs_->LoadPrograms(programSlots);
 }
 
 void TExpAreaFrame::StopWorkers() {

@@ -40,7 +40,7 @@ public:
     // "archivetmp": where an archive's member is extracted to be opened.
     void setArchiveFolder(const QString &folder) { archiveFolder_ = folder; }
     void setWallpaper(const QImage &wallpaper);
-    void LoadPrograms(const std::array<ProgramSlot, 6> &slots);
+    void LoadPrograms(const std::array<ProgramSlot, 6> &programSlots);
 
     TZekExpImgPanel &list() const { return *list_; }
     ArchiveListView &archiveList() const { return *archiveList_; }

@@ -33,13 +33,13 @@ ExpProgramButtons::ExpProgramButtons(QWidget *parent) : QWidget(parent) {
     };
 }
 
-void ExpProgramButtons::LoadPrograms(const std::array<ProgramSlot, 6> &slots) {
-    for (size_t i = 0; i < slots.size(); ++i) {
+void ExpProgramButtons::LoadPrograms(const std::array<ProgramSlot, 6> &programSlots) {
+    for (size_t i = 0; i < programSlots.size(); ++i) {
         QToolButton *button = buttons_[i];
-        const bool set = !slots[i].path.isEmpty();
-        paths_[i] = slots[i].path;
-        button->setText(set ? slots[i].name : QStringLiteral("未登録"));
-        button->setIcon(set ? slots[i].icon : QIcon());
+        const bool set = !programSlots[i].path.isEmpty();
+        paths_[i] = programSlots[i].path;
+        button->setText(set ? programSlots[i].name : QStringLiteral("未登録"));
+        button->setIcon(set ? programSlots[i].icon : QIcon());
         button->setEnabled(set);
     }
 }

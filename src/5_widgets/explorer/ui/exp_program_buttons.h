@@ -23,7 +23,7 @@ class ExpProgramButtons : public QWidget {
 public:
     explicit ExpProgramButtons(QWidget *parent = nullptr);
 
-    void LoadPrograms(const std::array<ProgramSlot, 6> &slots);
+    void LoadPrograms(const std::array<ProgramSlot, 6> &programSlots);
     QToolButton *button(int slot) const { return buttons_[size_t(slot - 1)]; }  // slot 1 … 6
     // The selected entries, and how a program is started; false when it could not be.
     std::function<QStringList()> selectedPaths;
