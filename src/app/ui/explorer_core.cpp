@@ -19,6 +19,8 @@
 #include <QFileInfo>
 #include <QPixmap>
 
+#include <optional>
+
 namespace qm::app {
 
 using namespace explorer_ui;

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QTabWidget>
 
 #include <algorithm>
 #include <utility>

@@ -11,6 +11,8 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 namespace qm::explorer_ui {
 
 TZekExpImgPanel::TZekExpImgPanel(QWidget *parent)
