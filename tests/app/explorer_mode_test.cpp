@@ -93,7 +93,7 @@ TEST(ExplorerMode, F1ReachesItWithItsTitleStatusPageBoxAndCommands) {
     window.MovePage(shell::PageMove::Next);
     EXPECT_EQ(window.pageNumberText(), QStringLiteral("1/5"));
     selectOnly(*frame, {folder.path(QStringLiteral("p1.png"))});
-    EXPECT_EQ(window.pageNumberText(), QStringLiteral("3/5"));
+    EXPECT_EQ(window.pageNumberText(), QStringLiteral("4/5"));  // sub, notes.txt, p0, p1
 
     QTest::keyClick(&window, Qt::Key_F1);
     EXPECT_EQ(window.displayMode(), shell::dmImage);
