@@ -30,13 +30,35 @@ BuildRequest RequestFromParameters(const BuilderParameters &parameters) {
         parameters.albumName.isEmpty() ? QFileInfo(request.albumPath).completeBaseName() : parameters.albumName;
     options.displayType = parameters.thumbLayout ? adThumb : adImage;
     options.perPage = parameters.perPage;
-    const Effect effect = kEffects[std::clamp(parameters.effectIndex, 0, 3)];
-    options.effectKind = effect.kind;
-    options.effectValue = effect.value;
+    SetEffect(options, parameters.effectIndex);
     options.fitToPage = parameters.stretch;
     options.coverPicture = parameters.coverFileName;
     options.background = parameters.backFileName;
     return request;
+}
+
+void SetEffect(AlbumBuildOptions &options, int effectIndex) {
+    const Effect effect = kEffects[std::clamp(effectIndex, 0, 3)];
+    options.effectKind = effect.kind;
+    options.effectValue = effect.value;
+}
+
+QStringList TextItemsFrom(const QString &text) {
+    QStringList items;
+    QStringList block;
+    const auto close = [&] {
+        if (!block.isEmpty()) items.append(block.join(QLatin1Char('\n')));
+        block.clear();
+    };
+    for (const QString &line :
+         QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(QLatin1Char('\n'))) {
+        if (line.trimmed().isEmpty())
+            close();
+        else
+            block.append(line.trimmed());
+    }
+    close();
+    return items;
 }
 
 }  // namespace qm

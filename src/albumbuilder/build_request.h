@@ -16,4 +16,12 @@ struct BuildRequest {
 // its folder; without "albumnm" it takes the file's name.
 BuildRequest RequestFromParameters(const BuilderParameters &parameters);
 
+// effectidx 0 … 3 (none, alpha, bright, mosaic) with the viewer's resting
+// values 120, 100 and 10; out of range: the nearest.
+void SetEffect(AlbumBuildOptions &options, int effectIndex);
+
+// The form's "テキスト": blocks of lines apart by an empty line, each one
+// text box on the pages; blanks around a block are dropped.
+QStringList TextItemsFrom(const QString &text);
+
 }  // namespace qm

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -122,6 +123,39 @@ TEST_F(AlbumMaking, FittingToThePageShrinksOnlyLargePictures) {
         position = 0;
         ASSERT_EQ(album.ReadAlbumItem(1, second, position), 0);
         EXPECT_EQ(second.JpgImage.bytes, small);  // already fits: kept as it is
+    }
+}
+
+// The music's title comes from its tag unless one is given; the volume stays within 0 … 1000.
+TEST_F(AlbumMaking, MusicTakesItsTitleFromTheTagAndAVolume) {
+    struct Case {
+        const char *file;
+        const char *title;
+        int volume;
+        const char *storedTitle;
+        int storedVolume;
+    };
+    const Case cases[] = {
+        {"id3v2_3_utf16.mp3", "", 350, "春の曲", 350},
+        {"id3v1_sjis.mp3", "", 1001, "テスト曲", 1000},
+        {"id3v2_3.mp3", "自分で付けた題", -5, "自分で付けた題", 0},
+        {"plain.mp3", "", 800, "", 800},
+    };
+    const QStringList files = pictures(1);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        AlbumBuildOptions options;
+        options.music = test::testDataPath(QStringLiteral("music/") + QLatin1String(c.file));
+        options.musicTitle = QString::fromUtf8(c.title);
+        options.musicVolume = c.volume;
+        const QString out = box.path(QStringLiteral("music.albm"));
+        ASSERT_TRUE(MakeAlbum(files, options, out).ok);
+        TQuillmereAlbum read;
+        ASSERT_EQ(read.LoadAlbum(out, false, true), 0);
+        EXPECT_EQ(read.BgmInfo.Title, QString::fromUtf8(c.storedTitle));
+        EXPECT_EQ(read.BgmInfo.Volume, c.storedVolume);
+        EXPECT_EQ(read.BgmInfo.BgmFileName, QLatin1String(c.file));
+        EXPECT_EQ(read.BgmInfo.BgmFileSize, QFileInfo(options.music).size());
     }
 }
 

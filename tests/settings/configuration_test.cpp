@@ -201,7 +201,7 @@ const BadValueCase kSilentCases[] = {
     {"effect/bright/value", "x", 30, [](auto &c) { return QVariant(c.readEffect().bright); }},
     {"effect/mono/value", "x", 0, [](auto &c) { return QVariant(c.readEffect().mono); }},
     {"effect/nega/value", "x", 0, [](auto &c) { return QVariant(c.readEffect().nega); }},
-    {"make_album_file/sa_path", "", QStringLiteral("/usr/local/bin/Quillmere_Album"),
+    {"make_album_file/sa_path", "", QStringLiteral("Quillmere_Album"),
      [](auto &c) { return QVariant(c.readMakeAlbum().programPath); }},
     // Only "true" is true, except for no_autodelete, where only "false" is false.
     {"image_show/show_center", "yes", false, [](auto &c) { return QVariant(c.readImageShow().showCenter); }},

@@ -161,8 +161,8 @@ constexpr KeyRow<ExecSoftSettings> kExecSoftKeys[] = {
 
 constexpr QLatin1String kMakeAlbum("make_album_file/");
 constexpr KeyRow<MakeAlbumSettings> kMakeAlbumKeys[] = {
-    textKey("sa_path", &MakeAlbumSettings::programPath, "/usr/local/bin/Quillmere_Album"),
-    textKey("made_openalbum", &MakeAlbumSettings::madeOpenAlbum),  // passed on unchanged
+    textKey("sa_path", &MakeAlbumSettings::programPath, "Quillmere_Album"),  // in the program folder
+    textKey("made_openalbum", &MakeAlbumSettings::madeOpenAlbum),            // passed on unchanged
     textKey("made_openfolder", &MakeAlbumSettings::madeOpenFolder),
 };
 

@@ -1,18 +1,17 @@
 #include "albummaking/album_builder.h"
+#include "albummaking/album_pictures.h"
 
 #include "base/regular_file.h"
 
 #include "album/album.h"
 #include "album/album_writer.h"
-#include "imaging/codecs/jpeg_encoder.h"
-#include "imaging/codecs/jpeg_metadata.h"
+#include "music/mp3_id3.h"
 
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
-#include <QImageReader>
 
+#include <algorithm>
 #include <cmath>
 
 namespace qm {
@@ -24,30 +23,8 @@ constexpr int kPageWidth = 780;
 constexpr int kPageHeight = 560;
 constexpr int kWhite = 0xFFFFFF;
 
-// The file's own bytes when it is a JPEG (kept unchanged), else a JPEG of it.
-bool loadPicture(const QString &path, QByteArray &jpeg, QImage &image, QString *error) {
-    QByteArray bytes;
-    if (!ReadRegularFile(path, bytes, error)) return false;
-    // A JPEG stands upright by its Exif orientation; its own bytes (with the tag) are kept.
-    const bool isJpeg = bytes.startsWith("\xFF\xD8");
-    if (isJpeg) image = imaging::DecodeJpegUpright(bytes);
-    if ((isJpeg && image.isNull()) || (!isJpeg && !image.loadFromData(bytes))) {
-        if (error) *error = QStringLiteral("%1: not a readable picture").arg(path);
-        return false;
-    }
-    jpeg = isJpeg ? bytes : imaging::EncodeJpeg(image);
-    return true;
-}
-
-// A picture larger than the album's page shrunk to fit it, stored anew as JPEG.
-void fitToPage(QByteArray &jpeg, const QImage &image) {
-    if (image.width() <= kPageWidth && image.height() <= kPageHeight) return;
-    jpeg = imaging::EncodeJpeg(image.scaled(kPageWidth, kPageHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-}
-
-QByteArray thumbnailOf(const QImage &image, int edge) {
-    return imaging::EncodeJpeg(image.scaled(edge, edge, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-}
+// Pictures are read on two threads: decoding, not writing, is the album's cost.
+constexpr int kReadingJobs = 2;
 
 void styleCaption(TZekArea &area, int width) {
     area.AreaWidth = width;
@@ -99,10 +76,10 @@ void addImageSlots(TQuillmereAlbum &album, int perPage) {
     }
 }
 
-void setCover(TQuillmereAlbum &album, const QByteArray &jpeg, const QImage &image, const QString &text, int thumb) {
+void setCover(TQuillmereAlbum &album, AlbumPicture source, const QString &text) {
     TQuillmereCoverItem &cover = album.AlbumCover;
-    cover.Image.JpgImage.bytes = jpeg;
-    cover.Image.ThumbImage.bytes = thumbnailOf(image, thumb);
+    cover.Image.JpgImage.bytes = std::move(source.stored);
+    cover.Image.ThumbImage.bytes = std::move(source.thumbnail);
     TZekArea &picture = cover.Setting.Image;
     picture.AreaTop = 40;
     picture.AreaWidth = 480;
@@ -176,26 +153,29 @@ AlbumBuildResult MakeAlbum(const QStringList &pictures, const AlbumBuildOptions 
         return result;
     }
     const int total = static_cast<int>(pictures.size());
+    const QSize page = options.fitToPage ? QSize(kPageWidth, kPageHeight) : QSize();
+    const int thumbEdge = options.thumbSize;
+    AlbumPictureQueue queue(
+        pictures, [&](const QString &path) { return ReadAlbumPicture(path, thumbEdge, page); }, kReadingJobs);
     for (int i = 0; i < total; ++i) {
         if (progress && !progress(i, total)) {
             result.cancelled = true;
             result.error = QStringLiteral("cancelled");
             return result;
         }
-        auto item = std::make_unique<TQuillmereAlbumItem>();
-        QImage image;
-        QString reason;
-        if (!loadPicture(pictures[i], item->JpgImage.bytes, image, &reason)) {
-            result.leftOut.append(reason);
+        AlbumPicture picture = queue.take(i);
+        if (!picture.ok()) {
+            result.leftOut.append(picture.reason);
             continue;
         }
-        if (options.fitToPage) fitToPage(item->JpgImage.bytes, image);
+        auto item = std::make_unique<TQuillmereAlbumItem>();
+        item->JpgImage.bytes = std::move(picture.stored);
+        item->ThumbImage.bytes = std::move(picture.thumbnail);
         const QFileInfo source(pictures[i]);
         const int index = static_cast<int>(album.AlbumItems.size());
         item->IndexNo = index;
         item->FileName = source.fileName();
         item->FileSize = static_cast<int32_t>(std::min<qint64>(source.size(), 2147483647));
-        item->ThumbImage.bytes = thumbnailOf(image, options.thumbSize);
         item->Text1 = source.completeBaseName();
         item->ImageComment = options.comments.value(i);
         if (!item->ImageComment.isEmpty())
@@ -213,24 +193,24 @@ AlbumBuildResult MakeAlbum(const QStringList &pictures, const AlbumBuildOptions 
     }
 
     // A cover or background that cannot be read is left empty, not the album.
-    QByteArray coverJpeg;
-    QImage coverImage;
-    QString reason;
-    if (!options.coverPicture.isEmpty() && loadPicture(options.coverPicture, coverJpeg, coverImage, &reason))
-        setCover(album, coverJpeg, coverImage, options.coverText, options.thumbSize);
-    else
-        album.DetailData.CoverText = options.coverText;
-    if (!reason.isEmpty()) result.warnings.append(reason);
-
-    QImage backImage;
-    reason.clear();
-    if (!options.background.isEmpty() && !loadPicture(options.background, info.BackImage.bytes, backImage, &reason)) {
-        result.warnings.append(reason);
-        info.BackImage.bytes.clear();
-    } else if (!options.background.isEmpty()) {
-        info.BackImageFileName = QFileInfo(options.background).fileName();
-        info.BackPosition = options.backgroundCentered ? QStringLiteral("center") : QStringLiteral("arrange");
-        info.BackStretch = options.backgroundStretched;
+    album.DetailData.CoverText = options.coverText;
+    if (!options.coverPicture.isEmpty()) {
+        AlbumPicture cover = ReadAlbumPicture(options.coverPicture, thumbEdge, {});
+        if (cover.ok())
+            setCover(album, std::move(cover), options.coverText);
+        else
+            result.warnings.append(cover.reason);
+    }
+    if (!options.background.isEmpty()) {
+        AlbumPicture back = ReadAlbumPicture(options.background, thumbEdge, {});
+        if (back.ok()) {
+            info.BackImage.bytes = std::move(back.stored);
+            info.BackImageFileName = QFileInfo(options.background).fileName();
+            info.BackPosition = options.backgroundCentered ? QStringLiteral("center") : QStringLiteral("arrange");
+            info.BackStretch = options.backgroundStretched;
+        } else {
+            result.warnings.append(back.reason);
+        }
     }
 
     for (const QString &text : options.texts) addTextItem(album, text);
@@ -241,8 +221,8 @@ AlbumBuildResult MakeAlbum(const QStringList &pictures, const AlbumBuildOptions 
         const QFileInfo source(options.music);
         album.BgmInfo.BgmFileName = source.fileName();
         album.BgmInfo.BgmFileDir = source.absolutePath();
-        album.BgmInfo.Title = options.musicTitle;
-        album.BgmInfo.Volume = 800;
+        album.BgmInfo.Title = options.musicTitle.isEmpty() ? ReadMp3Id3(options.music).Title : options.musicTitle;
+        album.BgmInfo.Volume = std::clamp(options.musicVolume, 0, 1000);
         album.BgmInfo.FeedIn = true;
         album.BgmInfo.RepeatPlay = true;
     }

@@ -28,8 +28,9 @@ struct AlbumBuildOptions {
     QString background;  // empty: no background picture
     bool backgroundCentered = true;
     bool backgroundStretched = false;
-    QString music;  // MP3 file; empty: no music
-    QString musicTitle;
+    QString music;                // MP3 file; empty: no music
+    QString musicTitle;           // empty: the title of the file's tag
+    int musicVolume = 800;        // 0 … 1000
     QMap<int, QString> comments;  // by item index
     QStringList texts;            // free text boxes; "\n" separates lines
 };
