@@ -5,6 +5,7 @@
 #include "app/ui/main_window.h"
 
 #include "explorer/ui/archive_list.h"
+#include "explorer/ui/exp_album_tab.h"
 #include "explorer/ui/exp_area_frame.h"
 #include "explorer/ui/exp_img_panel.h"
 #include "explorer/ui/exp_info_pages.h"
@@ -162,6 +163,61 @@ TEST(ExplorerMode, AnArchiveTargetOpensItsContentsAndShiftUpLeavesIt) {
     QTest::keyClick(&list, Qt::Key_Up, Qt::ShiftModifier);
     EXPECT_FALSE(frame.archiveShown());
     EXPECT_EQ(QDir::cleanPath(frame.list().folder()), folder.pictures);  // its folder, not the one above
+}
+
+// A builder that writes down its arguments and its working folder.
+QString fakeBuilder(const QString &programFolder) {
+    const QString builder = QDir(programFolder).filePath(QStringLiteral("Quillmere_Album"));
+    QFile script(builder);
+    EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(
+        "#!/bin/sh\npwd > \"$0.cwd\"\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.tmp\"\n"
+        "mv \"$0.tmp\" \"$0.args\"\n");
+    script.close();
+    script.setPermissions(script.permissions() | QFile::ExeOwner);
+    return builder;
+}
+
+QStringList waitForArguments(const QString &builder) {
+    QFile recorded(builder + QStringLiteral(".args"));
+    for (int i = 0; i < 5000 && !recorded.exists(); ++i) QThread::msleep(1);
+    if (!recorded.open(QIODevice::ReadOnly)) return {};
+    QStringList lines = QString::fromUtf8(recorded.readAll()).split(QLatin1Char('\n'));
+    lines.removeLast();
+    recorded.close();
+    recorded.remove();
+    return lines;
+}
+
+TEST(ExplorerMode, AlbumsAreMadeByTheBuilderWithAnArgumentList) {
+    ExplorerFolder folder;
+    const QString builder = fakeBuilder(folder.program);
+    TQuillmereViewerForm window(folder.program, shell::ParseCommandLine({folder.pictures}, QStringLiteral("/")));
+    window.show();
+    // The command: every picture of the folder, the builder's window open.
+    window.action(QStringLiteral("ProcMakeAlbum"))->trigger();
+    QStringList arguments = waitForArguments(builder);
+    ASSERT_FALSE(arguments.isEmpty());
+    EXPECT_EQ(arguments.first(), QStringLiteral("mode=formopen"));
+    EXPECT_EQ(arguments.mid(arguments.size() - 3),
+              (QStringList{folder.path(QStringLiteral("p0.png")), folder.path(QStringLiteral("p1.png")),
+                           folder.path(QStringLiteral("p2.png"))}));
+    EXPECT_EQ(test::readFile(builder + QStringLiteral(".cwd")).trimmed(),
+              QDir(folder.program).canonicalPath().toUtf8());
+
+    // The explorer's tab: the selected pictures, made at once.
+    window.action(QStringLiteral("ProcChangeModeExproler"))->trigger();
+    explorer_ui::TExpAreaFrame &frame = *window.explorerFrame();
+    explorer_ui::ExpAlbumTab &tab = frame.albumTab();
+    tab.confirm = [](const QString &) { return true; };
+    selectOnly(frame, {folder.path(QStringLiteral("p2.png")), folder.path(QStringLiteral("notes.txt"))});
+    tab.MakeAlbum();
+    arguments = waitForArguments(builder);
+    ASSERT_FALSE(arguments.isEmpty());
+    EXPECT_EQ(arguments.first(), QStringLiteral("mode=mkalbm"));
+    EXPECT_TRUE(
+        arguments.contains(QStringLiteral("albumfilenm=") + folder.path(QStringLiteral("新しいアルバム.albm"))));
+    EXPECT_EQ(arguments.last(), folder.path(QStringLiteral("p2.png")));
 }
 
 TEST(ExplorerMode, DeleteMovesTheSelectedEntriesToTheTrash) {

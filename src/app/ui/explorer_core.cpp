@@ -1,5 +1,6 @@
 #include "app/ui/explorer_core.h"
 
+#include "albummaking/builder_path.h"
 #include "app/ui/viewer_context.h"
 #include "explorer/album_launch.h"
 #include "explorer/archive_extraction.h"
@@ -165,10 +166,8 @@ private:
         if (!folders_) folders_ = platform::DesktopFolders::fromEnvironment();
         return *folders_;
     }
-    // The settings' path, or the builder beside the viewer.
     QString builderPath() const {
-        const QString set = context_.config.readMakeAlbum().programPath;
-        return set.isEmpty() ? QDir(context_.programFolder).filePath(QStringLiteral("Quillmere_Album")) : set;
+        return ResolveAlbumBuilderPath(context_.config.readMakeAlbum().programPath, context_.programFolder);
     }
 
     ViewerContext &context_;

@@ -8,6 +8,7 @@
 #include "imaging/pixels/memory_budget.h"
 #include "imaging/plugins/load_plugins.h"
 #include "platform/album_association.h"
+#include "settingsdialog/ui/system_setting_dialog.h"
 #include "thumbs/ui/folder_tree.h"
 #include "thumbs/ui/zek_image_panel.h"
 #include "view/ui/zek_image_area.h"
@@ -103,6 +104,8 @@ void TQuillmereViewerForm::connectViews() {
         if (!tree || !tree->selectFolder(folder)) modes_.TreeFolderChanged(folder);
     };
     connect(&views_, &ModeViews::explorerGoUp, this, [this] { ParentFolder(); });
+    connect(&views_, &ModeViews::albumBuilderSettingsRequested, this,
+            [this] { SystemSetting(settingsdialog::TFrmSystemSetting::kMakeAlbumPage); });
     connect(&views_, &ModeViews::explorerDeleteRequested, this, [this] { files_.deleteFile(); });
 }
 

@@ -3,6 +3,7 @@
 #include "app/ui/explorer_core.h"
 #include "app/ui/message_boxes.h"
 #include "app/ui/viewer_context.h"
+#include "explorer/ui/exp_album_tab.h"
 #include "explorer/ui/exp_area_frame.h"
 #include "explorer/ui/exp_img_panel.h"
 #include "imaging/picture_load.h"
@@ -137,6 +138,7 @@ explorer_ui::TExpAreaFrame &ModeViews::makeExplorerFrame() {
     explorerFrame_->list().installEventFilter(&window_);
     connect(explorerFrame_, &explorer_ui::TExpAreaFrame::positionChanged, this, &ModeViews::explorerPositionChanged);
     connect(explorerFrame_, &explorer_ui::TExpAreaFrame::goUpRequested, this, &ModeViews::explorerGoUp);
+    explorerFrame_->albumTab().openBuilderSettings = [this] { emit albumBuilderSettingsRequested(); };
     explorerFrame_->list().moveToTrash = [this](const QStringList &) { emit explorerDeleteRequested(); };
     explorerView_ = new QSplitter(Qt::Horizontal);
     explorerView_->setObjectName(QStringLiteral("ExpView"));

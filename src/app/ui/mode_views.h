@@ -123,6 +123,8 @@ signals:
     void explorerGoUp();
     // The list's context menu asks to move the selected entries to the trash.
     void explorerDeleteRequested();
+    // The album tab found no album builder: the settings dialog at its album builder page.
+    void albumBuilderSettingsRequested();
 
 private:
     void setWallpaper(const ThumbnailSettings &thumbnail);

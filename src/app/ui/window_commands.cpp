@@ -80,6 +80,7 @@ std::vector<CommandRow> TQuillmereViewerForm::commandRows() {
         {.name = u"SetIndexPrint", .caption = u"インデックス印刷(&I)", .menu = M::File},
         {.name = u"ProcMakeAlbum",
          .caption = u"アルバムファイルの作成(&A)",
+         .handler = [this] { ProcMakeAlbum(); },
          .menu = M::File,
          .separatorBefore = true,
          .popup = P::Album},
