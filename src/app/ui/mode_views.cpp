@@ -139,6 +139,9 @@ explorer_ui::TExpAreaFrame &ModeViews::makeExplorerFrame() {
     connect(explorerFrame_, &explorer_ui::TExpAreaFrame::positionChanged, this, &ModeViews::explorerPositionChanged);
     connect(explorerFrame_, &explorer_ui::TExpAreaFrame::goUpRequested, this, &ModeViews::explorerGoUp);
     explorerFrame_->albumTab().openBuilderSettings = [this] { emit albumBuilderSettingsRequested(); };
+    explorerFrame_->list().openFolder = [this](const QString &folder) {
+        if (!tree_->selectFolder(folder)) emit folderChosen(folder);  // the tree tells the window when it moves
+    };
     explorerFrame_->list().moveToTrash = [this](const QStringList &) { emit explorerDeleteRequested(); };
     explorerView_ = new QSplitter(Qt::Horizontal);
     explorerView_->setObjectName(QStringLiteral("ExpView"));

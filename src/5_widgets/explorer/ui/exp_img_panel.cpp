@@ -167,7 +167,10 @@ void TZekExpImgPanel::activate(const QModelIndex &index) {
     emit OnItemActivate(path, allow);
     if (!allow) return;
     if (QFileInfo(path).isDir()) {
-        ShowFolder(path);
+        if (openFolder)
+            openFolder(path);
+        else
+            ShowFolder(path);
     } else if (openWithDefault) {
         openWithDefault(path);
     }

@@ -50,6 +50,8 @@ public:
 
     // How an entry is opened by its default program, and how one is moved to the trash.
     std::function<void(const QString &path)> openWithDefault;
+    // How an activated folder is gone to (the window moves its tree there); none: the list shows it.
+    std::function<void(const QString &folder)> openFolder;
     std::function<void(const QStringList &paths)> moveToTrash;
     // The programs of the context menu's "プログラムから開く".
     std::function<QList<OpenWithChoice>(const QStringList &paths)> openWithChoices;
