@@ -125,16 +125,19 @@ TEST(ExplorerMode, TheWorkersFillThePages) {
     EXPECT_EQ(frame.infoPages().label("lblExifDescription")->text(), QStringLiteral("Exif情報はありません。"));
 }
 
-TEST(ExplorerMode, ParentFolderAndShiftEnterGoUp) {
+TEST(ExplorerMode, AFolderOpensInTheListAndShiftEnterGoesUp) {
     ExplorerFolder folder;
-    TQuillmereViewerForm window(folder.program,
-                                shell::ParseCommandLine({folder.path(QStringLiteral("sub"))}, QStringLiteral("/")));
+    TQuillmereViewerForm window(folder.program, shell::ParseCommandLine({folder.pictures}, QStringLiteral("/")));
     window.show();
     window.action(QStringLiteral("ProcChangeModeExproler"))->trigger();
     explorer_ui::TExpAreaFrame &frame = *window.explorerFrame();
-    EXPECT_EQ(QDir::cleanPath(frame.list().folder()), folder.path(QStringLiteral("sub")));
+    explorer_ui::TZekExpImgPanel &list = frame.list();
+    emit list.activated(list.listModel().index(list.listModel().rowOf(folder.path(QStringLiteral("sub")))));
+    EXPECT_EQ(QDir::cleanPath(list.folder()), folder.path(QStringLiteral("sub")));
+    EXPECT_EQ(QDir::cleanPath(window.currentTarget()), folder.path(QStringLiteral("sub")));  // the tree followed
+    EXPECT_EQ(window.statusText(1), QStringLiteral("ItemCount: 4"));                         // .cache and three files
     QTest::keyClick(&window, Qt::Key_Return, Qt::ShiftModifier);
-    EXPECT_EQ(QDir::cleanPath(frame.list().folder()), folder.pictures);
+    EXPECT_EQ(QDir::cleanPath(list.folder()), folder.pictures);
     EXPECT_EQ(window.statusText(1), QStringLiteral("ItemCount: 5"));
 }
 
