@@ -1,5 +1,7 @@
 #include "explorer/ui/archive_list.h"
 
+#include "explorer/archive_listing.h"
+
 #include <QHeaderView>
 #include <QKeyEvent>
 
@@ -12,8 +14,7 @@ ArchiveListView::ArchiveListView(QWidget *parent) : QTreeWidget(parent) {
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setFrameShape(QFrame::NoFrame);
     setUniformRowHeights(true);
-    setHeaderLabels({QStringLiteral("名前"), QStringLiteral("サイズ"), QStringLiteral("圧縮サイズ"),
-                     QStringLiteral("日時"), QStringLiteral("圧縮率"), QStringLiteral("方式"), QStringLiteral("パス")});
+    setHeaderLabels(explorer::ArchiveColumnCaptions());
     for (int column = 0; column < 7; ++column) header()->resizeSection(column, 100);
     for (int column : {1, 2, 4}) headerItem()->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
     connect(this, &QTreeWidget::itemActivated, this,
