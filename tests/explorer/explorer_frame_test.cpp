@@ -51,6 +51,7 @@ struct ExplorerFixture : ::testing::Test {
         box.write(QStringLiteral("photos/notes.txt"), "text");
         box.write(QStringLiteral("photos/pack.zip"), "PK\x05\x06");
         frame.setServices(&services);
+        frame.setArchiveFolder(box.path(QStringLiteral("archivetmp")));
         frame.showError = [this](const QString &text, const QString &title) {
             errors << title + QLatin1Char('|') + text;
         };
@@ -185,7 +186,7 @@ TEST_F(ExplorerFixture, AnArchiveOpensInItsListAndShiftUpLeavesIt) {
     EXPECT_EQ(archive.currentItem(), archive.topLevelItem(0));
     emit archive.itemActivated(archive.topLevelItem(1), 0);
     EXPECT_EQ(services.extractedRow, 1);
-    ASSERT_EQ(services.opened.size(), 1);
+    EXPECT_EQ(services.opened, QStringList{box.path(QStringLiteral("archivetmp/entry"))});
 
     QSignalSpy up(&frame, &TExpAreaFrame::goUpRequested);
     QTest::keyClick(&archive, Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier);

@@ -211,7 +211,10 @@ void ModeViews::applyExplorerSettings(const ExpShowSettings &show, const Explore
     list.setThumbnailOptions(icon, show.iconMargin, show.drawFrame, show.thumbLoadScroll);
     list.setFileIconOnThumbnails(show.expIcon);
     explorerFrame_->setArchiveKinds(explorer.showArchive);
-    explorerFrame_->setArchiveFolder(explorer.archiveTmp);
+    // Extracted members go below the program folder unless the settings name a folder.
+    explorerFrame_->setArchiveFolder(explorer.archiveTmp.isEmpty()
+                                         ? QDir(context_.programFolder).filePath(QStringLiteral("archivetmp"))
+                                         : explorer.archiveTmp);
     setUpExplorerCache(icon.width(), cache);
 }
 

@@ -72,6 +72,8 @@ ExpAlbumTab::ExpAlbumTab(QWidget *parent) : QWidget(parent) {
     grid->addWidget(make, 2, 4);
     grid->addWidget(detail, 2, 5, Qt::AlignLeft);
     grid->setColumnStretch(1, 1);
+    for (QLineEdit *name : {fileName_, albumName_}) name->setMinimumWidth(140);
+    for (QComboBox *choice : {perPage_, effect_}) choice->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
     showError = [this](const QString &text) {
         QMessageBox::critical(window(), QStringLiteral("Quillmere Viewer"), text);
