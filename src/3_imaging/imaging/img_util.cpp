@@ -216,9 +216,32 @@ bool TImgUtil::decode(const QString &fileName, int boxWidth, int boxHeight) {
     return applyScaling(boxWidth, boxHeight);
 }
 
+int TImgUtil::LoadJpegData(const QByteArray &bytes, int boxWidth, int boxHeight) {
+    FileKind = fkJpeg;
+    Bitmap = QImage(0, 0, kFormat24);
+    BitsPerPixel = 24;
+    OrgWidth = OrgHeight = 0;
+    lastError_.clear();
+    DecodeBudgetScope budget;
+    bool decoded = false;
+    try {
+        decoded = decodeJpegData(bytes, boxWidth, boxHeight);
+    } catch (const std::bad_alloc &) {
+        lastError_ = QStringLiteral("out of memory");
+    }
+    if (!decoded && budget.refused()) lastError_ = QString::fromLatin1(kTooLargeForBudget);
+    if (decoded) return 0;
+    if (lastError_.isEmpty()) lastError_ = QStringLiteral("not a readable JPEG file");
+    Bitmap = QImage();
+    return 2;
+}
+
 bool TImgUtil::decodeJpeg(const QString &fileName, int boxWidth, int boxHeight) {
     QByteArray bytes;
-    if (!ReadPictureFile(fileName, bytes, &lastError_)) return false;
+    return ReadPictureFile(fileName, bytes, &lastError_) && decodeJpegData(bytes, boxWidth, boxHeight);
+}
+
+bool TImgUtil::decodeJpegData(const QByteArray &bytes, int boxWidth, int boxHeight) {
     const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
     const qint64 size = bytes.size();
     JpegHeader header;

@@ -22,6 +22,9 @@ public:
     // (empty bitmap); another value when decoding failed (the bitmap then
     // holds the file's icon). Callers of igtNormal pass a 0 × 0 box.
     int LoadFile(const QString &fileName, int boxWidth, int boxHeight, int iconIndex = 0);
+    // A JPEG already in memory (an album's source read once): 0 on success,
+    // 2 when it does not decode (no icon then).
+    int LoadJpegData(const QByteArray &bytes, int boxWidth, int boxHeight);
 
     QImage Bitmap;          // the result of the last load
     int BitsPerPixel = 24;  // depth of the decoded pixels (a BMP keeps its own)
@@ -45,6 +48,7 @@ private:
     bool decode(const QString &fileName, int boxWidth, int boxHeight);
     // Upright by the Exif orientation.
     bool decodeJpeg(const QString &fileName, int boxWidth, int boxHeight);
+    bool decodeJpegData(const QByteArray &bytes, int boxWidth, int boxHeight);
     bool decodeStoredJpeg(const uchar *data, qint64 size, const JpegHeader &header, int boxWidth, int boxHeight);
     bool decodeTextPage(const QString &fileName, int boxWidth, int boxHeight);
     bool decodeRichPage(const QString &fileName, int boxWidth, int boxHeight);

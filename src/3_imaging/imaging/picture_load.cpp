@@ -34,4 +34,16 @@ LoadResult LoadJpegBytes(const QByteArray &bytes) {
     return result;
 }
 
+LoadResult LoadJpegBytes(const QByteArray &bytes, const LoadRequest &request) {
+    TImgUtil loader;
+    loader.GetType = request.getType;
+    LoadResult result;
+    result.code = loader.LoadJpegData(bytes, request.box.width(), request.box.height());
+    result.picture = std::move(loader.Bitmap);
+    result.kind = fkJpeg;
+    result.original = QSize(loader.OrgWidth, loader.OrgHeight);
+    result.error = loader.lastError();
+    return result;
+}
+
 }  // namespace qm::imaging

@@ -35,5 +35,7 @@ struct LoadResult {
 LoadResult Load(const QString &path, const LoadRequest &request);
 // An album item: its JPEG bytes, upright by their Exif orientation.
 LoadResult LoadJpegBytes(const QByteArray &bytes);
+// JPEG bytes already read, scaled as `request` asks (its plug-ins unused).
+LoadResult LoadJpegBytes(const QByteArray &bytes, const LoadRequest &request);
 
 }  // namespace qm::imaging

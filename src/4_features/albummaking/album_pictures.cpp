@@ -49,7 +49,14 @@ AlbumPicture ReadAlbumPicture(const QString &path, int thumbEdge, QSize page) {
         // Only the thumbnail, or the page-sized copy, is decoded: the loader
         // shrinks while decoding, and the source's bytes are stored as they are.
         const QSize box = page.isEmpty() ? QSize(thumbEdge, thumbEdge) : page;
-        if (!load(path, imaging::igtPreview, box, loaded, picture.reason)) return picture;
+        imaging::LoadRequest request;
+        request.getType = imaging::igtPreview;
+        request.box = box;
+        loaded = imaging::LoadJpegBytes(bytes, request);  // the file is read once
+        if (loaded.code != 0 || loaded.picture.isNull()) {
+            picture.reason = QStringLiteral("%1: %2").arg(path, loaded.error);
+            return picture;
+        }
         picture.stored = fits(loaded.original, page) ? bytes : imaging::EncodeJpeg(loaded.picture);
     } else {
         if (!load(path, imaging::igtNormal, {}, loaded, picture.reason)) return picture;
