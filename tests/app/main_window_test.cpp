@@ -864,7 +864,7 @@ TEST(CommandTable, StatesFollowTheModeAndTheRowsConditions) {
         const char *enabled;  // FileOpen, SlideShow, ProcRollBack, FilterZoomIn, ParentFolder, filter submenu
     } cases[] = {
         {shell::dmImage, false, "100101"},    {shell::dmImage, true, "101101"},
-        {shell::dmThumbnail, true, "100010"}, {shell::dmExplorer, false, "100000"},
+        {shell::dmThumbnail, true, "100010"}, {shell::dmExplorer, false, "100010"},
         {shell::dmAlbumPage, true, "101101"}, {shell::dmAlbum, true, "100000"},
     };
     for (const auto &c : cases) {

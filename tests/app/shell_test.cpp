@@ -48,8 +48,8 @@ TEST(CommandStates, FollowTheModeTable) {
         {u"SetTitleArea", "00111"},  {u"ProcMakeAlbum", "00110"},  {u"FilterZoomIn", "11000"},
         {u"ProcRollBack", "11000"},  {u"ProcNextPage", "11101"},   {u"SlideShow", "11111"},
         {u"FileOpen", "11111"},      {kFilterMenu, "11000"},       {kPopupZoomMenu, "11000"},
-        {kPopupTurnMenu, "11000"},   {u"SetAlbumBgm", "00001"},    {u"SetMenuBar", "11101"},
-        {u"SetMenuArea", "11101"},   {u"SetStatusBar", "11101"},   {u"ParentFolder", "00100"},
+        {kPopupTurnMenu, "11000"},   {u"SetAlbumBgm", "00001"},    {u"SetMenuBar", "11111"},
+        {u"SetMenuArea", "11111"},   {u"SetStatusBar", "11111"},   {u"ParentFolder", "00110"},
     };
     for (const auto &row : rows)
         for (int i = 0; i < 5; ++i)

@@ -300,6 +300,12 @@ bool TQuillmereViewerConfigration::SaveThumbShowSize(const QSize &size) {
     return Save();
 }
 
+bool TQuillmereViewerConfigration::SaveExpShowSize(const QSize &size) {
+    store_.SetValue(QStringLiteral("/system_config/exp_show"), QStringLiteral("size"),
+                    QStringLiteral("%1 x %2 px").arg(size.width()).arg(size.height()));
+    return Save();
+}
+
 bool TQuillmereViewerConfigration::cacheHoldsUprightThumbnails() const {
     return keys().text(QStringLiteral("cachesystem/upright_thumbnails")) == QLatin1String("true");
 }

@@ -43,6 +43,7 @@ public:
     bool SaveOpenHistory(const QStringList &folders);
     // "thumb_show/size" as "W x H px" (the panel's size kept at close with "savesize").
     bool SaveThumbShowSize(const QSize &size);
+    bool SaveExpShowSize(const QSize &size);  // the explorer frame's size, kept at close
     bool ClearOpenHistory();
     // "cachesystem/upright_thumbnails": the cache folder was emptied once since thumbnails
     // stand upright by their Exif orientation (older cache files hold them as stored).

@@ -65,13 +65,12 @@ constexpr CommandModes kTable[] = {
     {kFilterMenu, kImageModes},
     {kPopupZoomMenu, kImageModes},
     {kPopupTurnMenu, kImageModes},
-    // The explorer mode keeps no bar record of its own yet: its bars stay as they are.
-    {u"SetMenuBar", kAllModes & ~bit(dmExplorer)},
-    {u"SetMenuArea", kAllModes & ~bit(dmExplorer)},
-    {u"SetStatusBar", kAllModes & ~bit(dmExplorer)},
+    {u"SetMenuBar", kAllModes},
+    {u"SetMenuArea", kAllModes},
+    {u"SetStatusBar", kAllModes},
     {u"SetTitleArea", bit(dmThumbnail) | bit(dmExplorer) | bit(dmAlbum)},
     {u"ProcMakeAlbum", bit(dmThumbnail) | bit(dmExplorer)},
-    {u"ParentFolder", bit(dmThumbnail)},  // the title area's button; the thumbnail mode's tree goes up
+    {u"ParentFolder", bit(dmThumbnail) | bit(dmExplorer)},  // the title area's button: out of an archive, up the tree
 };
 
 }  // namespace

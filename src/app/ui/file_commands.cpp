@@ -16,6 +16,9 @@
 #include "contactsheet/ui/contact_sheet_dialog.h"
 #include "dialogs/ui/image_info_dialog.h"
 #include "dialogs/ui/rename_dialog.h"
+#include "explorer/ui/exp_area_frame.h"
+#include "explorer/ui/exp_img_panel.h"
+#include "explorer/ui/exp_list_model.h"
 #include "platform/trash.h"
 #include "thumbs/ui/zek_image_panel.h"
 #include "view/ui/zek_image_area.h"
@@ -151,6 +154,10 @@ void FileCommands::afterPictureFileChanged() {
 }
 
 void FileCommands::deleteFile() {
+    if (state_.mode == dmExplorer) {
+        deleteExplorerEntries();
+        return;
+    }
     view::TZekImageArea *area = views_.imageArea();
     if (state_.mode != dmImage || !area) return;
     const QString name = QFileInfo(state_.target).fileName();
@@ -177,6 +184,33 @@ void FileCommands::deleteFile() {
     state_.target = area->FileName();
     texts_.UpdateTitle();
     texts_.UpdateStatusBar();
+}
+
+// The explorer list's selected entries (or its focused one) go to the trash together, after one question.
+void FileCommands::deleteExplorerEntries() {
+    explorer_ui::TExpAreaFrame *frame = views_.explorerFrame();
+    if (!frame || frame->archiveShown()) return;
+    explorer_ui::TZekExpImgPanel &list = frame->list();
+    QStringList paths = list.selectedPaths();
+    if (paths.isEmpty() && !list.focusedPath().isEmpty()) paths.append(list.focusedPath());
+    if (paths.isEmpty()) return;
+    const QString question =
+        paths.size() == 1 ? QStringLiteral("「%1」をごみ箱に移動しますか？").arg(QFileInfo(paths.first()).fileName())
+                          : QStringLiteral("選択した %1 個の項目をごみ箱に移動しますか？").arg(paths.size());
+    if (QMessageBox::question(&window_, QStringLiteral("Quillmere Viewer"), question,
+                              QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+        return;
+    const int row = list.currentItemIndex();
+    QStringList errors;
+    for (const QString &path : paths) {
+        QString error;
+        if (!platform::MoveToTrash(path, &error)) errors.append(error);
+    }
+    list.ShowFolder(list.folder());  // the list follows the change
+    if (row >= 0 && list.ItemCount() > 0) list.SelectPath(list.listModel().pathAt(std::min(row, list.ItemCount() - 1)));
+    texts_.UpdatePageNumber();
+    texts_.UpdateStatusBar();
+    if (!errors.isEmpty()) ShowError(&window_, errors.join(QLatin1Char('\n')));
 }
 
 // In the album modes the file is the album: it opens again in the same mode

@@ -50,6 +50,7 @@ public:
     void RebuildRecentFolderMenu();
 
 private:
+    void deleteExplorerEntries();
     void renameOrCopy(bool copy);
     void afterPictureFileChanged();
 

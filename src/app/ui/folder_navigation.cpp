@@ -9,6 +9,7 @@
 #include "app/ui/viewer_context.h"
 #include "app/ui/window_layout.h"
 #include "app/ui/window_state.h"
+#include "explorer/ui/exp_area_frame.h"
 #include "platform/processes.h"
 #include "thumbs/ui/folder_tree.h"
 #include "thumbs/ui/zek_image_panel.h"
@@ -71,9 +72,15 @@ void FolderNavigation::MovePage(PageMove move) {
     commands_.UpdateButtonStates(state_.mode);
 }
 
+// In the explorer mode an open archive is left first.
 void FolderNavigation::ParentFolder() {
     FolderTree *tree = views_.folderTree();
-    if (state_.mode != dmThumbnail || !tree) return;
+    if (state_.mode == dmExplorer && views_.explorerFrame() && views_.explorerFrame()->CloseArchive()) {
+        texts_.UpdatePageNumber();
+        texts_.UpdateStatusBar();
+        return;
+    }
+    if ((state_.mode != dmThumbnail && state_.mode != dmExplorer) || !tree) return;
     const QString folder = tree->currentFolder().isEmpty() ? state_.target : tree->currentFolder();
     QDir parent(folder);
     if (!parent.cdUp()) return;

@@ -39,7 +39,7 @@ public:
     void setProgramStarter(ProgramStarter starter) { startProgram_ = std::move(starter); }
     // The next picture or thumbnail page; nothing in the explorer mode. An edited picture asks first.
     void MovePage(shell::PageMove move);
-    // The folder tree goes up one folder (the thumbnail mode).
+    // The folder tree goes up one folder (the thumbnail and explorer modes); out of an open archive first.
     void ParentFolder();
     // The thumbnail's picture, or the album's picture, in a second viewer.
     void ThumbDblClick(TZekThumbItem *item);

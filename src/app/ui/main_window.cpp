@@ -2,9 +2,14 @@
 
 #include "app/ui/message_boxes.h"
 #include "app/ui/window_key_filter.h"
+#include "explorer/ui/exp_album_tab.h"
+#include "explorer/ui/exp_area_frame.h"
+#include "explorer/ui/exp_img_panel.h"
 #include "imaging/pixels/memory_budget.h"
 #include "imaging/plugins/load_plugins.h"
 #include "platform/desktop_files.h"
+#include "settingsdialog/ui/system_setting_dialog.h"
+#include "thumbs/ui/folder_tree.h"
 #include "thumbs/ui/zek_image_panel.h"
 #include "view/ui/zek_image_area.h"
 
@@ -19,6 +24,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTabWidget>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -88,6 +94,19 @@ void TQuillmereViewerForm::connectViews() {
         texts_.UpdateStatusBar();
     });
     connect(&views_, &ModeViews::bgmError, this, [this](const QString &message) { ShowError(this, message); });
+    connect(&views_, &ModeViews::explorerPositionChanged, this, [this] {
+        if (state_.mode != dmExplorer) return;
+        texts_.UpdatePageNumber();
+        texts_.UpdateStatusBar();
+    });
+    layout_.titleArea().onAddressEntered = [this](const QString &folder) {
+        FolderTree *tree = views_.folderTree();
+        if (!tree || !tree->selectFolder(folder)) modes_.TreeFolderChanged(folder);
+    };
+    connect(&views_, &ModeViews::explorerGoUp, this, [this] { ParentFolder(); });
+    connect(&views_, &ModeViews::albumBuilderSettingsRequested, this,
+            [this] { SystemSetting(settingsdialog::TFrmSystemSetting::kMakeAlbumPage); });
+    connect(&views_, &ModeViews::explorerDeleteRequested, this, [this] { files_.deleteFile(); });
 }
 
 TQuillmereViewerForm::~TQuillmereViewerForm() {
@@ -168,6 +187,18 @@ bool TQuillmereViewerForm::eventFilter(QObject *watched, QEvent *event) {
 
 // A thumbnail page has no scroll bar to move: the wheel turns the pages, towards the user the next
 // one. Fine-grained wheels turn a page once their turns make a notch.
+// Enter in the explorer frame's fields moves on as Tab does; the album's file name is checked first.
+// The lists and the address box keep their Enter.
+bool TQuillmereViewerForm::explorerEnterMovesFocus() {
+    QWidget *focus = QApplication::focusWidget();
+    explorer_ui::TExpAreaFrame *frame = views_.explorerFrame();
+    if (!focus || !frame || !frame->pages().isAncestorOf(focus)) return false;
+    if (focus->objectName() == QLatin1String("edtAlbumFileNm") && !frame->albumTab().CheckNames()) return true;
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(focus, &tab);
+    return true;
+}
+
 void TQuillmereViewerForm::wheelPages(int delta) {
     wheelTurned_ += delta;
     while (std::abs(wheelTurned_) >= QWheelEvent::DefaultDeltasPerStep) {
@@ -189,9 +220,13 @@ void TQuillmereViewerForm::closeEvent(QCloseEvent *event) {
     }
     // Every worker is told to stop before any is waited for, so that they wind down together.
     views_.RequestStop();
+    if (views_.explorerFrame()) views_.explorerFrame()->StopWorkers();
     // The panel's size is the thumbnail mode's own: kept only when closing in that mode.
     if (views_.keepsFolderPanelSize() && views_.folderPanel() && state_.mode == dmThumbnail &&
         !context_.config.SaveThumbShowSize(views_.folderPanel()->size()))
+        ReportSettingsNotSaved(this, context_.config);
+    if (views_.keepsExplorerSize() && views_.explorerFrame() && state_.mode == dmExplorer &&
+        !context_.config.SaveExpShowSize(views_.explorerFrame()->size()))
         ReportSettingsNotSaved(this, context_.config);
     QMainWindow::closeEvent(event);
 }
@@ -224,31 +259,32 @@ bool TQuillmereViewerForm::handleWindowKey(QKeyEvent *event) {
             return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            if ((event->modifiers() & Qt::ShiftModifier) && state_.mode == dmThumbnail) {
+            if ((event->modifiers() & Qt::ShiftModifier) && (state_.mode == dmThumbnail || state_.mode == dmExplorer)) {
                 ParentFolder();
+                if (state_.mode == dmExplorer) views_.explorerFrame()->list().setFocus();
                 return true;
             }
-            return false;
+            return state_.mode == dmExplorer && explorerEnterMovesFocus();
         case Qt::Key_Backspace:  // the parent folder, as Shift+Enter; edit boxes keep it
-            if (typing || state_.mode != dmThumbnail) return false;
+            if (typing || (state_.mode != dmThumbnail && state_.mode != dmExplorer)) return false;
             ParentFolder();
             return true;
         case Qt::Key_F1:
             NextMode();
             return true;
         case Qt::Key_Left:
-            if (typing) return false;
+            if (typing || state_.mode == dmExplorer) return false;  // the explorer's list moves its focus
             MovePage(PageMove::Previous);
             return true;
         case Qt::Key_Right:
-            if (typing) return false;
+            if (typing || state_.mode == dmExplorer) return false;
             MovePage(PageMove::Next);
             return true;
         case Qt::Key_Up:
-            layout_.scrollBy(-kScrollStep);
-            return true;
         case Qt::Key_Down:
-            layout_.scrollBy(kScrollStep);
+            // The explorer's lists move their own selection; Shift+Up leaves an archive.
+            if (state_.mode == dmExplorer) return false;
+            layout_.scrollBy(event->key() == Qt::Key_Up ? -kScrollStep : kScrollStep);
             return true;
         case Qt::Key_Space:
             if (view::TZekImageArea *area = views_.imageArea();

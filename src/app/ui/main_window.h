@@ -57,6 +57,7 @@ public:
     TZekImagePanel *folderPanel() const { return views_.folderPanel(); }
     TZekImagePanel *albumPanel() const { return views_.albumPanel(); }
     FolderTree *folderTree() const { return views_.folderTree(); }
+    explorer_ui::TExpAreaFrame *explorerFrame() const { return views_.explorerFrame(); }
     TZekImgCacheCtrl *cacheControl() const { return views_.cache(); }
     QAction *action(const QString &name) const { return commands_.action(name); }
     QMenu *recentFolderMenu() const { return commands_.menu(MainMenu::RecentFolders); }
@@ -86,6 +87,8 @@ public:
     // the settings are read again and the current mode entered anew (system_setting_command.cpp).
     void SystemSetting(int page = 0);
     void StartSlideShow() { slideShow_.StartSlideShow(); }
+    // "アルバムファイルの作成": the album builder for the current folder's pictures (album_making_command.cpp).
+    void ProcMakeAlbum();
     // For the settings dialog closing with OK: the next slide show reads its settings again.
     void ForgetSlideShowSettings() { slideShow_.ForgetSettings(); }
 
@@ -105,6 +108,9 @@ private:
     void toggleStayOnTop();
     // The window's keys, seen before the focused control; true when taken.
     bool handleWindowKey(QKeyEvent *event);
+    bool explorerEnterMovesFocus();
+    QString albumBuilderPath() const;
+    void albumBuilderMissing();
     void wheelPages(int delta);
 
     static constexpr int kScrollStep = 8;  // pixels per arrow key or wheel notch

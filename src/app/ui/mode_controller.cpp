@@ -10,6 +10,8 @@
 #include "app/ui/viewer_context.h"
 #include "app/ui/window_layout.h"
 #include "app/ui/window_state.h"
+#include "explorer/ui/exp_area_frame.h"
+#include "explorer/ui/exp_img_panel.h"
 #include "imaging/pixels/bitmap.h"
 #include "thumbs/ui/folder_tree.h"
 #include "thumbs/ui/zek_image_panel.h"
@@ -19,6 +21,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QTabWidget>
 
 #include <algorithm>
 #include <utility>
@@ -64,7 +67,9 @@ void ModeController::enterMode(TDisplayMode mode) {
     const bool again = state_.mode == mode;
     const bool outer = std::exchange(entering_, true);  // an entry may enter another mode instead
     if (state_.mode == dmAlbum && mode != dmAlbum && views_.albumPanel())
-        views_.albumPanel()->StopAll();          // its music ends with the mode
+        views_.albumPanel()->StopAll();  // its music ends with the mode
+    if (state_.mode == dmExplorer && mode != dmExplorer && views_.explorerFrame())
+        views_.explorerFrame()->StopWorkers();   // the pages it would fill are hidden
     layout_.clearSizeRules();                    // each mode sets its own
     layout_.setMaximiseButton(mode != dmAlbum);  // the album window keeps the size of its page
     state_.mode = mode;
@@ -75,6 +80,8 @@ void ModeController::enterMode(TDisplayMode mode) {
         EnterThumbnailMode(again);
     } else if (mode == dmAlbum) {
         EnterAlbumMode();
+    } else if (mode == dmExplorer) {
+        EnterExplorerMode();
     } else {
         views_.StopBackgroundLoading();
         showModeTitle(TitleFor(mode, state_.target, 100).caption);
@@ -156,6 +163,7 @@ void ModeController::EnterThumbnailMode(bool again) {
     if (views_.imageArea()) views_.imageArea()->StopAnimation();
     if (!LowerExtension(state_.target).isEmpty()) state_.target = QFileInfo(state_.target).absolutePath();
     TZekImagePanel &panel = views_.makeFolderPanel();
+    views_.placeFolderTree(dmThumbnail);
     views_.applyPanelLook(panel);
     if (!folderSettingsRead_) readFolderModeSettings();
     layout_.setViewBackground(imaging::colorFromTColor(context_.look.backColor));
@@ -169,6 +177,46 @@ void ModeController::EnterThumbnailMode(bool again) {
         QDir::cleanPath(panel.path()) != QDir::cleanPath(state_.target))
         TreeFolderChanged(state_.target);
     panel.setFocus();
+}
+
+void ModeController::readExplorerModeSettings() {
+    const ExpShowSettings show = context_.config.readExpShow();
+    layout_.setRecord(dmExplorer, show.layout);
+    views_.applyExplorerSettings(show, context_.config.readExplorer(), context_.config.readCacheSystem());
+    explorerSettingsRead_ = true;
+}
+
+void ModeController::EnterExplorerMode() {
+    views_.StopBackgroundLoading();
+    if (views_.imageArea()) views_.imageArea()->StopAnimation();
+    explorer_ui::TExpAreaFrame &frame = views_.makeExplorerFrame();
+    views_.placeFolderTree(dmExplorer);
+    if (!explorerSettingsRead_) readExplorerModeSettings();
+    frame.pages().setCurrentIndex(0);
+    layout_.setViewBackground(frame.palette().color(QPalette::Window));
+    layout_.showInContainer(views_.explorerView(), true);
+    layout_.applyBars();
+    layout_.SetupTitleArea();
+    layout_.FitWindowToContent();
+    layout_.PlaceWindow();
+    const QString folder =
+        LowerExtension(state_.target).isEmpty() ? state_.target : QFileInfo(state_.target).absolutePath();
+    views_.folderTree()->selectFolder(folder);
+    showExplorerFolder(folder);
+    frame.list().ResumeThumbnails();
+    if (!frame.archiveShown()) frame.list().setFocus();
+}
+
+void ModeController::showExplorerFolder(const QString &folder) {
+    explorer_ui::TExpAreaFrame &frame = *views_.explorerFrame();
+    frame.CloseArchive();
+    frame.list().ShowFolder(folder);
+    layout_.titleArea().showAddress(folder);
+    if (!LowerExtension(state_.target).isEmpty() && IsArchiveFile(state_.target) &&
+        QFileInfo(state_.target).absolutePath() == QFileInfo(folder).absoluteFilePath()) {
+        frame.list().SelectPath(state_.target);
+        frame.OpenIfArchive(state_.target);
+    }
 }
 
 void ModeController::readAlbumModeSettings() {
@@ -211,6 +259,9 @@ void ModeController::TreeFolderChanged(const QString &folder) {
         views_.folderPanel()->LoadPath(folder);
         views_.folderPanel()->update();
         layout_.titleArea().showAddress(folder);
+    } else if (state_.mode == dmExplorer && views_.explorerFrame()) {
+        showExplorerFolder(folder);
+        views_.explorerFrame()->list().ResumeThumbnails();
     }
     texts_.UpdatePageNumber();
     texts_.UpdateStatusBar();

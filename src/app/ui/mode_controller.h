@@ -39,7 +39,9 @@ public:
     // The thumbnail mode lists `folder`, the folder tree's choice; the current target follows it.
     void TreeFolderChanged(const QString &folder);
     // A new settings cycle: every mode reads its settings again on its next entry.
-    void ForgetSettings() { imageSettingsRead_ = folderSettingsRead_ = albumSettingsRead_ = false; }
+    void ForgetSettings() {
+        imageSettingsRead_ = folderSettingsRead_ = albumSettingsRead_ = explorerSettingsRead_ = false;
+    }
     // The folder tree's notice. While a mode is entered the entry chooses the folder itself: a row
     // the tree takes on its own then (its first, "/", when it gets the focus) is not the target.
     void FolderChosen(const QString &folder);
@@ -48,6 +50,10 @@ private:
     // `again`: the thumbnail mode was current; its folder is listed anew.
     void EnterThumbnailMode(bool again);
     void EnterAlbumMode();
+    void EnterExplorerMode();
+    // The explorer list shows `folder`; an archive target opens its contents in its place.
+    void showExplorerFolder(const QString &folder);
+    void readExplorerModeSettings();
     void showModeTitle(const QString &title);
     void readImageModeSettings();
     QColor pictureBackColor() const;
@@ -66,6 +72,7 @@ private:
     bool imageSettingsRead_ = false;
     bool folderSettingsRead_ = false;
     bool albumSettingsRead_ = false;
+    bool explorerSettingsRead_ = false;
     bool entering_ = false;  // a mode is being entered
 };
 

@@ -1,7 +1,11 @@
 #include "app/ui/mode_views.h"
 
+#include "app/ui/explorer_core.h"
 #include "app/ui/message_boxes.h"
 #include "app/ui/viewer_context.h"
+#include "explorer/ui/exp_album_tab.h"
+#include "explorer/ui/exp_area_frame.h"
+#include "explorer/ui/exp_img_panel.h"
 #include "imaging/picture_load.h"
 #include "imaging/pixels/bitmap.h"
 #include "thumbs/cache/img_cache_ctrl.h"
@@ -22,18 +26,37 @@ using namespace shell;
 
 namespace {
 constexpr int kFolderTreeWidth = 230;
+
+QString defaultCacheFolder(const ViewerContext &context) {
+    return QDir(context.programFolder).filePath(QStringLiteral("cache"));
+}
+
+// The thumbnails still show; the user learns why a folder stays slow.
+void reportCacheWriteFailed(const QString &folder, const QString &reason) {
+    std::fprintf(stderr, "Quillmere_Viewer: the thumbnails of %s are not kept in the cache: %s\n",
+                 folder.toUtf8().constData(), reason.toUtf8().constData());
+}
 }  // namespace
 
 ModeViews::ModeViews(ViewerContext &context, QMainWindow &window) : context_(context), window_(window) {}
 
 ModeViews::~ModeViews() {
     StopBackgroundLoading();
+    if (explorerFrame_) {  // its thread asks the explorer's cache, its workers answer its pages
+        explorerFrame_->list().setThumbnailSource(nullptr);
+        explorerFrame_->StopWorkers();
+        explorerFrame_->setServices(nullptr);
+    }
     if (folderPanel_) folderPanel_->SetThumbnailSource(nullptr);  // the panel outlives the source
     if (albumPanel_) albumPanel_->StopAll();
 }
 
 QWidget *ModeViews::folderView() const {
     return folderView_;
+}
+
+QWidget *ModeViews::explorerView() const {
+    return explorerView_;
 }
 
 TZekImagePanel *ModeViews::panelOf(TDisplayMode mode) const {
@@ -101,6 +124,50 @@ TZekImagePanel &ModeViews::makeAlbumPanel() {
     return *albumPanel_;
 }
 
+explorer_ui::TExpAreaFrame &ModeViews::makeExplorerFrame() {
+    if (explorerFrame_) return *explorerFrame_;
+    makeFolderPanel();  // the tree it stands beside
+    explorerServices_ = MakeExplorerServices(context_, window_);
+    explorerFrame_ = new explorer_ui::TExpAreaFrame;
+    explorerFrame_->setServices(explorerServices_.get());
+    explorerFrame_->setSusieExts(&context_.susieExts);
+    explorerFrame_->setWallpaper(context_.look.wallpaper);
+    explorerThumbs_ = std::make_unique<ThumbnailSource>();
+    explorerThumbs_->setSusie(&context_.susieExts, pluginDecode());
+    explorerFrame_->setThumbnailSource(explorerThumbs_.get());
+    explorerFrame_->list().installEventFilter(&window_);
+    connect(explorerFrame_, &explorer_ui::TExpAreaFrame::positionChanged, this, &ModeViews::explorerPositionChanged);
+    connect(explorerFrame_, &explorer_ui::TExpAreaFrame::goUpRequested, this, &ModeViews::explorerGoUp);
+    explorerFrame_->albumTab().openBuilderSettings = [this] { emit albumBuilderSettingsRequested(); };
+    explorerFrame_->list().openFolder = [this](const QString &folder) {
+        if (!tree_->selectFolder(folder)) emit folderChosen(folder);  // the tree tells the window when it moves
+    };
+    explorerFrame_->list().moveToTrash = [this](const QStringList &) { emit explorerDeleteRequested(); };
+    explorerView_ = new QSplitter(Qt::Horizontal);
+    explorerView_->setObjectName(QStringLiteral("ExpView"));
+    explorerView_->setHandleWidth(1);
+    explorerView_->addWidget(explorerFrame_);
+    explorerView_->setStretchFactor(0, 1);
+    explorerView_->hide();
+    loadExplorerPrograms();
+    return *explorerFrame_;
+}
+
+void ModeViews::placeFolderTree(TDisplayMode mode) {
+    QSplitter *beside = mode == dmExplorer ? explorerView_ : folderView_;
+    if (!beside || !tree_ || tree_->parentWidget() == beside) return;
+    beside->insertWidget(0, tree_);
+    beside->setStretchFactor(0, 0);
+    beside->setStretchFactor(1, 1);
+    const int rest = mode == dmExplorer ? explorerSize_.width() : folderPanelSize_.width();
+    beside->setSizes({kFolderTreeWidth, rest});
+    tree_->show();
+}
+
+void ModeViews::loadExplorerPrograms() {
+    if (explorerFrame_) explorerFrame_->LoadPrograms(ExplorerProgramSlots(context_));
+}
+
 QLabel &ModeViews::modeTitle() {
     if (!modeTitle_) {
         modeTitle_ = new QLabel(&window_);
@@ -135,6 +202,38 @@ void ModeViews::applyFolderSettings(const ThumbShowSettings &show, const Thumbna
     setUpCache(thumbnail, cache);
 }
 
+void ModeViews::applyExplorerSettings(const ExpShowSettings &show, const ExplorerSettings &explorer,
+                                      const CacheSystemSettings &cache) {
+    if (show.size.isValid() && !show.size.isEmpty()) explorerSize_ = show.size;
+    keepExplorerSize_ = show.sizeMode == QLatin1String("savesize");
+    explorer_ui::TZekExpImgPanel &list = explorerFrame_->list();
+    const QSize icon = show.iconSize.isEmpty() ? QSize(100, 100) : show.iconSize;
+    list.setThumbnailOptions(icon, show.iconMargin, show.drawFrame, show.thumbLoadScroll);
+    list.setFileIconOnThumbnails(show.expIcon);
+    explorerFrame_->setArchiveKinds(explorer.showArchive);
+    // Extracted members go below the program folder unless the settings name a folder.
+    explorerFrame_->setArchiveFolder(explorer.archiveTmp.isEmpty()
+                                         ? QDir(context_.programFolder).filePath(QStringLiteral("archivetmp"))
+                                         : explorer.archiveTmp);
+    setUpExplorerCache(icon.width(), cache);
+}
+
+// The same cache folder as the thumbnail mode's, at the explorer's thumbnail width.
+void ModeViews::setUpExplorerCache(int thumbWidth, const CacheSystemSettings &settings) {
+    if (!explorerCache_) {
+        explorerCache_ = std::make_unique<TZekImgCacheCtrl>();
+        explorerCache_->OnCacheWriteFailed = reportCacheWriteFailed;
+    }
+    explorerFrame_->list().setThumbnailSource(nullptr);  // its thread ends before the cache changes
+    explorerCache_->CacheDir = settings.fileDir.isEmpty() ? defaultCacheFolder(context_) : settings.fileDir;
+    QDir().mkpath(explorerCache_->CacheDir);
+    explorerCache_->SusieExts = &context_.susieExts;
+    explorerCache_->ThumbWidth = qRound(thumbWidth * explorerFrame_->devicePixelRatioF());
+    explorerCache_->NoCacheDirList = settings.noCacheFolders;
+    explorerThumbs_->setCache(explorerCache_.get(), settings.enable);
+    explorerFrame_->setThumbnailSource(explorerThumbs_.get());
+}
+
 void ModeViews::ForgetWallpaper() {
     wallpaperPath_.clear();
     if (folderPanel_) folderPanel_->background().clearPicture();
@@ -162,13 +261,9 @@ void ModeViews::setUpCache(const ThumbnailSettings &thumbnail, const CacheSystem
     cacheEnabled_ = settings.enable;
     if (!cache_) {
         cache_ = std::make_unique<TZekImgCacheCtrl>();
-        cache_->CacheDir = QDir(context_.programFolder).filePath(QStringLiteral("cache"));
+        cache_->CacheDir = defaultCacheFolder(context_);
         QDir().mkpath(cache_->CacheDir);
-        // The thumbnails still show; the user learns why a folder stays slow.
-        cache_->OnCacheWriteFailed = [](const QString &folder, const QString &reason) {
-            std::fprintf(stderr, "Quillmere_Viewer: the thumbnails of %s are not kept in the cache: %s\n",
-                         folder.toUtf8().constData(), reason.toUtf8().constData());
-        };
+        cache_->OnCacheWriteFailed = reportCacheWriteFailed;
     }
     if (!settings.fileDir.isEmpty()) cache_->CacheDir = settings.fileDir;
     // Cache files written before photos stood upright by their Exif orientation are made again, once.
@@ -189,6 +284,7 @@ std::optional<ViewContent> ModeViews::content(TDisplayMode mode) const {
     if (imageModes && imageArea_) return ViewContent{imageArea_->PictureSizeOnScreen(), !fitPictures_};
     if (mode == dmThumbnail && folderPanel_) return ViewContent{folderPanelSize_ + QSize(kFolderTreeWidth + 1, 0)};
     if (mode == dmAlbum && albumPanel_) return ViewContent{albumPanel_->size()};
+    if (mode == dmExplorer && explorerFrame_) return ViewContent{explorerSize_ + QSize(kFolderTreeWidth + 1, 0)};
     return std::nullopt;
 }
 
@@ -200,6 +296,7 @@ void ModeViews::StopBackgroundLoading() {
     if (albumPanel_) albumPanel_->StopDrawing();
     if (folderPanel_) folderPanel_->StopDrawing();
     if (imageArea_) imageArea_->DropLoadsAhead();
+    if (explorerFrame_) explorerFrame_->list().PauseThumbnails();
 }
 
 void ModeViews::RequestStop() {

@@ -33,6 +33,11 @@ namespace qm::view {
 class TZekImageArea;
 }
 
+namespace qm::explorer_ui {
+class ExplorerServices;
+class TExpAreaFrame;
+}  // namespace qm::explorer_ui
+
 namespace qm::app {
 
 struct ViewerContext;
@@ -56,6 +61,9 @@ public:
     TZekImagePanel *folderPanel() const { return folderPanel_; }
     TZekImagePanel *albumPanel() const { return albumPanel_; }
     FolderTree *folderTree() const { return tree_; }
+    explorer_ui::TExpAreaFrame *explorerFrame() const { return explorerFrame_; }
+    // The folder tree beside the explorer frame, as one view.
+    QWidget *explorerView() const;
     TZekImgCacheCtrl *cache() const { return cache_.get(); }
     // The folder tree beside the folder panel, as one view.
     QWidget *folderView() const;
@@ -66,6 +74,10 @@ public:
     view::TZekImageArea &makeImageArea(QScrollArea *scrollBox);
     TZekImagePanel &makeFolderPanel();
     TZekImagePanel &makeAlbumPanel();
+    // The explorer frame beside the folder tree (made with the folder panel, whose tree it shares).
+    explorer_ui::TExpAreaFrame &makeExplorerFrame();
+    // The folder tree stands beside the view of `mode` (thumbnail or explorer).
+    void placeFolderTree(shell::TDisplayMode mode);
     // The label shown in place of a view for the modes whose views come later.
     QLabel &modeTitle();
 
@@ -74,6 +86,11 @@ public:
     // The thumbnail mode's settings: the panel's size and cells, the user's wallpaper and the cache.
     void applyFolderSettings(const ThumbShowSettings &show, const ThumbnailSettings &thumbnail,
                              const CacheSystemSettings &cache);
+    // The explorer mode's settings: the frame's size, its thumbnails, archives and the cache.
+    void applyExplorerSettings(const ExpShowSettings &show, const ExplorerSettings &explorer,
+                               const CacheSystemSettings &cache);
+    // The program buttons from the exec_soft settings.
+    void loadExplorerPrograms();
     // The theme's arrangement, colour and wallpaper.
     void applyPanelLook(TZekImagePanel &panel) const;
     // The user's wallpaper is read again with the next thumbnail settings (after the settings dialog).
@@ -84,6 +101,7 @@ public:
     bool fitsPictures() const { return fitPictures_; }
     // The thumbnail mode's panel size is stored at close (thumb_show/size_mode "savesize").
     bool keepsFolderPanelSize() const { return keepFolderPanelSize_; }
+    bool keepsExplorerSize() const { return keepExplorerSize_; }
     bool canRollBack() const;
 
     // The panels stop loading thumbnails: the first step of every mode change and folder change.
@@ -100,10 +118,19 @@ signals:
     void folderChosen(const QString &folder);
     void folderGridChanged();
     void bgmError(const QString &message);
+    // The explorer list's focused entry or folder changed; its archive list asks to go up.
+    void explorerPositionChanged();
+    void explorerGoUp();
+    // The list's context menu asks to move the selected entries to the trash.
+    void explorerDeleteRequested();
+    // The album tab found no album builder: the settings dialog at its album builder page.
+    void albumBuilderSettingsRequested();
 
 private:
     void setWallpaper(const ThumbnailSettings &thumbnail);
     void setUpCache(const ThumbnailSettings &thumbnail, const CacheSystemSettings &settings);
+    // A cache controller serves one thread: the explorer's list has one of its own.
+    void setUpExplorerCache(int thumbWidth, const CacheSystemSettings &settings);
 
     ViewerContext &context_;
     QMainWindow &window_;
@@ -113,6 +140,13 @@ private:
     FolderTree *tree_ = nullptr;
     QSplitter *folderView_ = nullptr;
     QLabel *modeTitle_ = nullptr;
+    explorer_ui::TExpAreaFrame *explorerFrame_ = nullptr;
+    QSplitter *explorerView_ = nullptr;
+    std::unique_ptr<explorer_ui::ExplorerServices> explorerServices_;
+    std::unique_ptr<TZekImgCacheCtrl> explorerCache_;
+    std::unique_ptr<ThumbnailSource> explorerThumbs_;  // asks explorerCache_: ends before it
+    QSize explorerSize_{640, 480};
+    bool keepExplorerSize_ = false;
     std::unique_ptr<TZekImgCacheCtrl> cache_;
     std::unique_ptr<ThumbnailSource> thumbSource_;  // asks cache_: ends before it
     bool cacheEnabled_ = false;

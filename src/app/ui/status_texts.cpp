@@ -4,6 +4,9 @@
 #include "app/ui/mode_views.h"
 #include "app/ui/window_state.h"
 #include "base/common_helpers.h"
+#include "explorer/explorer_entries.h"
+#include "explorer/ui/exp_area_frame.h"
+#include "explorer/ui/exp_img_panel.h"
 #include "thumbs/ui/zek_image_panel.h"
 #include "view/ui/zek_image_area.h"
 
@@ -69,6 +72,9 @@ void StatusTexts::UpdateStatusBar() {
         shown = panel->size();
         count = panel->Items().Count();
         bytes = GetFileSizeOf(state_.target);
+    } else if (state_.mode == dmExplorer && views_.explorerFrame()) {
+        shown = views_.explorerFrame()->size();
+        count = views_.explorerFrame()->list().ItemCount();
     }
     const auto texts = StatusPanels(state_.mode, shown, count, bytes, state_.target);
     for (size_t i = 0; i < panels_.size(); ++i) {
@@ -85,6 +91,9 @@ void StatusTexts::UpdatePageNumber() {
     } else if (TZekImagePanel *panel = views_.panelOf(state_.mode)) {
         const int count = panel->PageCount();  // first: in folder mode it also sets the page number
         pageNo_->setText(QStringLiteral("%1/%2").arg(panel->PageNo()).arg(count));
+    } else if (state_.mode == dmExplorer && views_.explorerFrame()) {
+        const explorer_ui::TZekExpImgPanel &list = views_.explorerFrame()->list();
+        pageNo_->setText(explorer::ExplorerPageText(list.currentItemIndex(), list.ItemCount()));
     } else {
         pageNo_->clear();
     }

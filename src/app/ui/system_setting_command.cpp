@@ -3,6 +3,8 @@
 
 #include "app/shell/dialog_filters.h"
 #include "app/ui/main_window.h"
+#include "explorer/ui/exp_area_frame.h"
+#include "explorer/ui/exp_img_panel.h"
 #include "settingsdialog/ui/system_setting_dialog.h"
 #include "thumbs/cache/img_cache_ctrl.h"
 #include "thumbs/ui/zek_image_panel.h"
@@ -40,6 +42,8 @@ void TQuillmereViewerForm::SystemSetting(int page) {
         for (QWidget *panel :
              {static_cast<QWidget *>(views_.folderPanel()), static_cast<QWidget *>(views_.albumPanel())})
             if (panel) panel->update();
+        if (state_.mode == shell::dmExplorer && views_.explorerFrame())
+            views_.explorerFrame()->list().ResumeThumbnails();  // paused with the other views above
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);

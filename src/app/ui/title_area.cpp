@@ -7,6 +7,7 @@
 #include "app/ui/window_state.h"
 #include "base/file_kinds.h"
 #include "controls/ui/zek_image_button.h"
+#include "explorer/ui/exp_combo.h"
 #include "imaging/pixels/bitmap.h"
 #include "thumbs/ui/zek_image_panel.h"
 
@@ -36,10 +37,10 @@ void TitleArea::build() {
     addressTitle_ = new QLabel(expTitle_);
     addressTitle_->setObjectName(QStringLiteral("imgAddressTitle"));
     address->addWidget(addressTitle_);
-    addressBox_ = new QLineEdit(expTitle_);
-    addressBox_->setObjectName(QStringLiteral("cbxAddress"));
-    addressBox_->setReadOnly(true);
-    addressBox_->setFocusPolicy(Qt::NoFocus);
+    addressBox_ = new explorer_ui::TZekExpCombo(expTitle_);
+    QObject::connect(addressBox_, &explorer_ui::TZekExpCombo::pathEntered, addressBox_, [this](const QString &folder) {
+        if (onAddressEntered) onAddressEntered(folder);
+    });
     address->addWidget(addressBox_, 1);
     // The title area is lower than the buttons' pictures: they are drawn whole, smaller.
     const auto placeButtons = [](ButtonPlace place, const CommandTable &commands, QWidget *panel, QHBoxLayout *row) {
@@ -98,12 +99,12 @@ void TitleArea::SetupTitleArea() {
         albumTitle_->setText(info.AlbumDescription.isEmpty() ? info.AlbumName : info.AlbumDescription);
     } else {
         const QString &target = state_.target;
-        addressBox_->setText(LowerExtension(target).isEmpty() ? target : QFileInfo(target).absolutePath());
+        addressBox_->setPath(LowerExtension(target).isEmpty() ? target : QFileInfo(target).absolutePath());
     }
 }
 
 void TitleArea::showAddress(const QString &folder) {
-    if (addressBox_) addressBox_->setText(folder);
+    if (addressBox_) addressBox_->setPath(folder);
 }
 
 }  // namespace qm::app

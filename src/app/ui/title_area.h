@@ -1,12 +1,19 @@
 #pragma once
 // The title area below the menu button area: in the folder modes the address
-// of the shown folder with the parent-folder button, in the album modes the
+// box of the shown folder (typed paths go there) with the parent-folder button, in the album modes the
 // album's title with the music button; both on the theme's background.
+
+#include <QString>
+
+#include <functional>
 
 class QLabel;
 class QLineEdit;
-class QString;
 class QWidget;
+
+namespace qm::explorer_ui {
+class TZekExpCombo;
+}
 
 namespace qm::app {
 
@@ -26,6 +33,9 @@ public:
     // The theme's pictures, again after the theme changed; nothing before the panels exist.
     void applyLook();
     void showAddress(const QString &folder);
+    explorer_ui::TZekExpCombo *addressBox() const { return addressBox_; }
+    // An existing folder typed or chosen in the address box.
+    std::function<void(const QString &folder)> onAddressEntered;
 
 private:
     void build();
@@ -36,7 +46,7 @@ private:
     const CommandTable &commands_;
     QWidget *area_ = nullptr;
     QWidget *expTitle_ = nullptr;  // the address and the parent-folder button
-    QLineEdit *addressBox_ = nullptr;
+    explorer_ui::TZekExpCombo *addressBox_ = nullptr;
     QLabel *addressTitle_ = nullptr;  // the theme's title of the address panel
     QWidget *albumTitlePanel_ = nullptr;
     QLabel *albumTitlePicture_ = nullptr;  // the theme's title of the album title panel

@@ -84,6 +84,7 @@ std::vector<CommandRow> TQuillmereViewerForm::commandRows() {
          .menu = M::File},
         {.name = u"ProcMakeAlbum",
          .caption = u"アルバムファイルの作成(&A)",
+         .handler = [this] { ProcMakeAlbum(); },
          .menu = M::File,
          .separatorBefore = true,
          .popup = P::Album},

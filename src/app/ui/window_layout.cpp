@@ -92,6 +92,8 @@ TModeLayout *WindowLayout::recordOf(TDisplayMode mode) {
             return &imageLayout_;
         case dmThumbnail:
             return &thumbLayout_;
+        case dmExplorer:
+            return &explorerLayout_;
         case dmAlbum:
             return &albumLayout_;
         default:

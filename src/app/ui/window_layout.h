@@ -33,8 +33,7 @@ public:
     QScrollArea *container() const { return container_; }
     TitleArea &titleArea() { return titleArea_; }
 
-    // The bar record of `mode`: the image record serves the album page mode too; none for
-    // the modes whose views come later.
+    // The bar record of `mode`: the image record serves the album page mode too.
     TModeLayout *recordOf(shell::TDisplayMode mode);
     void setRecord(shell::TDisplayMode mode, const TModeLayout &record);
     // Shows the current mode's bars and checks their commands.
@@ -93,6 +92,7 @@ private:
     QScrollArea *container_ = nullptr;
     TModeLayout imageLayout_;
     TModeLayout thumbLayout_;
+    TModeLayout explorerLayout_;
     TModeLayout albumLayout_;
     bool fitPending_ = false;
     bool desktopCenter_ = false;                      // image_show/position "desktop_center"
