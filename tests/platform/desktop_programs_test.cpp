@@ -14,9 +14,10 @@ struct FakeDesktop {
     test::Sandbox box;
     DesktopFolders folders;
     FakeDesktop() {
-        folders.configFolders = {box.path("config")};
-        folders.dataFolders = {box.path("data-home"), box.path("data-system")};
-        folders.desktopNames = {"quilldesk"};
+        folders.configHome = box.path("config");
+        folders.dataHome = box.path("data-home");
+        folders.dataDirs = {box.path("data-system")};
+        folders.currentDesktops = {"QuillDesk"};
     }
     void entry(const QString &where, const QString &id, const QString &body) {
         box.write(where + "/applications/" + id, ("[Desktop Entry]\nType=Application\n" + body).toUtf8());

@@ -46,12 +46,12 @@ QStringList listOf(const QString &value) {
 QStringList mimeAppsLists(const DesktopFolders &folders) {
     QStringList files;
     const auto add = [&](const QString &folder) {
-        for (const QString &desktop : folders.desktopNames)
+        for (const QString &desktop : folders.desktopNames())
             files.push_back(folder + QLatin1Char('/') + desktop + QStringLiteral("-mimeapps.list"));
         files.push_back(folder + QStringLiteral("/mimeapps.list"));
     };
-    for (const QString &folder : folders.configFolders) add(folder);
-    for (const QString &folder : folders.dataFolders) add(folder + QStringLiteral("/applications"));
+    for (const QString &folder : folders.configFolders()) add(folder);
+    for (const QString &folder : folders.dataFolders()) add(folder + QStringLiteral("/applications"));
     return files;
 }
 
@@ -139,7 +139,7 @@ EntryFile readEntryFile(const QString &file, const QString &desktopId) {
 // The desktop ids of every entry in the folders' "applications", first folder first.
 QStringList allDesktopIds(const DesktopFolders &folders) {
     QStringList ids;
-    for (const QString &folder : folders.dataFolders) {
+    for (const QString &folder : folders.dataFolders()) {
         const QDir dir(folder + QStringLiteral("/applications"));
         const QStringList names = dir.entryList({QStringLiteral("*.desktop")}, QDir::Files, QDir::Name);
         for (const QString &name : names)
@@ -163,29 +163,10 @@ QStringList typeAndParents(const QString &mimeType) {
 
 }  // namespace
 
-DesktopFolders DesktopFolders::fromEnvironment() {
-    DesktopFolders folders;
-    const QString home = QDir::homePath();
-    QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
-    folders.configFolders.push_back(configHome.isEmpty() ? home + QStringLiteral("/.config") : configHome);
-    QString configDirs = qEnvironmentVariable("XDG_CONFIG_DIRS");
-    folders.configFolders +=
-        (configDirs.isEmpty() ? QStringLiteral("/etc/xdg") : configDirs).split(QLatin1Char(':'), Qt::SkipEmptyParts);
-    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-    folders.dataFolders.push_back(dataHome.isEmpty() ? home + QStringLiteral("/.local/share") : dataHome);
-    QString dataDirs = qEnvironmentVariable("XDG_DATA_DIRS");
-    folders.dataFolders += (dataDirs.isEmpty() ? QStringLiteral("/usr/local/share:/usr/share") : dataDirs)
-                               .split(QLatin1Char(':'), Qt::SkipEmptyParts);
-    for (const QString &desktop :
-         qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'), Qt::SkipEmptyParts))
-        folders.desktopNames.push_back(desktop.toLower());
-    return folders;
-}
-
 std::optional<DesktopProgram> ReadDesktopProgram(const QString &desktopId, const DesktopFolders &folders) {
     if (desktopId.isEmpty() || desktopId.contains(QLatin1Char('/')) || desktopId.startsWith(QLatin1Char('.')))
         return std::nullopt;
-    for (const QString &folder : folders.dataFolders) {
+    for (const QString &folder : folders.dataFolders()) {
         const QString applications = folder + QStringLiteral("/applications/");
         // "vendor-app.desktop" may live as "vendor/app.desktop".
         QStringList candidates{applications + desktopId};
@@ -222,7 +203,7 @@ QList<DesktopProgram> ProgramsFor(const QString &mimeType, const DesktopFolders 
             for (const QString &id : listOf(list.value(QStringLiteral("Added Associations")).value(type))) take(id);
         for (const QString &id : allDesktopIds(folders)) {
             if (seen.contains(id) || removed.contains(id)) continue;
-            for (const QString &folder : folders.dataFolders) {
+            for (const QString &folder : folders.dataFolders()) {
                 const QString file = folder + QStringLiteral("/applications/") + id;
                 if (!QFileInfo::exists(file)) continue;
                 const EntryFile entry = readEntryFile(file, id);

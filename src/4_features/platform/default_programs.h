@@ -4,6 +4,8 @@
 // and starting such a program with files as an argument list (the desktop
 // entry's Exec line is split into words, never handed to a shell).
 
+#include "platform/desktop_folders.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -11,14 +13,6 @@
 #include <optional>
 
 namespace qm::platform {
-
-// The folders the lookup reads. Tests hand in their own.
-struct DesktopFolders {
-    QStringList configFolders;  // $XDG_CONFIG_HOME, then $XDG_CONFIG_DIRS
-    QStringList dataFolders;    // $XDG_DATA_HOME, then $XDG_DATA_DIRS
-    QStringList desktopNames;   // $XDG_CURRENT_DESKTOP, lower-case, for "<desktop>-mimeapps.list"
-    static DesktopFolders fromEnvironment();
-};
 
 struct DesktopProgram {
     QString desktopId;  // "org.gnome.eog.desktop"

@@ -14,15 +14,6 @@ namespace {
 constexpr qint64 kMaxListBytes = 4 * 1024 * 1024;  // mimeinfo.cache of a full desktop is well below
 const QByteArray kDefaultsGroup = QByteArrayLiteral("[Default Applications]");
 
-QString variableOr(const char *name, const QString &fallback) {
-    const QString value = qEnvironmentVariable(name);
-    return value.isEmpty() ? fallback : value;
-}
-
-QStringList folderList(const char *name, const QString &fallback) {
-    return variableOr(name, fallback).split(QLatin1Char(':'), Qt::SkipEmptyParts);
-}
-
 QByteArray readSmallFile(const QString &path) {
     QByteArray bytes;
     if (!ReadRegularFile(path, bytes, nullptr, kMaxListBytes)) return {};
@@ -44,18 +35,6 @@ QByteArray defaultLine(const QByteArray &type, const QList<QByteArray> &programs
 }
 
 }  // namespace
-
-DesktopFolders DesktopFolders::FromEnvironment() {
-    const QString home = QDir::homePath();
-    DesktopFolders f;
-    f.configHome = variableOr("XDG_CONFIG_HOME", home + QStringLiteral("/.config"));
-    f.configDirs = folderList("XDG_CONFIG_DIRS", QStringLiteral("/etc/xdg"));
-    f.dataHome = variableOr("XDG_DATA_HOME", home + QStringLiteral("/.local/share"));
-    f.dataDirs = folderList("XDG_DATA_DIRS", QStringLiteral("/usr/local/share/:/usr/share/"));
-    f.currentDesktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'), Qt::SkipEmptyParts);
-    f.menuPrefix = qEnvironmentVariable("XDG_MENU_PREFIX");
-    return f;
-}
 
 QByteArray EditDefaultApplications(const QByteArray &list, const QString &entry, const QStringList &first,
                                    const QStringList &removed) {

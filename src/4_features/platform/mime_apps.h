@@ -3,26 +3,13 @@
 // mimeapps.list without touching anything but the lines asked for, and
 // the lookup that `xdg-mime query default` makes, without a process.
 
+#include "platform/desktop_folders.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 namespace qm::platform {
-
-// The freedesktop folders, as the XDG_* variables and HOME name them.
-struct DesktopFolders {
-    QString configHome;  // mimeapps.list
-    QStringList configDirs;
-    QString dataHome;  // applications/, mime/
-    QStringList dataDirs;
-    QStringList currentDesktops;  // XDG_CURRENT_DESKTOP, in order
-    QString menuPrefix;           // XDG_MENU_PREFIX
-
-    static DesktopFolders FromEnvironment();
-    QString applications() const { return dataHome + QStringLiteral("/applications"); }
-    QString mime() const { return dataHome + QStringLiteral("/mime"); }
-    QString mimeAppsList() const { return configHome + QStringLiteral("/mimeapps.list"); }
-};
 
 // mimeapps.list with `entry` first in the [Default Applications] line of each
 // type of `first` (the programs already there stay behind it), and taken out of

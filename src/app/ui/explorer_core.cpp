@@ -163,7 +163,7 @@ public:
 
 private:
     const platform::DesktopFolders &folders() {
-        if (!folders_) folders_ = platform::DesktopFolders::fromEnvironment();
+        if (!folders_) folders_ = platform::DesktopFolders::FromEnvironment();
         return *folders_;
     }
     QString builderPath() const {
