@@ -29,16 +29,7 @@ shift 3
   effectidx=2 streach=true coverfilenm= backfilenm= openalbum=true openfolder= "$@" 2> "$album.log" &
 builder=$!
 fail() { echo "$1" >&2; cat "$album.log" >&2; kill "$builder" 2>/dev/null; exit 1; }
-# Waits until COMMAND prints something, up to 20 s; prints it.
-wait_for() {
-  local found=""
-  for _ in $(seq 200); do
-    found=$(eval "$1" 2>/dev/null | head -n 1)
-    [ -n "$found" ] && { echo "$found"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
+source "$E2E_STEPS"  # wait_for
 # One picture was left out: the progress window says so and waits for "閉じる".
 progress=$(wait_for "xdotool search --onlyvisible --pid $builder") || fail "no progress window"
 wait_for "grep -l '1 枚のイメージを除外しました。' '$album.log'" >/dev/null || fail "the left-out picture was not told"
@@ -54,6 +45,8 @@ wait "$builder" || fail "the builder failed"
 kill "$viewer"
 INNER
 
+E2E_STEPS="$(cd "$(dirname "$0")" && pwd)/x11_steps.sh"
+export E2E_STEPS
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c "$run_builder" run "$sandbox/program" "$album" "$shot" \
   "$pictures/a 1.bmp" "$pictures/broken.bmp" "$pictures/b 2.bmp" "$pictures/c 3.bmp"
 

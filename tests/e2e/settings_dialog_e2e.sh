@@ -24,25 +24,7 @@ set -u
 sandbox=$1 shots=$2
 settings=$sandbox/program/config/config_quillmere_viewer.dat
 fail() { echo "$*" >&2; kill "$pid" 2>/dev/null; exit 1; }
-window_titled() {
-  local id=""
-  for _ in $(seq 100); do
-    id=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$1\": (" | awk '{print $1}' | head -n 1)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-gone() {
-  for _ in $(seq 50); do
-    xwininfo -root -tree 2>/dev/null | grep -qF "\"$1\": (" || return 0
-    sleep 0.1
-  done
-  return 1
-}
-# No window manager runs here: the window is given the focus before its keys.
-keys() { local id=$1; shift; xdotool windowfocus --sync "$id"; xdotool key --delay 300 "$@"; sleep 0.3; }
-shot() { xwd -id "$1" -silent > "$2"; }
+source "$E2E_STEPS"  # window_titled, gone, keys, shot
 
 "$sandbox/program/Quillmere_Viewer" "$sandbox/pictures/a.bmp" &
 pid=$!
@@ -76,4 +58,6 @@ wait "$pid" 2>/dev/null || true
 echo "the settings dialog: opened from the menu, two pages shown, Esc and OK as a user expects"
 INNER
 
+E2E_STEPS="$(cd "$(dirname "$0")" && pwd)/x11_steps.sh"
+export E2E_STEPS
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c "$walk" walk "$sandbox" "$shots"

@@ -31,16 +31,7 @@ program=$1 picture=$2 shot=$3
 "$program" "$picture" &
 pid=$!
 fail() { echo "$1" >&2; kill "$pid" 2>/dev/null; exit 1; }
-# Waits until COMMAND prints something, up to 15 s; prints it.
-wait_for() {
-  local found=""
-  for _ in $(seq 150); do
-    found=$(eval "$1" 2>/dev/null | head -n 1)
-    [ -n "$found" ] && { echo "$found"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
+source "$E2E_STEPS"  # wait_for
 main=$(wait_for "xdotool search --onlyvisible --name '^a.bmp - Quillmere Viewer'") || fail "no main window"
 screen=$(xdpyinfo | awk '/dimensions:/ {print $2}')
 xdotool windowfocus --sync "$main"
@@ -69,5 +60,7 @@ done
 fail "the viewer did not close on Esc"
 INNER
 
+E2E_STEPS="$(cd "$(dirname "$0")" && pwd)/x11_steps.sh"
+export E2E_STEPS
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c "$run_show" run "$sandbox/program/Quillmere_Viewer" \
   "$sandbox/pictures/a.bmp" "$shot"

@@ -31,26 +31,7 @@ set -u
 sandbox=$1 shots=$2
 pictures=$sandbox/pictures
 fail() { echo "$*" >&2; kill "$pid" 2>/dev/null; exit 1; }
-# The id of the top-level window titled exactly TITLE, waited for.
-window_titled() {
-  local id=""
-  for _ in $(seq 100); do
-    id=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$1\": (" | awk '{print $1}' | head -n 1)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-gone() {
-  for _ in $(seq 50); do
-    xwininfo -root -tree 2>/dev/null | grep -qF "\"$1\": (" || return 0
-    sleep 0.1
-  done
-  return 1
-}
-# No window manager runs here: the window is given the focus before its keys.
-keys() { local id=$1; shift; xdotool windowfocus --sync "$id"; xdotool key --delay 300 "$@"; sleep 0.3; }
-shot() { xwd -id "$1" -silent > "$2"; }
+source "$E2E_STEPS"  # window_titled, gone, keys, shot
 width_height() { python3 -c 'import struct,sys; print(*struct.unpack("<ii", open(sys.argv[1],"rb").read()[18:26]))' "$1"; }
 
 cp "$pictures/b.bmp" "$sandbox/b.orig"
@@ -129,4 +110,6 @@ wait "$pid" || fail "the viewer ended with status $?"
 echo "menus, the marked rectangle and edited pictures: as a user expects"
 INNER
 
+E2E_STEPS="$(cd "$(dirname "$0")" && pwd)/x11_steps.sh"
+export E2E_STEPS
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c "$walk" walk "$sandbox" "$shots"
