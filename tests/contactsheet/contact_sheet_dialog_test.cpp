@@ -5,6 +5,7 @@
 #include "contactsheet/ui/brightness_dialog.h"
 #include "contactsheet/ui/sheet_picture_list.h"
 #include "contactsheet/ui/sheet_style_controls.h"
+#include "support/modal_answers.h"
 #include "support/test_support.h"
 
 #include <QApplication>
@@ -38,29 +39,7 @@
 namespace qm {
 namespace {
 
-// Answers the modal boxes that open while it lives, in turn: OK (Return)
-// or Cancel (Escape) as listed; keeps each box's text.
-class Boxes {
-public:
-    explicit Boxes(std::deque<bool> answers) : answers_(std::move(answers)) {
-        QObject::connect(&poll_, &QTimer::timeout, [this] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            // A box closed and the next opened may share an address, so each is marked when answered.
-            if (!box || box->property("answered").toBool()) return;
-            box->setProperty("answered", true);
-            texts.append(box->text());
-            const bool ok = answers_.empty() ? true : answers_.front();
-            if (!answers_.empty()) answers_.pop_front();
-            QTest::keyClick(box, ok ? Qt::Key_Return : Qt::Key_Escape);
-        });
-        poll_.start(5);
-    }
-    QStringList texts;
-
-private:
-    std::deque<bool> answers_;
-    QTimer poll_;
-};
+using Boxes = test::ModalAnswers;
 
 QString pictureIn(const test::Sandbox &box, const QString &name, QRgb rgb = qRgb(0, 0, 255)) {
     QImage image(16, 12, QImage::Format_RGB32);
