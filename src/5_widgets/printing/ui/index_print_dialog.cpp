@@ -166,15 +166,9 @@ QWidget *TFrmIndexPrint::makePicturePage(const QString &folder) {
 }
 
 bool TFrmIndexPrint::OpenPrinters() {
-    printers_ = makePrinters ? makePrinters() : nullptr;
-    if (!printers_) {
-        btnPrint->setEnabled(false);
-        for (QWidget *group :
-             std::initializer_list<QWidget *>{grpPrinter, grpPlace, grpPageMargins, grpSpacing, grpCount})
-            group->setEnabled(false);
-        QMessageBox::critical(this, windowTitle(), NoPrinterMessage());
-        return false;
-    }
+    printers_ =
+        OpenDialogPrinters(this, makePrinters, {btnPrint, grpPrinter, grpPlace, grpPageMargins, grpSpacing, grpCount});
+    if (!printers_) return false;
     grpPrinter->attach(printers_.get());
     centreChanged();
     return true;
@@ -186,13 +180,7 @@ int TFrmIndexPrint::exec() {
 }
 
 void TFrmIndexPrint::centreChanged() {
-    const bool centred = chkCenter->isChecked();
-    if (centred) {
-        edtPageTop->setText(QStringLiteral("0"));
-        edtPageLeft->setText(QStringLiteral("0"));
-    }
-    edtPageTop->setEnabled(!centred);
-    edtPageLeft->setEnabled(!centred);
+    LockMarginsWhenCentred(chkCenter->isChecked(), edtPageTop, edtPageLeft);
     redrawPreview();
 }
 

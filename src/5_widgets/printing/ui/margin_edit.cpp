@@ -16,4 +16,11 @@ QLineEdit *MakeMarginEdit(const QString &resting, QWidget *parent) {
     return edit;
 }
 
+void LockMarginsWhenCentred(bool centred, QLineEdit *top, QLineEdit *left) {
+    for (QLineEdit *edit : {top, left}) {
+        if (centred) edit->setText(QStringLiteral("0"));
+        edit->setEnabled(!centred);
+    }
+}
+
 }  // namespace qm

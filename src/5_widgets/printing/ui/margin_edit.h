@@ -8,4 +8,7 @@ namespace qm {
 
 QLineEdit *MakeMarginEdit(const QString &resting, QWidget *parent);
 
+// "中央に印刷": while it is ticked the top and left margins are zero and locked.
+void LockMarginsWhenCentred(bool centred, QLineEdit *top, QLineEdit *left);
+
 }  // namespace qm

@@ -30,10 +30,6 @@ PdfFileAsker DefaultPdfFileAsker() {
     };
 }
 
-QString NoPrinterMessage() {
-    return QStringLiteral("利用可能なプリンターがありません。");
-}
-
 TFrmPrint::TFrmPrint(const QString &fileName, const QImage &bitmap, QWidget *parent)
     : QDialog(parent), fileName_(fileName), bitmap_(bitmap) {
     setWindowTitle(QStringLiteral("印刷設定"));
@@ -116,15 +112,8 @@ TFrmPrint::TFrmPrint(const QString &fileName, const QImage &bitmap, QWidget *par
 TFrmPrint::~TFrmPrint() = default;
 
 bool TFrmPrint::OpenPrinters() {
-    printers_ = makePrinters ? makePrinters() : nullptr;
-    if (!printers_) {
-        btnPrint->setEnabled(false);
-        for (QWidget *group :
-             {static_cast<QWidget *>(grpPrinter), static_cast<QWidget *>(grpSize), static_cast<QWidget *>(grpMargins)})
-            group->setEnabled(false);
-        QMessageBox::critical(this, windowTitle(), NoPrinterMessage());
-        return false;
-    }
+    printers_ = OpenDialogPrinters(this, makePrinters, {btnPrint, grpPrinter, grpSize, grpMargins});
+    if (!printers_) return false;
     grpPrinter->attach(printers_.get());
     centreChanged();
     return true;
@@ -136,13 +125,7 @@ int TFrmPrint::exec() {
 }
 
 void TFrmPrint::centreChanged() {
-    const bool centred = chkCenter->isChecked();
-    if (centred) {
-        edtTop->setText(QStringLiteral("0"));
-        edtLeft->setText(QStringLiteral("0"));
-    }
-    edtTop->setEnabled(!centred);
-    edtLeft->setEnabled(!centred);
+    LockMarginsWhenCentred(chkCenter->isChecked(), edtTop, edtLeft);
     redrawPreview();
 }
 

@@ -26,9 +26,6 @@ class PrinterUtility;
 using PdfFileAsker = std::function<QString(QWidget *parent, const QString &suggested)>;
 PdfFileAsker DefaultPdfFileAsker();
 
-// "利用可能なプリンターがありません。"
-QString NoPrinterMessage();
-
 class TFrmPrint : public QDialog {
     Q_OBJECT
 public:

@@ -6,10 +6,25 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 
 namespace qm {
+
+QString NoPrinterMessage() {
+    return QStringLiteral("利用可能なプリンターがありません。");
+}
+
+std::unique_ptr<PrinterUtility> OpenDialogPrinters(QWidget *dialog,
+                                                   const std::function<std::unique_ptr<PrinterUtility>()> &make,
+                                                   std::initializer_list<QWidget *> controls) {
+    std::unique_ptr<PrinterUtility> printers = make ? make() : nullptr;
+    if (printers) return printers;
+    for (QWidget *control : controls) control->setEnabled(false);
+    QMessageBox::critical(dialog, dialog->windowTitle(), NoPrinterMessage());
+    return nullptr;
+}
 
 PrinterGroup::PrinterGroup(bool turnsPaper, const QString &directionLabel, QWidget *parent)
     : QGroupBox(QStringLiteral("印刷プリンタの設定"), parent), turnsPaper_(turnsPaper) {

@@ -6,6 +6,10 @@
 
 #include <QGroupBox>
 
+#include <functional>
+#include <initializer_list>
+#include <memory>
+
 class QComboBox;
 class QPushButton;
 class QRadioButton;
@@ -13,6 +17,16 @@ class QRadioButton;
 namespace qm {
 
 class PrinterUtility;
+
+// "利用可能なプリンターがありません。"
+QString NoPrinterMessage();
+
+// The printers of a print dialog from `make`; when none can be made the
+// `controls` are disabled, "利用可能なプリンターがありません。" is said over
+// `dialog`, and the answer is null.
+std::unique_ptr<PrinterUtility> OpenDialogPrinters(QWidget *dialog,
+                                                   const std::function<std::unique_ptr<PrinterUtility>()> &make,
+                                                   std::initializer_list<QWidget *> controls);
 
 class PrinterGroup : public QGroupBox {
     Q_OBJECT
