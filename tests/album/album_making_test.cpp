@@ -65,6 +65,36 @@ TEST_F(AlbumMaking, UnreadablePicturesAreLeftOutWithTheirReason) {
     }
 }
 
+// Items are written as they are read, under a header planned with every
+// picture; leaving out enough to store the count in fewer bytes (130 planned,
+// 127 in) must still give a sound album with the right count.
+TEST_F(AlbumMaking, LeavingOutPicturesAcrossTheCountsByteSizeStillWritesASoundAlbum) {
+    QStringList files;
+    for (int i = 0; i < 127; ++i)
+        files.append(
+            box.write(QStringLiteral("pics/p%1.jpg").arg(i, 3, 10, QLatin1Char('0')), test::makeJpeg(8, 6, i)));
+    for (int i = 0; i < 3; ++i) files.insert(40 * i, box.write(QStringLiteral("pics/broken%1.jpg").arg(i), "cut"));
+    AlbumBuildOptions options;
+    options.comments.insert(129, QStringLiteral("last"));  // by source position
+    const QString out = box.path(QStringLiteral("a.albm"));
+    const AlbumBuildResult result = MakeAlbum(files, options, out);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_EQ(result.leftOut.size(), 3);
+
+    TQuillmereAlbum album;
+    ASSERT_EQ(album.LoadAlbum(out, false, true), 0);
+    ASSERT_EQ(album.AlbumInfo.FileCount, 127);
+    for (const int i : {0, 126}) {
+        TQuillmereAlbumItem item;
+        int64_t position = 0;  // 0: locate it
+        ASSERT_EQ(album.ReadAlbumItem(i, item, position), 0);
+        EXPECT_EQ(item.IndexNo, i);
+        EXPECT_EQ(item.FileName, QStringLiteral("p%1.jpg").arg(i, 3, 10, QLatin1Char('0')));
+        EXPECT_EQ(item.ImageComment, i == 126 ? QStringLiteral("last") : QString());
+    }
+    EXPECT_EQ(filesInBox(), QStringList{QStringLiteral("a.albm")});  // no temporary file left
+}
+
 TEST_F(AlbumMaking, NoAlbumWhenNothingIsReadableOrOnACancel) {
     const QString out = box.path(QStringLiteral("a.albm"));
     const struct {

@@ -3,38 +3,40 @@
 #include "base/scramble.h"
 #include "stream/component_writer.h"
 
-#include "base/atomic_file_writer.h"
-
 namespace qm {
 using namespace stream;
 
 namespace {
 constexpr int kHeaderBytes = 100;
 constexpr int kOffsetFieldLength = 15;
+constexpr int64_t kLargestAlbum = 2147483647;  // the format's offsets are 32-bit
 }  // namespace
 
-bool WriteAlbum(const QString &path, TQuillmereAlbum &album, const QByteArray &music, QString *error) {
+bool AlbumStreamWriter::failed() {
+    if (error_.isEmpty()) error_ = out_.errorString();
+    out_.cancel();
+    return false;
+}
+
+bool AlbumStreamWriter::begin(TQuillmereAlbum &album, const QByteArray &music, int32_t plannedItems) {
     TQuillmereAlbumInfo &info = album.AlbumInfo;
     if (info.AlbumDispType == adThumb && album.ImageSettings.empty())
         album.ImageSettings.push_back(std::make_unique<TQuillmereImageSetting>());
     info.Version = QStringLiteral("1.1");
-    info.FileCount = static_cast<int32_t>(album.AlbumItems.size());
+    info.FileCount = plannedItems;
     info.TextItemCount = static_cast<int32_t>(album.TextItems.size());
     if (info.AlbumDispType == adImage) info.VisibleCount = static_cast<int32_t>(album.ImageSettings.size());
     album.BgmInfo.BgmFileSize = static_cast<int32_t>(music.size());
 
-    AtomicFileWriter out(path);
-    auto failed = [&] {
-        if (error) *error = out.errorString();
-        return false;
-    };
-    if (!out.open()) return failed();
+    if (!out_.open()) return failed();
     QByteArray head("Quillmere Album 1.1");
     head.resize(kHeaderBytes, '\0');
-    head += WriteComponentRecord(info, kAlbumKeyText);
-    const int64_t offsetField = head.size();
+    const QByteArray record = WriteComponentRecord(info, kAlbumKeyText);
+    headSize_ = record.size();
+    head += record;
+    offsetField_ = head.size();
     head += QByteArray(kOffsetFieldLength, '0');
-    if (!out.write(head)) return failed();
+    if (!out_.write(head)) return failed();
 
     const size_t settings = info.AlbumDispType == adImage   ? album.ImageSettings.size()
                             : info.AlbumDispType == adThumb ? 1
@@ -42,26 +44,54 @@ bool WriteAlbum(const QString &path, TQuillmereAlbum &album, const QByteArray &m
     // Piece by piece, so that a large album is never held twice.
     bool written = true;
     for (size_t i = 0; written && i < settings; ++i)
-        written = out.write(WriteComponentRecord(*album.ImageSettings[i], kAlbumKeyText));
+        written = out_.write(WriteComponentRecord(*album.ImageSettings[i], kAlbumKeyText));
     for (size_t i = 0; written && i < album.TextItems.size(); ++i)
-        written = out.write(WriteComponentRecord(*album.TextItems[i], kAlbumKeyText));
-    written = written && out.write(WriteComponentRecord(album.BgmInfo, kAlbumKeyText)) && out.write(music) &&
-              out.write(WriteComponentRecord(album.AlbumCover.Setting, kAlbumKeyText)) &&
-              out.write(WriteComponent(album.AlbumCover.Image));
-    for (size_t i = 0; written && i < album.AlbumItems.size(); ++i)
-        written = out.write(WriteComponent(*album.AlbumItems[i]));
-    if (!written) return failed();
+        written = out_.write(WriteComponentRecord(*album.TextItems[i], kAlbumKeyText));
+    written = written && out_.write(WriteComponentRecord(album.BgmInfo, kAlbumKeyText)) && out_.write(music) &&
+              out_.write(WriteComponentRecord(album.AlbumCover.Setting, kAlbumKeyText)) &&
+              out_.write(WriteComponent(album.AlbumCover.Image));
+    return written || failed();
+}
 
-    const int64_t detailStart = out.size();
-    if (!out.writeAt(offsetField, QByteArray::number(detailStart).rightJustified(kOffsetFieldLength, '0')) ||
-        !out.write(WriteComponentRecord(album.DetailData, kAlbumKeyText)))
+bool AlbumStreamWriter::add(TQuillmereAlbumItem &item) {
+    if (!out_.write(WriteComponent(item))) return failed();
+    if (out_.size() > kLargestAlbum) {
+        error_ = QStringLiteral("the album would exceed 2 GiB");
         return failed();
-    if (out.size() > 2147483647) {
-        out.cancel();
-        if (error) *error = QStringLiteral("the album would exceed 2 GiB");
-        return false;
     }
-    return out.commit() || failed();
+    ++added_;
+    return true;
+}
+
+AlbumStreamWriter::Finish AlbumStreamWriter::finish(TQuillmereAlbum &album) {
+    TQuillmereAlbumInfo &info = album.AlbumInfo;
+    info.FileCount = added_;
+    const QByteArray record = WriteComponentRecord(info, kAlbumKeyText);
+    if (record.size() != headSize_) {
+        out_.cancel();
+        return Finish::HeadChanged;
+    }
+    const int64_t detailStart = out_.size();
+    const bool written =
+        out_.writeAt(kHeaderBytes, record) &&
+        out_.writeAt(offsetField_, QByteArray::number(detailStart).rightJustified(kOffsetFieldLength, '0')) &&
+        out_.write(WriteComponentRecord(album.DetailData, kAlbumKeyText));
+    if (written && out_.size() > kLargestAlbum) error_ = QStringLiteral("the album would exceed 2 GiB");
+    if (!written || !error_.isEmpty() || !out_.commit()) {
+        failed();
+        return Finish::Failed;
+    }
+    return Finish::Written;
+}
+
+bool WriteAlbum(const QString &path, TQuillmereAlbum &album, const QByteArray &music, QString *error) {
+    AlbumStreamWriter out(path);
+    bool written = out.begin(album, music, static_cast<int32_t>(album.AlbumItems.size()));
+    for (size_t i = 0; written && i < album.AlbumItems.size(); ++i) written = out.add(*album.AlbumItems[i]);
+    // Planned with every item, the header cannot change size.
+    written = written && out.finish(album) == AlbumStreamWriter::Finish::Written;
+    if (!written && error) *error = out.errorString();
+    return written;
 }
 
 }  // namespace qm

@@ -123,13 +123,10 @@ void addTextItem(TQuillmereAlbum &album, const QString &text) {
     album.TextItems.push_back(std::move(item));
 }
 
-}  // namespace
-
-AlbumBuildResult MakeAlbum(const QStringList &pictures, const AlbumBuildOptions &options, const QString &out,
-                           const AlbumBuildProgress &progress) {
-    AlbumBuildResult result;
-    QString *error = &result.error;
-    TQuillmereAlbum album;
+// The album without its items: header, page settings, cover, background,
+// texts and music. False with the reason when the music cannot be read.
+bool prepareAlbum(TQuillmereAlbum &album, QByteArray &music, const AlbumBuildOptions &options,
+                  AlbumBuildResult &result) {
     TQuillmereAlbumInfo &info = album.AlbumInfo;
     info.AlbumName = options.name;
     info.AlbumDescription = options.description;
@@ -148,51 +145,8 @@ AlbumBuildResult MakeAlbum(const QStringList &pictures, const AlbumBuildOptions 
     if (options.displayType == adThumb) album.ImageSettings.push_back(thumbSetting(options.thumbSize));
     if (options.displayType == adImage) addImageSlots(album, std::max(1, options.perPage));
 
-    if (PicturesPassAlbumLimit(pictures, options)) {
-        result.error = QStringLiteral("the pictures would make the album larger than the format's 2 GB");
-        return result;
-    }
-    const int total = static_cast<int>(pictures.size());
-    const QSize page = options.fitToPage ? QSize(kPageWidth, kPageHeight) : QSize();
-    const int thumbEdge = options.thumbSize;
-    AlbumPictureQueue queue(
-        pictures, [&](const QString &path) { return ReadAlbumPicture(path, thumbEdge, page); }, kReadingJobs);
-    for (int i = 0; i < total; ++i) {
-        if (progress && !progress(i, total)) {
-            result.cancelled = true;
-            result.error = QStringLiteral("cancelled");
-            return result;
-        }
-        AlbumPicture picture = queue.take(i);
-        if (!picture.ok()) {
-            result.leftOut.append(picture.reason);
-            continue;
-        }
-        auto item = std::make_unique<TQuillmereAlbumItem>();
-        item->JpgImage.bytes = std::move(picture.stored);
-        item->ThumbImage.bytes = std::move(picture.thumbnail);
-        const QFileInfo source(pictures[i]);
-        const int index = static_cast<int>(album.AlbumItems.size());
-        item->IndexNo = index;
-        item->FileName = source.fileName();
-        item->FileSize = static_cast<int32_t>(std::min<qint64>(source.size(), 2147483647));
-        item->Text1 = source.completeBaseName();
-        item->ImageComment = options.comments.value(i);
-        if (!item->ImageComment.isEmpty())
-            album.DetailData.ImageCommentList.append(QStringLiteral("%1=%2").arg(index).arg(item->ImageComment));
-        album.AlbumItems.push_back(std::move(item));
-    }
-    if (progress && !progress(total, total)) {
-        result.cancelled = true;
-        result.error = QStringLiteral("cancelled");
-        return result;
-    }
-    if (album.AlbumItems.empty() && total > 0) {
-        result.error = QStringLiteral("no readable picture");
-        return result;
-    }
-
     // A cover or background that cannot be read is left empty, not the album.
+    const int thumbEdge = options.thumbSize;
     album.DetailData.CoverText = options.coverText;
     if (!options.coverPicture.isEmpty()) {
         AlbumPicture cover = ReadAlbumPicture(options.coverPicture, thumbEdge, {});
@@ -215,9 +169,8 @@ AlbumBuildResult MakeAlbum(const QStringList &pictures, const AlbumBuildOptions 
 
     for (const QString &text : options.texts) addTextItem(album, text);
 
-    QByteArray music;
     if (!options.music.isEmpty()) {
-        if (!ReadRegularFile(options.music, music, error)) return result;
+        if (!ReadRegularFile(options.music, music, &result.error)) return false;
         const QFileInfo source(options.music);
         album.BgmInfo.BgmFileName = source.fileName();
         album.BgmInfo.BgmFileDir = source.absolutePath();
@@ -226,7 +179,104 @@ AlbumBuildResult MakeAlbum(const QStringList &pictures, const AlbumBuildOptions 
         album.BgmInfo.FeedIn = true;
         album.BgmInfo.RepeatPlay = true;
     }
-    result.ok = WriteAlbum(out, album, music, error);
+    return true;
+}
+
+AlbumBuildResult cancelled() {
+    AlbumBuildResult result;
+    result.cancelled = true;
+    result.error = QStringLiteral("cancelled");
+    return result;
+}
+
+// One pass over the pictures, each written as soon as it is read, so the
+// album is never held whole and the disk works while pictures decode.
+// `readable` tells how many pictures made it in.
+AlbumStreamWriter::Finish writeAlbumPass(const QStringList &pictures, const AlbumBuildOptions &options,
+                                         const QString &out, const AlbumBuildProgress &progress, int32_t planned,
+                                         AlbumBuildResult &result, int32_t &readable) {
+    using Finish = AlbumStreamWriter::Finish;
+    TQuillmereAlbum album;
+    QByteArray music;
+    if (!prepareAlbum(album, music, options, result)) return Finish::Failed;
+    AlbumStreamWriter writer(out);
+    if (!writer.begin(album, music, planned)) {
+        result.error = writer.errorString();
+        return Finish::Failed;
+    }
+    music.clear();
+
+    const int total = static_cast<int>(pictures.size());
+    const QSize page = options.fitToPage ? QSize(kPageWidth, kPageHeight) : QSize();
+    const int thumbEdge = options.thumbSize;
+    AlbumPictureQueue queue(
+        pictures, [&](const QString &path) { return ReadAlbumPicture(path, thumbEdge, page); }, kReadingJobs);
+    readable = 0;
+    for (int i = 0; i < total; ++i) {
+        if (progress && !progress(i, total)) {
+            result = cancelled();
+            return Finish::Failed;
+        }
+        AlbumPicture picture = queue.take(i);
+        if (!picture.ok()) {
+            result.leftOut.append(picture.reason);
+            continue;
+        }
+        TQuillmereAlbumItem item;
+        item.JpgImage.bytes = std::move(picture.stored);
+        item.ThumbImage.bytes = std::move(picture.thumbnail);
+        const QFileInfo source(pictures[i]);
+        item.IndexNo = readable;
+        item.FileName = source.fileName();
+        item.FileSize = static_cast<int32_t>(std::min<qint64>(source.size(), 2147483647));
+        item.Text1 = source.completeBaseName();
+        item.ImageComment = options.comments.value(i);
+        if (!item.ImageComment.isEmpty())
+            album.DetailData.ImageCommentList.append(QStringLiteral("%1=%2").arg(readable).arg(item.ImageComment));
+        if (!writer.add(item)) {
+            result.error = writer.errorString();
+            return Finish::Failed;
+        }
+        ++readable;
+    }
+    if (progress && !progress(total, total)) {
+        result = cancelled();
+        return Finish::Failed;
+    }
+    if (readable == 0 && total > 0) {
+        result.error = QStringLiteral("no readable picture");
+        return Finish::Failed;
+    }
+    const Finish finish = writer.finish(album);
+    if (finish == Finish::Failed) result.error = writer.errorString();
+    return finish;
+}
+
+}  // namespace
+
+AlbumBuildResult MakeAlbum(const QStringList &pictures, const AlbumBuildOptions &options, const QString &out,
+                           const AlbumBuildProgress &progress) {
+    if (PicturesPassAlbumLimit(pictures, options)) {
+        AlbumBuildResult result;
+        result.error = QStringLiteral("the pictures would make the album larger than the format's 2 GB");
+        return result;
+    }
+    // Planned with every picture; when so many were left out that the
+    // header's count needs fewer bytes, once more with the count found.
+    int32_t planned = static_cast<int32_t>(pictures.size());
+    for (int pass = 0; pass < 3; ++pass) {
+        AlbumBuildResult result;
+        int32_t readable = 0;
+        const auto finish = writeAlbumPass(pictures, options, out, progress, planned, result, readable);
+        if (finish == AlbumStreamWriter::Finish::HeadChanged) {
+            planned = readable;
+            continue;
+        }
+        result.ok = finish == AlbumStreamWriter::Finish::Written;
+        return result;
+    }
+    AlbumBuildResult result;
+    result.error = QStringLiteral("the pictures changed while the album was written");
     return result;
 }
 
