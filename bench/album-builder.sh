@@ -31,8 +31,7 @@ peer() {
   rm -rf "$out/thumbs" "$out/copy"
   "$build/program/quillmere-tool" thumbs "$pictures" --size 120 --jobs 2 --out "$out/thumbs" && cp -r "$pictures" "$out/copy"
 }
-seconds() { local s; s=$(date +%s.%N); "$@" >/dev/null 2>&1; echo "$(date +%s.%N) - $s" | bc -l; }
-median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+source bench/timing.sh  # seconds, median
 
 album >/dev/null 2>&1; peer >/dev/null 2>&1  # warm the page cache
 a=(); p=()

@@ -26,8 +26,7 @@ for i in $(seq 1 "$count"); do
   [[ -e $link ]] || ln "$(printf '%s/photo12/photo_%03d.jpg' "$work" $(( (i - 1) % 10 + 1 )))" "$link"
 done
 
-seconds() { local s; s=$(date +%s.%N); "$@" >/dev/null 2>&1; echo "$(date +%s.%N) - $s" | bc -l; }
-median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+source bench/timing.sh  # seconds, median
 
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT

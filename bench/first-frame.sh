@@ -13,8 +13,7 @@ bench/make-pictures.sh "$work/photo24" 1 6000x4000
 big=$work/photo24/photo_001.jpg
 
 viewer() { QT_QPA_PLATFORM=offscreen QUILLMERE_QUIT_AFTER_FIRST_FRAME=1 "$build/program/Quillmere_Viewer" "$big" 2>/dev/null; }
-seconds() { local s; s=$(date +%s.%N); "$@" >/dev/null 2>&1; echo "$(date +%s.%N) - $s" | bc -l; }
-median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+source bench/timing.sh  # seconds, median
 
 box=$(viewer | sed -n 's/^first frame //p')
 [[ -n $box ]] || { echo "the viewer painted no picture" >&2; exit 1; }

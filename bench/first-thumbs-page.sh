@@ -57,8 +57,7 @@ PY
   echo "$program"
 }
 
-seconds() { local s; s=$(date +%s.%N); "$@" >/dev/null 2>&1; echo "$(date +%s.%N) - $s" | bc -l; }
-median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+source bench/timing.sh  # seconds, median
 viewer() {
   QT_QPA_PLATFORM=$platform QUILLMERE_QUIT_AFTER_THUMBNAIL_PAGE=1 "$1/Quillmere_Viewer" "$pictures"
 }

@@ -18,8 +18,7 @@ if [[ ${#missing[@]} -gt 0 ]]; then DEBIAN_FRONTEND=noninteractive apt-get insta
 bench/make-pictures.sh "$work/photo24" 1 6000x4000
 big=$work/photo24/photo_001.jpg
 
-seconds() { local s; s=$(date +%s.%N); "$@" >/dev/null 2>&1; echo "$(date +%s.%N) - $s" | bc -l; }
-median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+source bench/timing.sh  # seconds, median
 
 peer=(); ours=(); start=(); peerWhole=(); oursWhole=()
 for _ in $(seq "$runs"); do

@@ -19,8 +19,7 @@ bench/make-pictures.sh "$work/photos12" "$count" 4000x3000
 bench/make-pictures.sh "$work/photo24" 1 6000x4000
 big=$work/photo24/photo_001.jpg
 
-seconds() { local s; s=$(date +%s.%N); "$@" >/dev/null 2>&1; echo "$(date +%s.%N) - $s" | bc -l; }
-median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+source bench/timing.sh  # seconds, median
 
 rm -rf "$work/out-gm" "$work/out-qm"; mkdir -p "$work/out-gm" "$work/out-qm"
 gm=$(seconds gm mogrify -output-directory "$work/out-gm" -size 200x200 -thumbnail 100x100 "$work"/photos12/*.jpg)
